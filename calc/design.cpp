@@ -1,0 +1,72 @@
+// The design calculation: input checks in their fixed order, the formulas, the report.
+#include "calc/design.h"
+
+#include "calc/geometry.h"
+#include "runtime/conversions.h"
+#include "runtime/formatting.h"
+
+#include <array>
+
+namespace {
+
+// More rows than this in the rib table is no table a builder can use.
+constexpr double kMaxRibSteps = 100000;
+
+} // namespace
+
+Outcome<ReportLines> DesignCalculation::run(const DesignFields &fields, const MathLibrary &math)
+{
+    struct Check
+    {
+        const std::string &text;
+        Double &member;
+        const char *emptyMessage;
+        const char *zeroMessage;
+    };
+    const std::array<Check, 5> checks{{
+        {fields.freq, freq, "周波数を入れて下さい", "周波数がゼロです"},
+        {fields.diameter, diameter, "直径を入れて下さい", "直径がゼロです"},
+        {fields.efficiency, efficiency, "開口効率を入れて下さい", "開口効率がゼロです"},
+        // An empty f/D field has no message of its own.
+        {fields.fd, fd, "f/D比がゼロです", "f/D比がゼロです"},
+        {fields.step, step, "ステップを入れて下さい", "ステップがゼロです"},
+    }};
+    for (const Check &check : checks) {
+        if (check.text.empty())
+            return CheckMessage{check.emptyMessage};
+        check.member = StrToFloat(check.text);
+        if (check.member == 0)
+            return CheckMessage{check.zeroMessage};
+    }
+    // A negative step never reaches the rim; a tiny one asks for millions of rows.
+    if (step < 0)
+        return CheckMessage{"ステップが負の値です"};
+    if (diameter * 0.5 / step > kMaxRibSteps)
+        return CheckMessage{"ステップが小さすぎます"};
+
+    lambda = 300000 / freq;
+    radiusInLambda = diameter * 0.5 / lambda;
+    gainRatio = radiusInLambda * radiusInLambda * 3.1415 * (efficiency / 100) / 0.13;
+    gainDbi = 10 * math.log10(gainRatio) + 2.1;
+    focus = diameter * fd;
+
+    ReportLines report{
+        withTwoDecimals("Частота %.2f MHz", freq.value()),
+        withTwoDecimals("Диам. %.2f mm", diameter.value()),
+        withTwoDecimals("КИП:      %.2f %", efficiency.value()),
+        withTwoDecimals("f/D    %.2f ", fd.value()),
+        withTwoDecimals("Фокус %.2f mm", focus.value()),
+        withTwoDecimals("Угол р %.2f гр", ApertureAngle(fd, math).value()),
+        withTwoDecimals("Потери на краю     %.2f db", EdgeLoss(fd, math).value()),
+        "",
+        withTwoDecimals("Усил %.2f dbi", gainDbi.value()),
+        withTwoDecimals("Уг.3дБ %.2f гр", math.sqrt(25000 / gainRatio).value()),
+        " ",
+        "Ребро(x,y) mm",
+    };
+    const ReportLines ribList = MakeRibTable();
+    report.insert(report.end(), ribList.begin(), ribList.end());
+    CalcRibLength(math);
+    report.push_back(withTwoDecimals("Длина ребра %.2f mm", ribLength.value()));
+    return report;
+}

@@ -1,0 +1,192 @@
+// Option parsing and the faces of the calculations on the command line.
+#include "cli/commandline.h"
+
+#include "calc/design.h"
+#include "runtime/exceptions.h"
+
+#include <functional>
+#include <ostream>
+#include <variant>
+
+namespace {
+
+constexpr const char *kProgram = "zorvan-calc";
+
+struct Option
+{
+    std::string name;
+    std::string meaning;
+    std::string *field;
+};
+
+struct Command
+{
+    std::string name;
+    std::string summary;
+    std::vector<Option> options;
+    std::function<Outcome<ReportLines>(const MathLibrary &)> calculate;
+};
+
+// Math-library errors do not stop a calculation; each is a line on standard error.
+class StreamMathErrorSink : public MathErrorSink
+{
+public:
+    explicit StreamMathErrorSink(std::ostream &err) : err_(err) {}
+    void mathError(const MathError &error) override { err_ << error.text() << '\n'; }
+
+private:
+    std::ostream &err_;
+};
+
+class CommandLine
+{
+public:
+    CommandLine();
+    int run(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err);
+
+private:
+    void printHelp(std::ostream &out) const;
+    // --help and --version, which answer whatever else is given.
+    bool answersAlone(const std::string &argument, std::ostream &out) const;
+    int usageError(std::ostream &err, const std::string &problem) const;
+    const Command *findCommand(const std::string &name) const;
+    int calculate(const Command &command, std::ostream &out, std::ostream &err) const;
+
+    DesignFields designFields_;
+    DesignCalculation design_;
+    std::vector<Command> commands_;
+};
+
+CommandLine::CommandLine()
+{
+    commands_.push_back(Command{
+        "design",
+        "新しいパラボラを設計し、焦点距離、放射角、エッジ損失、利得、ビーム幅、リブの座標表と長さを書きます",
+        {
+            {"freq", "周波数 MHz", &designFields_.freq},
+            {"diameter", "直径 mm", &designFields_.diameter},
+            {"efficiency", "開口効率 %", &designFields_.efficiency},
+            {"fd", "f/D比", &designFields_.fd},
+            {"step", "リブ座標表のステップ mm", &designFields_.step},
+        },
+        [this](const MathLibrary &math) { return design_.run(designFields_, math); },
+    });
+}
+
+void CommandLine::printHelp(std::ostream &out) const
+{
+    out << "使い方: " << kProgram << " コマンド [--オプション 値]...\n"
+        << "値は入力欄の文字列としてそのまま読みます（空白も含む）。省略したオプションは入力欄の初期値です。\n";
+    for (const Command &command : commands_) {
+        out << '\n' << kProgram << ' ' << command.name;
+        for (const Option &option : command.options)
+            out << " [--" << option.name << " 値]";
+        out << "\n  " << command.summary << '\n';
+        for (const Option &option : command.options)
+            out << "  --" << option.name << "  " << option.meaning << "（初期値 \"" << *option.field << "\"）\n";
+    }
+    out << '\n'
+        << "  --help     この説明を表示します\n"
+        << "  --version  版を表示します\n"
+        << '\n'
+        << "終了コード: 0 成功、1 変換エラーまたは浮動小数点数の例外、2 入力チェックのメッセージ、"
+           "64 使い方の誤り\n";
+}
+
+int CommandLine::usageError(std::ostream &err, const std::string &problem) const
+{
+    err << kProgram << ": " << problem << "（" << kProgram << " --help を参照）\n";
+    return kExitUsage;
+}
+
+const Command *CommandLine::findCommand(const std::string &name) const
+{
+    for (const Command &command : commands_) {
+        if (command.name == name)
+            return &command;
+    }
+    return nullptr;
+}
+
+int CommandLine::calculate(const Command &command, std::ostream &out, std::ostream &err) const
+{
+    StreamMathErrorSink sink(err);
+    const MathLibrary math(sink);
+    Outcome<ReportLines> outcome;
+    try {
+        outcome = command.calculate(math);
+    } catch (const Exception &error) {
+        err << defaultErrorText(error) << '\n';
+        return kExitError;
+    }
+    if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
+        err << message->text << '\n';
+        return kExitMessage;
+    }
+    for (const std::string &line : std::get<ReportLines>(outcome))
+        out << line << '\n';
+    return kExitSuccess;
+}
+
+bool CommandLine::answersAlone(const std::string &argument, std::ostream &out) const
+{
+    if (argument == "--help" || argument == "-h") {
+        printHelp(out);
+        return true;
+    }
+    if (argument == "--version") {
+        out << kProgram << ' ' << ZORVAN_VERSION << '\n';
+        return true;
+    }
+    return false;
+}
+
+int CommandLine::run(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err)
+{
+    if (arguments.empty())
+        return usageError(err, "コマンドがありません");
+    if (answersAlone(arguments[0], out))
+        return kExitSuccess;
+    const Command *command = findCommand(arguments[0]);
+    if (!command)
+        return usageError(err, "不明なコマンドです: '" + arguments[0] + "'");
+
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string &argument = arguments[i];
+        if (answersAlone(argument, out))
+            return kExitSuccess;
+        if (argument.rfind("--", 0) != 0)
+            return usageError(err, "余分な引数です: '" + argument + "'");
+        std::string name = argument.substr(2);
+        std::string value;
+        bool hasValue = false;
+        if (const std::size_t equals = name.find('='); equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name.resize(equals);
+            hasValue = true;
+        }
+        const Option *option = nullptr;
+        for (const Option &candidate : command->options) {
+            if (candidate.name == name)
+                option = &candidate;
+        }
+        if (!option)
+            return usageError(err, "不明なオプションです: '--" + name + "'");
+        if (!hasValue) {
+            // The next argument is the value whatever it looks like: "-5" is a pasted number.
+            if (i + 1 == arguments.size())
+                return usageError(err, "オプション '--" + name + "' に値がありません");
+            value = arguments[++i];
+        }
+        *option->field = value;
+    }
+    return calculate(*command, out, err);
+}
+
+} // namespace
+
+int runCommandLine(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err)
+{
+    CommandLine commandLine;
+    return commandLine.run(arguments, out, err);
+}

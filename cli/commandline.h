@@ -1,0 +1,15 @@
+// zorvan-calc: the calculations on the command line, with field texts given as options.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// Exit statuses.
+constexpr int kExitSuccess = 0;
+constexpr int kExitError = 1;   // a conversion error or a floating-point fault
+constexpr int kExitMessage = 2; // an input check failed
+constexpr int kExitUsage = 64;
+
+// Runs the command named by the arguments (the program's name left out).
+int runCommandLine(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err);

@@ -1,0 +1,28 @@
+// Helpers shared by the tests: readable failures for std::string, exact double comparison.
+#pragma once
+
+#include <QString>
+#include <QtTest>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+
+namespace QTest {
+template <>
+inline char *toString(const std::string &text)
+{
+    return toString(QString::fromStdString(text));
+}
+} // namespace QTest
+
+// The bit pattern of a double, so that -0 differs from 0 and each NaN shows its sign.
+inline QString bitsOf(double value)
+{
+    return QStringLiteral("%1").arg(std::bit_cast<std::uint64_t>(value), 16, 16, QLatin1Char('0'));
+}
+
+inline std::string str(const QString &text)
+{
+    return text.toStdString();
+}

@@ -1,0 +1,57 @@
+// Two-decimal formatting as the C library prints it.
+#include "runtime/formatting.h"
+#include "testsupport.h"
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+class TestFormatting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void twoDecimals_data();
+    void twoDecimals();
+    void formatText();
+};
+
+void TestFormatting::twoDecimals_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("tie to even, down") << 0.125 << "0.12";
+    QTest::newRow("tie to even, up") << 0.375 << "0.38";
+    // 0.145 is stored a hair below, so it goes down although it looks like a tie.
+    QTest::newRow("binary value, not the decimal") << 0.145 << "0.14";
+    QTest::newRow("negative") << -1.005 << "-1.00";
+    QTest::newRow("negative tie") << -2.5 << "-2.50";
+    QTest::newRow("whole") << 1296.0 << "1296.00";
+    QTest::newRow("large, every digit") << 1e20 << "100000000000000000000.00";
+    QTest::newRow("largest double") << DBL_MAX
+                                      << "179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328944075868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368.00";
+    QTest::newRow("+INF") << inf << "+INF";
+    QTest::newRow("-INF") << -inf << "-INF";
+    QTest::newRow("+NAN") << std::copysign(nan, 1.0) << "+NAN";
+    QTest::newRow("-NAN") << std::copysign(nan, -1.0) << "-NAN";
+}
+
+void TestFormatting::twoDecimals()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(::twoDecimals(value)), text);
+}
+
+void TestFormatting::formatText()
+{
+    // A lone "%" at the end is a literal percent sign.
+    QCOMPARE(withTwoDecimals("КИП:      %.2f %", 55.0), std::string("КИП:      55.00 %"));
+    QCOMPARE(withTwoDecimals("f/D    %.2f ", 0.5), std::string("f/D    0.50 "));
+}
+
+QTEST_APPLESS_MAIN(TestFormatting)
+#include "tst_formatting.moc"
