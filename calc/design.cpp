@@ -51,22 +51,22 @@ Outcome<ReportLines> DesignCalculation::run(const DesignFields &fields, const Ma
     focus = diameter * fd;
 
     ReportLines report{
-        withTwoDecimals("Частота %.2f MHz", freq.value()),
-        withTwoDecimals("Диам. %.2f mm", diameter.value()),
-        withTwoDecimals("КИП:      %.2f %", efficiency.value()),
-        withTwoDecimals("f/D    %.2f ", fd.value()),
-        withTwoDecimals("Фокус %.2f mm", focus.value()),
-        withTwoDecimals("Угол р %.2f гр", ApertureAngle(fd, math).value()),
-        withTwoDecimals("Потери на краю     %.2f db", EdgeLoss(fd, math).value()),
+        fillIn("Частота %.2f MHz", freq.value()),
+        fillIn("Диам. %.2f mm", diameter.value()),
+        fillIn("КИП:      %.2f %", efficiency.value()),
+        fillIn("f/D    %.2f ", fd.value()),
+        fillIn("Фокус %.2f mm", focus.value()),
+        fillIn("Угол р %.2f гр", ApertureAngle(fd, math).value()),
+        fillIn("Потери на краю     %.2f db", EdgeLoss(fd, math).value()),
         "",
-        withTwoDecimals("Усил %.2f dbi", gainDbi.value()),
-        withTwoDecimals("Уг.3дБ %.2f гр", math.sqrt(25000 / gainRatio).value()),
+        fillIn("Усил %.2f dbi", gainDbi.value()),
+        fillIn("Уг.3дБ %.2f гр", math.sqrt(25000 / gainRatio).value()),
         " ",
         "Ребро(x,y) mm",
     };
     const ReportLines ribList = MakeRibTable();
     report.insert(report.end(), ribList.begin(), ribList.end());
     CalcRibLength(math);
-    report.push_back(withTwoDecimals("Длина ребра %.2f mm", ribLength.value()));
+    report.push_back(fillIn("Длина ребра %.2f mm", ribLength.value()));
     return report;
 }

@@ -2,10 +2,14 @@
 #include "cli/commandline.h"
 
 #include "calc/design.h"
+#include "calc/existingdish.h"
+#include "calc/sunnoise.h"
 #include "runtime/exceptions.h"
 
 #include <functional>
 #include <ostream>
+#include <set>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -22,10 +26,26 @@ struct Option
 struct Command
 {
     std::string name;
+    std::vector<std::string> synopses; // the option lists after the command's name
     std::string summary;
     std::vector<Option> options;
+    std::vector<std::pair<std::string, std::string>> conflicts; // options that exclude each other
     std::function<Outcome<ReportLines>(const MathLibrary &)> calculate;
 };
+
+// The four result fields of the existing-dish page, each with its label and unit.
+Outcome<ReportLines> existingDishLines(const Outcome<ExistingDishResult> &outcome)
+{
+    if (const auto *message = std::get_if<CheckMessage>(&outcome))
+        return *message;
+    const ExistingDishResult &result = std::get<ExistingDishResult>(outcome);
+    return ReportLines{
+        "f/D " + result.fd,
+        "Фокус " + result.focus + " mm",
+        "Угол раскрыва " + result.apertureAngle + " Градусов",
+        "Потери на краю " + result.edgeLoss + " дБ",
+    };
+}
 
 // Math-library errors do not stop a calculation; each is a line on standard error.
 class StreamMathErrorSink : public MathErrorSink
@@ -52,15 +72,22 @@ private:
     const Command *findCommand(const std::string &name) const;
     int calculate(const Command &command, std::ostream &out, std::ostream &err) const;
 
+    bool given(const std::string &option) const { return given_.count(option) != 0; }
+
     DesignFields designFields_;
     DesignCalculation design_;
+    ExistingDishFields existingFields_;
+    SunNoiseVoltsFields voltsFields_;
+    SunNoiseDecibelsFields decibelsFields_;
     std::vector<Command> commands_;
+    std::set<std::string> given_;
 };
 
 CommandLine::CommandLine()
 {
     commands_.push_back(Command{
         "design",
+        {"[--freq 値] [--diameter 値] [--efficiency 値] [--fd 値] [--step 値]"},
         "新しいパラボラを設計し、焦点距離、放射角、エッジ損失、利得、ビーム幅、リブの座標表と長さを書きます",
         {
             {"freq", "周波数 MHz", &designFields_.freq},
@@ -69,7 +96,42 @@ CommandLine::CommandLine()
             {"fd", "f/D比", &designFields_.fd},
             {"step", "リブ座標表のステップ mm", &designFields_.step},
         },
+        {},
         [this](const MathLibrary &math) { return design_.run(designFields_, math); },
+    });
+    commands_.push_back(Command{
+        "existing",
+        {"[--diameter 値] [--depth 値]"},
+        "測った直径と深さから f/D、焦点距離、放射角、エッジ損失を求めます",
+        {
+            {"diameter", "リムの直径 mm", &existingFields_.diameter},
+            {"depth", "リム面から頂点までの深さ mm", &existingFields_.depth},
+        },
+        {},
+        [this](const MathLibrary &math) {
+            return existingDishLines(calculateExistingDish(existingFields_, math));
+        },
+    });
+    // One solar flux and frequency for both ways of entering the measurement.
+    commands_.push_back(Command{
+        "gt",
+        {"[--flux 値] [--freq 値] [--sun 値] [--cold 値]", "--sun-db 値 [--flux 値] [--freq 値]"},
+        "太陽雑音から G/T を求めます（AF電圧から、または --sun-db でデシベルから）",
+        {
+            {"flux", "ソーラーフラックス（整数）", &voltsFields_.solarFlux},
+            {"freq", "周波数 MHz", &voltsFields_.mhz},
+            {"sun", "太陽に向けたときのAF電圧 V", &voltsFields_.sun},
+            {"cold", "コールドスカイのAF電圧 V", &voltsFields_.cold},
+            {"sun-db", "太陽雑音 dB", &decibelsFields_.sunDb},
+        },
+        {{"sun-db", "sun"}, {"sun-db", "cold"}},
+        [this](const MathLibrary &math) {
+            if (!given("sun-db"))
+                return measureGtFromVolts(voltsFields_, math);
+            decibelsFields_.solarFlux = voltsFields_.solarFlux;
+            decibelsFields_.mhz = voltsFields_.mhz;
+            return measureGtFromDecibels(decibelsFields_, math);
+        },
     });
 }
 
@@ -78,10 +140,10 @@ void CommandLine::printHelp(std::ostream &out) const
     out << "使い方: " << kProgram << " コマンド [--オプション 値]...\n"
         << "値は入力欄の文字列としてそのまま読みます（空白も含む）。省略したオプションは入力欄の初期値です。\n";
     for (const Command &command : commands_) {
-        out << '\n' << kProgram << ' ' << command.name;
-        for (const Option &option : command.options)
-            out << " [--" << option.name << " 値]";
-        out << "\n  " << command.summary << '\n';
+        out << '\n';
+        for (const std::string &synopsis : command.synopses)
+            out << kProgram << ' ' << command.name << ' ' << synopsis << '\n';
+        out << "  " << command.summary << '\n';
         for (const Option &option : command.options)
             out << "  --" << option.name << "  " << option.meaning << "（初期値 \"" << *option.field << "\"）\n";
     }
@@ -179,6 +241,11 @@ int CommandLine::run(const std::vector<std::string> &arguments, std::ostream &ou
             value = arguments[++i];
         }
         *option->field = value;
+        given_.insert(name);
+    }
+    for (const auto &[one, other] : command->conflicts) {
+        if (given(one) && given(other))
+            return usageError(err, "'--" + one + "' と '--" + other + "' は一緒に使えません");
     }
     return calculate(*command, out, err);
 }

@@ -1,8 +1,24 @@
-// Two-decimal formatting.
+// Number formatting and format texts.
 #include "runtime/formatting.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+namespace {
+
+std::string replaced(std::string_view format, std::string_view placeholder, std::string_view text)
+{
+    const std::size_t at = format.find(placeholder);
+    std::string line(format.substr(0, at));
+    if (at == std::string_view::npos)
+        return line;
+    line += text;
+    line += format.substr(at + placeholder.size());
+    return line;
+}
+
+} // namespace
 
 std::string twoDecimals(double value)
 {
@@ -16,14 +32,19 @@ std::string twoDecimals(double value)
     return std::string(text, static_cast<std::size_t>(length));
 }
 
-std::string withTwoDecimals(std::string_view format, double value)
+std::string fillIn(std::string_view format, double value)
 {
-    constexpr std::string_view placeholder = "%.2f";
-    const std::size_t at = format.find(placeholder);
-    std::string line(format.substr(0, at));
-    if (at == std::string_view::npos)
-        return line;
-    line += twoDecimals(value);
-    line += format.substr(at + placeholder.size());
-    return line;
+    return replaced(format, "%.2f", twoDecimals(value));
+}
+
+std::string fillIn(std::string_view format, std::int32_t value)
+{
+    char text[16];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return replaced(format, "%d", std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
+}
+
+std::string fillIn(std::string_view format, std::string_view text)
+{
+    return replaced(format, "%s", text);
 }

@@ -1,6 +1,8 @@
-// Two-decimal number formatting through the C library, as "%.2f" prints.
+// Number formatting through the C library, as "%.2f" and "%d" print, and the filling in of
+// a report line's format text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,6 +10,9 @@
 // "+INF", "-INF", "+NAN", "-NAN" after the sign bit.
 std::string twoDecimals(double value);
 
-// The format text with its "%.2f" replaced by twoDecimals(value); every other character,
-// a lone "%" included, stands as it is.
-std::string withTwoDecimals(std::string_view format, double value);
+// The format text with its one placeholder filled in: "%.2f" by twoDecimals(value), "%d" by
+// the whole number, "%s" by the text unchanged. Every other character, a lone "%" included,
+// stands as it is, and the line is as long as it needs to be.
+std::string fillIn(std::string_view format, double value);
+std::string fillIn(std::string_view format, std::int32_t value);
+std::string fillIn(std::string_view format, std::string_view text);

@@ -49,8 +49,12 @@ void TestFormatting::twoDecimals()
 void TestFormatting::formatText()
 {
     // A lone "%" at the end is a literal percent sign.
-    QCOMPARE(withTwoDecimals("КИП:      %.2f %", 55.0), std::string("КИП:      55.00 %"));
-    QCOMPARE(withTwoDecimals("f/D    %.2f ", 0.5), std::string("f/D    0.50 "));
+    QCOMPARE(fillIn("КИП:      %.2f %", 55.0), std::string("КИП:      55.00 %"));
+    QCOMPARE(fillIn("f/D    %.2f ", 0.5), std::string("f/D    0.50 "));
+    QCOMPARE(fillIn("Solar FLUX= %d ", std::int32_t(-2147483647 - 1)), std::string("Solar FLUX= -2147483648 "));
+    // A typed text is taken as it is, however long and whatever it holds.
+    const std::string typed = std::string(300, '9') + " %d %s";
+    QCOMPARE(fillIn("Шум Солнца = %s db ", typed), "Шум Солнца = " + typed + " db ");
 }
 
 QTEST_APPLESS_MAIN(TestFormatting)

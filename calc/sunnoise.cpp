@@ -1,0 +1,129 @@
+// The sun-noise G/T measurement: checks field by field, then the report of either page.
+#include "calc/sunnoise.h"
+
+#include "runtime/conversions.h"
+#include "runtime/exceptions.h"
+#include "runtime/formatting.h"
+
+#include <limits>
+#include <optional>
+
+namespace {
+
+using Problem = std::optional<CheckMessage>;
+
+Problem readSolarFlux(const std::string &text, std::int32_t &flux)
+{
+    if (text.empty())
+        return CheckMessage{"ソーラーフラックスを入れてください"};
+    try {
+        flux = StrToInt(text);
+    } catch (const Exception &) {
+        return CheckMessage{"ソーラーフラックスにエラーがあります"};
+    }
+    if (flux == 0)
+        return CheckMessage{"ソーラーフラックスにエラーがあります"};
+    return std::nullopt;
+}
+
+Problem readReal(const std::string &text, Double &value, const char *emptyMessage, const char *errorMessage)
+{
+    if (text.empty())
+        return CheckMessage{emptyMessage};
+    try {
+        value = StrToFloat(text);
+    } catch (const Exception &) {
+        return CheckMessage{errorMessage};
+    }
+    return std::nullopt;
+}
+
+Problem readFrequency(const std::string &text, Double &mhz)
+{
+    constexpr const char *kEnterFrequency = "周波数を入れてください";
+    if (Problem problem = readReal(text, mhz, kEnterFrequency, "周波数にエラーがあります"))
+        return problem;
+    if (mhz == 0)
+        return CheckMessage{kEnterFrequency};
+    return std::nullopt;
+}
+
+// A ratio of 0 or below (no sun noise, or a negative flux) is a measurement outcome with no
+// logarithm, not a program error: it shows as -INF without a math-error box.
+Double gtInDb(Double ratio, const MathLibrary &math)
+{
+    if (ratio.value() <= 0)
+        return -std::numeric_limits<double>::infinity();
+    return math.log10(ratio) * 10;
+}
+
+ReportLines reportHead(const std::string &mhzText)
+{
+    return {
+        "Измерение: дата и время    @  UTC",
+        "EL=      AZ=    ",
+        "Частота= " + mhzText + " MHz",
+    };
+}
+
+} // namespace
+
+Double CalcGT(std::int32_t solarFlux, Double lambda, Double y)
+{
+    return (y - 1) * 8 * 3.14 * 1.38 * 1.0 / (Extended(solarFlux) * lambda * lambda * 10);
+}
+
+Outcome<ReportLines> measureGtFromVolts(const SunNoiseVoltsFields &fields, const MathLibrary &math)
+{
+    std::int32_t flux = 0;
+    Double sun;
+    Double cold;
+    Double mhz;
+    if (Problem problem = readSolarFlux(fields.solarFlux, flux))
+        return *problem;
+    if (Problem problem = readReal(fields.sun, sun, "サンのAF電圧を入れてください", "サンAF電圧にエラーがあります"))
+        return *problem;
+    if (Problem problem = readReal(fields.cold, cold, "ｺｰﾙﾄﾞｽｶｲのAF電圧を入れてください",
+                                   "ｺｰﾙﾄﾞｽｶｲAF電圧にエラーがあります"))
+        return *problem;
+    if (Problem problem = readFrequency(fields.mhz, mhz))
+        return *problem;
+
+    const Double lambda = 300 / mhz;
+    const Double y = math.pow(sun / cold, 2);
+    const Double sunNoise = math.log10(y) * 10;
+    const Double gt = gtInDb(CalcGT(flux, lambda, y), math);
+
+    ReportLines report = reportHead(fields.mhz);
+    report.push_back(fillIn("Solar FLUX= %d ", flux));
+    report.push_back(fillIn("Солн = %.2f В ", sun.value()));
+    report.push_back(fillIn("Холодное небо  = %.2f В", cold.value()));
+    report.push_back(" ");
+    report.push_back(fillIn("Шум Солнца = %.2f db ", sunNoise.value()));
+    report.push_back(fillIn("G/T = %.2f  db/k  ", gt.value()));
+    return report;
+}
+
+Outcome<ReportLines> measureGtFromDecibels(const SunNoiseDecibelsFields &fields, const MathLibrary &math)
+{
+    std::int32_t flux = 0;
+    Double sunDb;
+    Double mhz;
+    if (Problem problem = readSolarFlux(fields.solarFlux, flux))
+        return *problem;
+    if (Problem problem = readReal(fields.sunDb, sunDb, "サンノイズを入れてください", "サンノイズにエラーがあります"))
+        return *problem;
+    if (Problem problem = readFrequency(fields.mhz, mhz))
+        return *problem;
+
+    const Double lambda = 300 / mhz;
+    const Double y = math.pow(10, 0.1 * sunDb);
+    const Double gt = gtInDb(CalcGT(flux, lambda, y), math);
+
+    ReportLines report = reportHead(fields.mhz);
+    report.push_back(fillIn("Solar FLUX = %d", flux));
+    report.push_back(fillIn("Шум Солнца = %s db ", fields.sunDb));
+    report.push_back(" ");
+    report.push_back(fillIn("G/T = %.2f  db/k  ", gt.value()));
+    return report;
+}

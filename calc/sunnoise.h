@@ -1,0 +1,33 @@
+// G/T of a receiving station by the sun-noise method, from AF voltages or from a dB figure.
+#pragma once
+
+#include "calc/outcome.h"
+#include "runtime/checkedarithmetic.h"
+#include "runtime/mathlibrary.h"
+
+#include <cstdint>
+#include <string>
+
+struct SunNoiseVoltsFields
+{
+    std::string solarFlux = "130";
+    std::string mhz = "1296";
+    std::string sun = "1.61";
+    std::string cold = "1.0";
+};
+
+struct SunNoiseDecibelsFields
+{
+    std::string solarFlux = "130";
+    std::string mhz = "1296";
+    std::string sunDb = "4.14";
+};
+
+// G/T as a plain ratio per kelvin, from the solar flux in solar flux units, the wavelength
+// in metres and the Y factor.
+Double CalcGT(std::int32_t solarFlux, Double lambda, Double y);
+
+// The report, or the message of the first failed check. Each conversion answers with its
+// field's own message; a fault in the computation is thrown to the caller.
+Outcome<ReportLines> measureGtFromVolts(const SunNoiseVoltsFields &fields, const MathLibrary &math);
+Outcome<ReportLines> measureGtFromDecibels(const SunNoiseDecibelsFields &fields, const MathLibrary &math);
