@@ -1,0 +1,155 @@
+// The main window: start-up state, the show handler, the handlers of the calculation buttons.
+#include "ui/Main.h"
+
+#include "calc/existingdish.h"
+#include "calc/sunnoise.h"
+#include "runtime/exceptions.h"
+#include "ui/dialogs.h"
+#include "ui/formlayout.h"
+#include "ui/keypressfilter.h"
+#include "ui/memotext.h"
+#include "ui/theorytext.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+std::string textOf(const QLineEdit *field)
+{
+    return field->text().toStdString();
+}
+
+} // namespace
+
+void TForm1::MathErrorBox::mathError(const MathError &error)
+{
+    dialogs_.showMathError(QString::fromStdString(error.text()));
+}
+
+TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
+      dialogs_(dialogs),
+      mathErrorBox_(dialogs),
+      math_(mathErrorBox_),
+      keyFilter_(new KeyPressFilter(this))
+{
+    // The icon lives in this static library, whose resources the linker would otherwise drop.
+    Q_INIT_RESOURCE(zorvan);
+    setFont(windowFont());
+    setupUi(this);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/zorvan.png")));
+    fitLayoutToFont(this);
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + std::max(0, (area.width() - width()) / 2),
+             area.y() + std::max(0, (area.height() - height()) / 2));
+    }
+
+    for (QLineEdit *field : {eFreq, eDiameter, eKouritsu, eFd, eStep, eDiameter2, eDepth2, eMHz, eSun, eCold, eSunDb})
+        keyFilter_->attach(field, &TForm1::eFreqKeyPress);
+    keyFilter_->attach(eSolarFlux, &TForm1::eSolarFluxKeyPress);
+
+    onClick(bCalc1, &TForm1::bCalc1Click);
+    onClick(bCalc2, &TForm1::bCalc2Click);
+    onClick(bCalc3, &TForm1::bCalc3Click);
+    onClick(bCalc4, &TForm1::bCalc4Click);
+}
+
+void TForm1::onClick(QPushButton *button, void (TForm1::*handler)())
+{
+    connect(button, &QPushButton::clicked, this, [this, handler] { guarded(handler); });
+}
+
+void TForm1::guarded(void (TForm1::*handler)())
+{
+    try {
+        (this->*handler)();
+    } catch (const Exception &error) {
+        dialogs_.showError(QString::fromStdString(defaultErrorText(error)));
+    } catch (const std::exception &error) {
+        // Nothing may escape into the event loop.
+        dialogs_.showError(QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    guarded(&TForm1::FormShow);
+}
+
+void TForm1::FormShow()
+{
+    setWindowTitle(QStringLiteral("Zorvan  ver" ZORVAN_VERSION));
+    PageControl1->setCurrentIndex(0);
+    PageControl2->setCurrentIndex(0);
+    setMemoText(Memo2, QString::fromUtf8(TheoryText));
+}
+
+void TForm1::eFreqKeyPress(const QString &senderText, QChar &key)
+{
+    if (key == QChar(8) || (key >= QLatin1Char('0') && key <= QLatin1Char('9')))
+        return;
+    if (key == QLatin1Char('.') && !senderText.contains(QLatin1Char('.')))
+        return;
+    key = QChar();
+}
+
+void TForm1::eSolarFluxKeyPress(const QString &, QChar &key)
+{
+    if (key == QChar(8) || (key >= QLatin1Char('0') && key <= QLatin1Char('9')))
+        return;
+    key = QChar();
+}
+
+void TForm1::bCalc1Click()
+{
+    const DesignFields fields{textOf(eFreq), textOf(eDiameter), textOf(eKouritsu), textOf(eFd), textOf(eStep)};
+    const Outcome<ReportLines> outcome = design_.run(fields, math_);
+    if (const auto *message = std::get_if<CheckMessage>(&outcome))
+        dialogs_.showMessage(QString::fromStdString(message->text));
+    else
+        setMemoLines(Memo1, std::get<ReportLines>(outcome));
+}
+
+void TForm1::bCalc2Click()
+{
+    const Outcome<ExistingDishResult> outcome = calculateExistingDish({textOf(eDiameter2), textOf(eDepth2)}, math_);
+    if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
+        dialogs_.showMessage(QString::fromStdString(message->text));
+        return;
+    }
+    const ExistingDishResult &result = std::get<ExistingDishResult>(outcome);
+    eFd2->setText(QString::fromStdString(result.fd));
+    eFocus2->setText(QString::fromStdString(result.focus));
+    eKaikouKaku->setText(QString::fromStdString(result.apertureAngle));
+    ePassLoss->setText(QString::fromStdString(result.edgeLoss));
+}
+
+void TForm1::bCalc3Click()
+{
+    const SunNoiseVoltsFields fields{textOf(eSolarFlux), textOf(eMHz), textOf(eSun), textOf(eCold)};
+    const Outcome<ReportLines> outcome = measureGtFromVolts(fields, math_);
+    if (const auto *message = std::get_if<CheckMessage>(&outcome))
+        dialogs_.showMessage(QString::fromStdString(message->text));
+    else
+        setMemoLines(Memo3, std::get<ReportLines>(outcome));
+}
+
+void TForm1::bCalc4Click()
+{
+    const SunNoiseDecibelsFields fields{textOf(eSolarFlux), textOf(eMHz), textOf(eSunDb)};
+    const Outcome<ReportLines> outcome = measureGtFromDecibels(fields, math_);
+    if (const auto *message = std::get_if<CheckMessage>(&outcome))
+        dialogs_.showMessage(QString::fromStdString(message->text));
+    else
+        setMemoLines(Memo3, std::get<ReportLines>(outcome));
+}
