@@ -2,18 +2,16 @@
 #include "runtime/exceptions.h"
 #include "ui/Main.h"
 #include "ui/messageboxes.h"
+#include "ui/qttexts.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (loadJapaneseQtTexts(qtTexts))
         QApplication::installTranslator(&qtTexts);
 
     MessageBoxes boxes;

@@ -2,8 +2,12 @@
 #include "testsupport.h"
 #include "ui/applicationtitle.h"
 #include "ui/messageboxes.h"
+#include "ui/qttexts.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -17,6 +21,7 @@ private slots:
     void boxes();
     void titles_data();
     void titles();
+    void qtTextsAreJapanese();
 };
 
 void TestMessageBoxes::boxes_data()
@@ -85,6 +90,20 @@ void TestMessageBoxes::titles()
     QFETCH(QString, fileName);
     QCOMPARE(::applicationTitle(path), applicationTitle);
     QCOMPARE(programFileName(path), fileName);
+}
+
+void TestMessageBoxes::qtTextsAreJapanese()
+{
+    QTranslator translator;
+    QVERIFY(loadJapaneseQtTexts(translator));
+    QApplication::installTranslator(&translator);
+    QLineEdit field;
+    QScopedPointer<QMenu> menu(field.createStandardContextMenu());
+    QStringList entries;
+    for (const QAction *action : menu->actions())
+        entries << action->text();
+    QApplication::removeTranslator(&translator);
+    QVERIFY2(entries.join('|').contains("貼り付け"), qPrintable(entries.join('|')));
 }
 
 QTEST_MAIN(TestMessageBoxes)
