@@ -4,12 +4,17 @@
 #include "calc/existingdish.h"
 #include "calc/sunnoise.h"
 #include "runtime/exceptions.h"
+#include "settings/inifile.h"
+#include "settings/settingslocation.h"
 #include "ui/dialogs.h"
 #include "ui/formlayout.h"
 #include "ui/keypressfilter.h"
 #include "ui/memotext.h"
 #include "ui/theorytext.h"
+#include "ui/weblinks.h"
 
+#include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -20,6 +25,20 @@ namespace {
 std::string textOf(const QLineEdit *field)
 {
     return field->text().toStdString();
+}
+
+IniFile settingsFile()
+{
+    return IniFile(settingsFilePath(SettingsFileName));
+}
+
+// The whole report, selected and on the clipboard as plain text; an empty box copies nothing.
+void copyReport(QPlainTextEdit *memo)
+{
+    memo->selectAll();
+    const QString text = memoText(memo);
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
 }
 
 } // namespace
@@ -58,6 +77,11 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     onClick(bCalc2, &TForm1::bCalc2Click);
     onClick(bCalc3, &TForm1::bCalc3Click);
     onClick(bCalc4, &TForm1::bCalc4Click);
+    onClick(bCopy, &TForm1::bCopyClick);
+    onClick(bCopy2, &TForm1::bCopy2Click);
+    onClick(bOpenUrl, &TForm1::bOpenUrlClick);
+    onClick(bHomePage, &TForm1::bHomePageClick);
+    onClick(bSaveUrl, &TForm1::bSaveUrlClick);
 }
 
 void TForm1::onClick(QPushButton *button, void (TForm1::*handler)())
@@ -92,6 +116,44 @@ void TForm1::FormShow()
     PageControl1->setCurrentIndex(0);
     PageControl2->setCurrentIndex(0);
     setMemoText(Memo2, QString::fromUtf8(TheoryText));
+    LoadUrl();
+}
+
+void TForm1::LoadUrl()
+{
+    const IniFile file = settingsFile();
+    eWebUrl->setText(QString::fromStdString(file.readString("URL", "SOLAR_FLUX", ZORVAN_SOLAR_FLUX_URL)));
+}
+
+void TForm1::SaveUrl()
+{
+    IniFile file = settingsFile();
+    file.writeString("URL", "SOLAR_FLUX", eWebUrl->text().toStdString());
+}
+
+void TForm1::bSaveUrlClick()
+{
+    SaveUrl();
+}
+
+void TForm1::bCopyClick()
+{
+    copyReport(Memo1);
+}
+
+void TForm1::bCopy2Click()
+{
+    copyReport(Memo3);
+}
+
+void TForm1::bOpenUrlClick()
+{
+    openAddress(webAddress(eWebUrl->text()));
+}
+
+void TForm1::bHomePageClick()
+{
+    openAddress(homePageAddress(QCoreApplication::applicationDirPath()));
 }
 
 void TForm1::eFreqKeyPress(const QString &senderText, QChar &key)

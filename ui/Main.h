@@ -10,6 +10,9 @@
 class Dialogs;
 class KeyPressFilter;
 
+// The settings file, in the user's configuration folder.
+inline constexpr char SettingsFileName[] = "Quenlo.ini";
+
 class TForm1 : public QWidget, private Ui::TForm1
 {
     Q_OBJECT
@@ -82,6 +85,13 @@ private:
     void bCalc2Click();
     void bCalc3Click();
     void bCalc4Click();
+    void bCopyClick();
+    void bCopy2Click();
+    void bOpenUrlClick();
+    void bHomePageClick();
+    void bSaveUrlClick();
+    void LoadUrl();
+    void SaveUrl();
 
     // Runs a handler; an exception that leaves it goes to the default error box.
     void guarded(void (TForm1::*handler)());

@@ -96,7 +96,7 @@ void TestMainWindow::defaultTexts_data()
 
     const QStringList filled{"eFreq=1296", "eDiameter=3000", "eKouritsu=55", "eFd=0.5", "eStep=50.0", "eMHz=1296",
                              "eSolarFlux=130", "eSun=1.61", "eCold=1.0", "eSunDb=4.14", "eDiameter2=", "eDepth2=",
-                             "eFd2=", "eFocus2=", "eKaikouKaku=", "ePassLoss=", "eWebUrl="};
+                             "eFd2=", "eFocus2=", "eKaikouKaku=", "ePassLoss="};
     for (const QString &entry : filled)
         QTest::newRow(qPrintable(entry.section('=', 0, 0))) << entry.section('=', 0, 0) << entry.section('=', 1);
 }

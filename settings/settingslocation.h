@@ -1,0 +1,7 @@
+// Where the settings file lives: the user's configuration folder.
+#pragma once
+
+#include <string>
+
+// $XDG_CONFIG_HOME/zorvan/<fileName>, by default ~/.config/zorvan/<fileName>.
+std::string settingsFilePath(const std::string &fileName);
