@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calc/outcome.h"
+#include "calc/ribprofile.h"
 #include "runtime/checkedarithmetic.h"
 #include "runtime/mathlibrary.h"
 
@@ -24,6 +25,9 @@ public:
     // The report, or the message of the first failed check. Conversion errors and
     // floating-point faults are thrown to the caller.
     Outcome<ReportLines> run(const DesignFields &fields, const MathLibrary &math);
+
+    // The rib of the last run, for the builder's outputs; meaningful after a run that succeeded.
+    RibDesign ribDesign() const { return {diameter, fd, step, ribLength}; }
 
     Double freq;
     Double diameter;

@@ -1,6 +1,7 @@
 // The rib of the design: its coordinate table at the chosen step and its length.
-#include "calc/design.h"
+#include "calc/ribprofile.h"
 
+#include "calc/design.h"
 #include "calc/geometry.h"
 #include "runtime/formatting.h"
 
@@ -8,30 +9,38 @@ namespace {
 
 constexpr int kLengthSegments = 2000;
 
-std::string ribRow(Double x, Double y)
+std::string ribRow(const RibPoint &point)
 {
-    return twoDecimals(x.value()) + " , " + twoDecimals(y.value()) + " ";
+    return twoDecimals(point.x.value()) + " , " + twoDecimals(point.y.value()) + " ";
 }
 
 } // namespace
 
-ReportLines DesignCalculation::MakeRibTable() const
+std::vector<RibPoint> ribTablePoints(Double diameter, Double fd, Double step)
 {
-    ReportLines rows;
+    std::vector<RibPoint> points;
     const Double radius = diameter * 0.5;
     // x advances by repeated addition, so after n rows it is the rounded sum of n steps.
     Double x = 0;
     while (radius > x) {
-        rows.push_back(ribRow(x, ParabolaHeight(x, diameter, fd)));
+        points.push_back({x, ParabolaHeight(x, diameter, fd)});
         x = step + x;
     }
     if (radius > x - step) {
-        const std::string rim = ribRow(radius, ParabolaHeight(radius, diameter, fd));
+        const RibPoint rim{radius, ParabolaHeight(radius, diameter, fd)};
         // A sum of inexact steps can end a hair below the rim and print as the rim row.
-        if (!rows.empty() && rows.back() == rim)
-            rows.pop_back();
-        rows.push_back(rim);
+        if (!points.empty() && ribRow(points.back()) == ribRow(rim))
+            points.pop_back();
+        points.push_back(rim);
     }
+    return points;
+}
+
+ReportLines DesignCalculation::MakeRibTable() const
+{
+    ReportLines rows;
+    for (const RibPoint &point : ribTablePoints(diameter, fd, step))
+        rows.push_back(ribRow(point));
     return rows;
 }
 

@@ -2,9 +2,17 @@
 #include "cli/commandline.h"
 
 #include "calc/design.h"
+#include "calc/dishprofile.h"
 #include "calc/existingdish.h"
+#include "calc/ribcsv.h"
+#include "calc/ribtemplate.h"
 #include "calc/sunnoise.h"
+#include "render/guisession.h"
+#include "render/profiledrawing.h"
+#include "render/ribtemplatedrawing.h"
 #include "runtime/exceptions.h"
+
+#include <QString>
 
 #include <functional>
 #include <ostream>
@@ -31,7 +39,44 @@ struct Command
     std::vector<Option> options;
     std::vector<std::pair<std::string, std::string>> conflicts; // options that exclude each other
     std::function<Outcome<ReportLines>(const MathLibrary &)> calculate;
+    // What is wrong with the options given, beyond unknown ones; empty when nothing is.
+    std::function<std::string()> usageProblem = [] { return std::string(); };
 };
+
+std::string lowerCase(std::string text)
+{
+    for (char &c : text)
+        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    return text;
+}
+
+// The file's extension in lower case, without the dot.
+std::string extensionOf(const std::string &path)
+{
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return lowerCase(path.substr(dot + 1));
+}
+
+std::string outProblem(const std::string &out, const std::string &first, const std::string &second)
+{
+    if (out.empty())
+        return "--out でファイルを指定してください";
+    const std::string extension = extensionOf(out);
+    if (extension != first && extension != second)
+        return "--out のファイルは ." + first + " か ." + second + " で終わる名前にしてください";
+    return {};
+}
+
+template <typename Result>
+Outcome<ReportLines> nothingToPrint(const Outcome<Result> &outcome)
+{
+    if (const auto *message = std::get_if<CheckMessage>(&outcome))
+        return *message;
+    return ReportLines{};
+}
 
 // The four result fields of the existing-dish page, each with its label and unit.
 Outcome<ReportLines> existingDishLines(const Outcome<ExistingDishResult> &outcome)
@@ -70,12 +115,22 @@ private:
     bool answersAlone(const std::string &argument, std::ostream &out) const;
     int usageError(std::ostream &err, const std::string &problem) const;
     const Command *findCommand(const std::string &name) const;
-    int calculate(const Command &command, std::ostream &out, std::ostream &err) const;
+    int calculate(const Command &command, std::ostream &out, std::ostream &err);
 
     bool given(const std::string &option) const { return given_.count(option) != 0; }
 
+    // Runs the design for its checks and hands its rib to the builder's output.
+    Outcome<ReportLines> withDesign(const MathLibrary &math,
+                                    const std::function<Outcome<ReportLines>(const RibDesign &)> &output);
+    Outcome<ReportLines> writeTemplate(const RibDesign &design) const;
+    Outcome<ReportLines> writeProfile(const RibDesign &design, const MathLibrary &math) const;
+
     DesignFields designFields_;
     DesignCalculation design_;
+    std::string format_ = "report";
+    std::string paper_ = "a4";
+    std::string out_;
+    std::string lineEnd_ = "\n";
     ExistingDishFields existingFields_;
     SunNoiseVoltsFields voltsFields_;
     SunNoiseDecibelsFields decibelsFields_;
@@ -95,9 +150,52 @@ CommandLine::CommandLine()
             {"efficiency", "開口効率 %", &designFields_.efficiency},
             {"fd", "f/D比", &designFields_.fd},
             {"step", "リブ座標表のステップ mm", &designFields_.step},
+            {"format", "report（報告）か csv（リブ座標表）", &format_},
         },
         {},
-        [this](const MathLibrary &math) { return design_.run(designFields_, math); },
+        [this](const MathLibrary &math) {
+            if (format_ == "report")
+                return design_.run(designFields_, math);
+            lineEnd_ = "\r\n"; // as CSV has it
+            return withDesign(math, [](const RibDesign &design) { return Outcome<ReportLines>(ribTableCsvLines(design)); });
+        },
+        [this] { return format_ == "report" || format_ == "csv" ? std::string() : "--format は report か csv です"; },
+    });
+    commands_.push_back(Command{
+        "template",
+        {"[--diameter 値] [--fd 値] [--step 値] [--paper a4|letter] --out ファイル.pdf|ファイル.svg"},
+        "リブの原寸の型紙を書きます: PDF は用紙に分けて印刷用に、SVG は一枚でカット用に",
+        {
+            {"diameter", "直径 mm", &designFields_.diameter},
+            {"fd", "f/D比", &designFields_.fd},
+            {"step", "目盛りのステップ mm", &designFields_.step},
+            {"paper", "PDF の用紙: a4 か letter", &paper_},
+            {"out", "書き出すファイル", &out_},
+        },
+        {},
+        [this](const MathLibrary &math) {
+            return withDesign(math, [this](const RibDesign &design) { return writeTemplate(design); });
+        },
+        [this] {
+            if (paper_ != "a4" && paper_ != "letter")
+                return std::string("--paper は a4 か letter です");
+            return outProblem(out_, "pdf", "svg");
+        },
+    });
+    commands_.push_back(Command{
+        "profile",
+        {"[--diameter 値] [--fd 値] --out ファイル.png|ファイル.svg"},
+        "パラボラの断面図（焦点、開口角、焦点距離、深さ、直径）を書きます",
+        {
+            {"diameter", "直径 mm", &designFields_.diameter},
+            {"fd", "f/D比", &designFields_.fd},
+            {"out", "書き出すファイル", &out_},
+        },
+        {},
+        [this](const MathLibrary &math) {
+            return withDesign(math, [this, &math](const RibDesign &design) { return writeProfile(design, math); });
+        },
+        [this] { return outProblem(out_, "png", "svg"); },
     });
     commands_.push_back(Command{
         "existing",
@@ -135,6 +233,44 @@ CommandLine::CommandLine()
     });
 }
 
+Outcome<ReportLines> CommandLine::withDesign(const MathLibrary &math,
+                                             const std::function<Outcome<ReportLines>(const RibDesign &)> &output)
+{
+    const Outcome<ReportLines> report = design_.run(designFields_, math);
+    if (const auto *message = std::get_if<CheckMessage>(&report))
+        return *message;
+    return output(design_.ribDesign());
+}
+
+Outcome<ReportLines> CommandLine::writeTemplate(const RibDesign &design) const
+{
+    const Outcome<RibTemplate> rib = ribTemplate(design);
+    if (const auto *drawing = std::get_if<RibTemplate>(&rib)) {
+        const GuiSession session;
+        const QString path = QString::fromStdString(out_);
+        if (extensionOf(out_) == "pdf")
+            writeRibTemplatePdf(*drawing, paper_ == "letter" ? Paper::Letter : Paper::A4, path);
+        else
+            writeRibTemplateSvg(*drawing, path);
+    }
+    return nothingToPrint(rib);
+}
+
+Outcome<ReportLines> CommandLine::writeProfile(const RibDesign &design, const MathLibrary &math) const
+{
+    const Outcome<DishProfile> profile = dishProfile(design.diameter.value(), design.fd.value(), math);
+    if (const auto *drawing = std::get_if<DishProfile>(&profile)) {
+        const GuiSession session;
+        const QString path = QString::fromStdString(out_);
+        const QSize size(960, 640);
+        if (extensionOf(out_) == "png")
+            writeProfilePng(*drawing, path, size);
+        else
+            writeProfileSvg(*drawing, path, size);
+    }
+    return nothingToPrint(profile);
+}
+
 void CommandLine::printHelp(std::ostream &out) const
 {
     out << "使い方: " << kProgram << " コマンド [--オプション 値]...\n"
@@ -170,7 +306,7 @@ const Command *CommandLine::findCommand(const std::string &name) const
     return nullptr;
 }
 
-int CommandLine::calculate(const Command &command, std::ostream &out, std::ostream &err) const
+int CommandLine::calculate(const Command &command, std::ostream &out, std::ostream &err)
 {
     StreamMathErrorSink sink(err);
     const MathLibrary math(sink);
@@ -186,7 +322,7 @@ int CommandLine::calculate(const Command &command, std::ostream &out, std::ostre
         return kExitMessage;
     }
     for (const std::string &line : std::get<ReportLines>(outcome))
-        out << line << '\n';
+        out << line << lineEnd_;
     return kExitSuccess;
 }
 
@@ -247,6 +383,8 @@ int CommandLine::run(const std::vector<std::string> &arguments, std::ostream &ou
         if (given(one) && given(other))
             return usageError(err, "'--" + one + "' と '--" + other + "' は一緒に使えません");
     }
+    if (const std::string problem = command->usageProblem(); !problem.empty())
+        return usageError(err, problem);
     return calculate(*command, out, err);
 }
 

@@ -20,16 +20,21 @@ std::string replaced(std::string_view format, std::string_view placeholder, std:
 
 } // namespace
 
-std::string twoDecimals(double value)
+std::string fixedDecimals(double value, int decimals)
 {
     if (std::isinf(value))
         return std::signbit(value) ? "-INF" : "+INF";
     if (std::isnan(value))
         return std::signbit(value) ? "-NAN" : "+NAN";
-    // A sign, 309 digits of the largest double, the point and two decimals.
-    char text[320];
-    const int length = std::snprintf(text, sizeof text, "%.2f", value);
+    // A sign, 309 digits of the largest double, the point and up to nine decimals.
+    char text[330];
+    const int length = std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return std::string(text, static_cast<std::size_t>(length));
+}
+
+std::string twoDecimals(double value)
+{
+    return fixedDecimals(value, 2);
 }
 
 std::string fillIn(std::string_view format, double value)

@@ -6,8 +6,11 @@
 #include <string>
 #include <string_view>
 
-// The exact binary value rounded to two decimals, ties to even ("0.12" for 0.125);
-// "+INF", "-INF", "+NAN", "-NAN" after the sign bit.
+// The exact binary value rounded to the given number of decimals (0 to 9), ties to even
+// ("0.12" for 0.125 with two); "+INF", "-INF", "+NAN", "-NAN" after the sign bit.
+std::string fixedDecimals(double value, int decimals);
+
+// As "%.2f" prints.
 std::string twoDecimals(double value);
 
 // The format text with its one placeholder filled in: "%.2f" by twoDecimals(value), "%d" by

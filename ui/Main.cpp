@@ -14,6 +14,7 @@
 #include "ui/weblinks.h"
 
 #include <QClipboard>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -54,7 +55,8 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
       dialogs_(dialogs),
       mathErrorBox_(dialogs),
       math_(mathErrorBox_),
-      keyFilter_(new KeyPressFilter(this))
+      keyFilter_(new KeyPressFilter(this)),
+      outputs_(dialogs, math_, this)
 {
     // The icon lives in this static library, whose resources the linker would otherwise drop.
     Q_INIT_RESOURCE(zorvan);
@@ -82,17 +84,31 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     onClick(bOpenUrl, &TForm1::bOpenUrlClick);
     onClick(bHomePage, &TForm1::bHomePageClick);
     onClick(bSaveUrl, &TForm1::bSaveUrlClick);
+
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QMenu *menu = createReportMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(Memo1->viewport()->mapToGlobal(at));
+    });
 }
 
 void TForm1::onClick(QPushButton *button, void (TForm1::*handler)())
 {
-    connect(button, &QPushButton::clicked, this, [this, handler] { guarded(handler); });
+    connect(button, &QPushButton::clicked, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
 }
 
-void TForm1::guarded(void (TForm1::*handler)())
+QMenu *TForm1::createReportMenu()
+{
+    QMenu *menu = Memo1->createStandardContextMenu();
+    outputs_.addTo(menu, [this](const std::function<void()> &output) { guarded(output); });
+    return menu;
+}
+
+void TForm1::guarded(const std::function<void()> &handler)
 {
     try {
-        (this->*handler)();
+        handler();
     } catch (const Exception &error) {
         dialogs_.showError(QString::fromStdString(defaultErrorText(error)));
     } catch (const std::exception &error) {
@@ -107,7 +123,7 @@ void TForm1::showEvent(QShowEvent *event)
     if (shown_)
         return;
     shown_ = true;
-    guarded(&TForm1::FormShow);
+    guarded([this] { FormShow(); });
 }
 
 void TForm1::FormShow()
@@ -176,10 +192,12 @@ void TForm1::bCalc1Click()
 {
     const DesignFields fields{textOf(eFreq), textOf(eDiameter), textOf(eKouritsu), textOf(eFd), textOf(eStep)};
     const Outcome<ReportLines> outcome = design_.run(fields, math_);
-    if (const auto *message = std::get_if<CheckMessage>(&outcome))
+    if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
         dialogs_.showMessage(QString::fromStdString(message->text));
-    else
-        setMemoLines(Memo1, std::get<ReportLines>(outcome));
+        return;
+    }
+    setMemoLines(Memo1, std::get<ReportLines>(outcome));
+    outputs_.setDesign(design_.ribDesign());
 }
 
 void TForm1::bCalc2Click()

@@ -3,12 +3,16 @@
 
 #include "calc/design.h"
 #include "runtime/mathlibrary.h"
+#include "ui/buildersoutputs.h"
 #include "ui_Main.h"
 
 #include <QWidget>
 
+#include <functional>
+
 class Dialogs;
 class KeyPressFilter;
+class QMenu;
 
 // The settings file, in the user's configuration folder.
 inline constexpr char SettingsFileName[] = "Quenlo.ini";
@@ -65,6 +69,9 @@ public:
     static void eFreqKeyPress(const QString &senderText, QChar &key);
     static void eSolarFluxKeyPress(const QString &senderText, QChar &key);
 
+    // The design report's context menu: the usual entries and the builder's outputs.
+    QMenu *createReportMenu();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -94,7 +101,7 @@ private:
     void SaveUrl();
 
     // Runs a handler; an exception that leaves it goes to the default error box.
-    void guarded(void (TForm1::*handler)());
+    void guarded(const std::function<void()> &handler);
     void onClick(QPushButton *button, void (TForm1::*handler)());
 
     Dialogs &dialogs_;
@@ -102,5 +109,6 @@ private:
     MathLibrary math_;
     KeyPressFilter *keyFilter_;
     DesignCalculation design_;
+    BuildersOutputs outputs_;
     bool shown_ = false;
 };

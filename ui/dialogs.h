@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class Dialogs
 {
@@ -13,4 +14,8 @@ public:
     virtual void showError(const QString &text) = 0;
     // The math-library error box, "log10: SING error" and the like.
     virtual void showMathError(const QString &text) = 0;
+    // The save dialog: the chosen path, empty when cancelled. The filters are offered in order;
+    // the one the user chose is written to chosenFilter.
+    virtual QString askSaveFileName(const QString &caption, const QString &suggestedName, const QStringList &filters,
+                                    QString &chosenFilter) = 0;
 };

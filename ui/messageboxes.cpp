@@ -6,6 +6,8 @@
 #include "ui/applicationtitle.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
@@ -35,4 +37,13 @@ void MessageBoxes::showError(const QString &text)
 void MessageBoxes::showMathError(const QString &text)
 {
     showBox(QMessageBox::Critical, programFileName(QCoreApplication::applicationFilePath()), text);
+}
+
+QString MessageBoxes::askSaveFileName(const QString &caption, const QString &suggestedName, const QStringList &filters,
+                                      QString &chosenFilter)
+{
+    // Qt's own dialog, so that it speaks Japanese with the rest of the window.
+    return QFileDialog::getSaveFileName(nullptr, caption, QDir::home().filePath(suggestedName),
+                                        filters.join(QStringLiteral(";;")), &chosenFilter,
+                                        QFileDialog::DontUseNativeDialog);
 }

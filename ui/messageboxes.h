@@ -1,4 +1,4 @@
-// The real boxes, as QMessageBox dialogs.
+// The real boxes and the save dialog.
 #pragma once
 
 #include "ui/dialogs.h"
@@ -9,4 +9,6 @@ public:
     void showMessage(const QString &text) override;
     void showError(const QString &text) override;
     void showMathError(const QString &text) override;
+    QString askSaveFileName(const QString &caption, const QString &suggestedName, const QStringList &filters,
+                            QString &chosenFilter) override;
 };

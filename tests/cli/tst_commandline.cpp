@@ -3,7 +3,9 @@
 #include "testsupport.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <sstream>
 
@@ -17,6 +19,9 @@ private slots:
     void optionsAreFieldTexts_data();
     void optionsAreFieldTexts();
     void programPrintsStartValues();
+    void programDrawsWithoutADisplay();
+    void builderFiles_data();
+    void builderFiles();
 };
 
 void TestCommandLine::statuses_data()
@@ -54,6 +59,26 @@ void TestCommandLine::statuses_data()
     QTest::newRow("gt: volts and decibels together") << QStringList{"gt", "--cold", "1", "--sun-db", "3"}
                                                      << kExitUsage << 0
                                                      << "zorvan-calc: '--sun-db' と '--cold' は一緒に使えません（zorvan-calc --help を参照）\n";
+    QTest::newRow("design as CSV") << QStringList{"design", "--format", "csv"} << kExitSuccess << 32 << "";
+    QTest::newRow("CSV checks the fields") << QStringList{"design", "--format=csv", "--step", "-1"} << kExitMessage << 0
+                                           << "ステップが負の値です\n";
+    QTest::newRow("unknown format") << QStringList{"design", "--format", "xml"} << kExitUsage << 0
+                                    << "zorvan-calc: --format は report か csv です（zorvan-calc --help を参照）\n";
+    QTest::newRow("template without --out") << QStringList{"template"} << kExitUsage << 0
+                                            << "zorvan-calc: --out でファイルを指定してください（zorvan-calc --help を参照）\n";
+    QTest::newRow("template to a text file") << QStringList{"template", "--out", "rib.txt"} << kExitUsage << 0
+                                             << "zorvan-calc: --out のファイルは .pdf か .svg で終わる名前にしてください（zorvan-calc --help を参照）\n";
+    QTest::newRow("template on A3") << QStringList{"template", "--paper", "a3", "--out", "rib.pdf"} << kExitUsage << 0
+                                    << "zorvan-calc: --paper は a4 か letter です（zorvan-calc --help を参照）\n";
+    QTest::newRow("template checks the fields") << QStringList{"template", "--diameter", "", "--out", "rib.pdf"}
+                                                << kExitMessage << 0 << "直径を入れて下さい\n";
+    QTest::newRow("template of a negative dish") << QStringList{"template", "--diameter", "-3000", "--out", "rib.pdf"}
+                                                 << kExitMessage << 0
+                                                 << "リブの型紙は直径とf/D比が正の値のときだけ作れます\n";
+    QTest::newRow("profile to a PDF") << QStringList{"profile", "--out", "dish.pdf"} << kExitUsage << 0
+                                      << "zorvan-calc: --out のファイルは .png か .svg で終わる名前にしてください（zorvan-calc --help を参照）\n";
+    QTest::newRow("profile conversion error") << QStringList{"profile", "--fd", "0,5", "--out", "dish.png"} << kExitError
+                                              << 0 << "'0,5' は浮動小数点数ではありません.\n";
     QTest::newRow("unknown option") << QStringList{"design", "--colour", "red"} << kExitUsage << 0
                                     << "zorvan-calc: 不明なオプションです: '--colour'（zorvan-calc --help を参照）\n";
     QTest::newRow("missing value") << QStringList{"design", "--fd"} << kExitUsage << 0
@@ -131,5 +156,59 @@ void TestCommandLine::programPrintsStartValues()
     QCOMPARE(program.readAllStandardOutput(), expected.readAll());
 }
 
-QTEST_APPLESS_MAIN(TestCommandLine)
+void TestCommandLine::programDrawsWithoutADisplay()
+{
+    QTemporaryDir dir;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(name);
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(ZORVAN_CALC), {"profile", "--out", dir.filePath("dish.png")});
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(QImage(dir.filePath("dish.png")).size(), QSize(960, 640));
+}
+
+void TestCommandLine::builderFiles_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("starts");
+
+    QTest::newRow("template PDF") << QStringList{"template", "--diameter", "1200", "--fd", "0.4"} << "rib.PDF"
+                                  << QByteArray("%PDF");
+    QTest::newRow("template SVG on Letter paper") << QStringList{"template", "--paper", "letter"} << "rib.svg"
+                                                  << QByteArray("<?xml");
+    QTest::newRow("profile PNG") << QStringList{"profile"} << "dish.png" << QByteArray("\x89PNG");
+    QTest::newRow("profile SVG") << QStringList{"profile", "--fd", "0.3"} << "dish.svg" << QByteArray("<?xml");
+}
+
+void TestCommandLine::builderFiles()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, starts);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    std::vector<std::string> args;
+    for (const QString &argument : arguments + QStringList{"--out", path})
+        args.push_back(str(argument));
+    std::ostringstream out;
+    std::ostringstream errors;
+    QCOMPARE(runCommandLine(args, out, errors), kExitSuccess);
+    QCOMPARE(out.str(), std::string());
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().startsWith(starts));
+
+    // Into a folder that does not exist: the file's name in the message, exit status 1.
+    args.back() = str(dir.filePath("no/" + file));
+    std::ostringstream failedErrors;
+    QCOMPARE(runCommandLine(args, out, failedErrors), kExitError);
+    QCOMPARE(QString::fromStdString(failedErrors.str()), file + " に書き込めません.\n");
+}
+
+QTEST_MAIN(TestCommandLine)
 #include "tst_commandline.moc"

@@ -11,6 +11,16 @@ public:
     void showMessage(const QString &text) override { shown << "message: " + text; }
     void showError(const QString &text) override { shown << "error: " + text; }
     void showMathError(const QString &text) override { shown << "math: " + text; }
+    // Answers with savePath and saveFilter, as if the user had chosen them.
+    QString askSaveFileName(const QString &caption, const QString &, const QStringList &filters,
+                            QString &chosenFilter) override
+    {
+        shown << "save: " + caption;
+        offeredFilters = filters;
+        if (!saveFilter.isEmpty())
+            chosenFilter = saveFilter;
+        return savePath;
+    }
 
     QStringList taken()
     {
@@ -20,4 +30,7 @@ public:
     }
 
     QStringList shown;
+    QString savePath;
+    QString saveFilter;
+    QStringList offeredFilters;
 };

@@ -1,0 +1,12 @@
+// Writing a file so that a failure leaves any existing file as it was.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QIODevice;
+
+// Writes through a temporary file that replaces the file only when everything was written;
+// raises Exception with "<file name> に書き込めません" otherwise.
+void saveFile(const QString &path, const std::function<bool(QIODevice &)> &write);

@@ -1,0 +1,221 @@
+// The builder's outputs in plain geometry: CSV, curve, ticks, tiles, profile.
+#include "calc/dishprofile.h"
+#include "calc/geometry.h"
+#include "calc/ribcsv.h"
+#include "calc/ribtemplate.h"
+#include "recordingsink.h"
+#include "testsupport.h"
+
+#include <cmath>
+
+namespace {
+
+RibDesign design(double diameter, double fd, double step, double ribLength = 0)
+{
+    return {diameter, fd, step, ribLength};
+}
+
+RibTemplate templateOf(const RibDesign &rib)
+{
+    Outcome<RibTemplate> outcome = ribTemplate(rib);
+    if (!std::holds_alternative<RibTemplate>(outcome))
+        qFatal("no template: %s", std::get<CheckMessage>(outcome).text.c_str());
+    return std::get<RibTemplate>(outcome);
+}
+
+} // namespace
+
+class TestRibTemplate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void csvOfTheStartValues();
+    void curveFollowsTheParabola_data();
+    void curveFollowsTheParabola();
+    void ticksAtTheTableSteps();
+    void crowdedLabelsAreThinnedOut();
+    void refused_data();
+    void refused();
+    void pages_data();
+    void pages();
+    void marksLieInOverlaps();
+    void profile();
+};
+
+void TestRibTemplate::csvOfTheStartValues()
+{
+    const std::string csv = ribTableCsv(design(3000, 0.5, 50));
+    const QStringList lines = QString::fromStdString(csv).split("\r\n");
+    QCOMPARE(lines.last(), QString()); // after the last CR LF
+    QCOMPARE(lines.size() - 1, 32);
+    QCOMPARE(lines.first(), "x_mm,y_mm");
+    QCOMPARE(lines.value(2), "50.000,0.417");
+    QCOMPARE(lines.value(31), "1500.000,375.000");
+    QVERIFY(!QString::fromStdString(csv).remove("\r\n").contains('\n'));
+    // The rim row is there once, as in the report.
+    QCOMPARE(QString::fromStdString(ribTableCsv(design(3000, 0.5, 0.1))).count("1500.000,375.000"), 1);
+}
+
+void TestRibTemplate::curveFollowsTheParabola_data()
+{
+    QTest::addColumn<double>("diameter");
+    QTest::addColumn<double>("fd");
+    QTest::newRow("3000, 0.5") << 3000.0 << 0.5;
+    QTest::newRow("1200, 0.4") << 1200.0 << 0.4;
+    QTest::newRow("deep 600, 0.25") << 600.0 << 0.25;
+    QTest::newRow("very deep 2000, 0.1") << 2000.0 << 0.1;
+    QTest::newRow("small 300, 0.6") << 300.0 << 0.6;
+}
+
+void TestRibTemplate::curveFollowsTheParabola()
+{
+    QFETCH(double, diameter);
+    QFETCH(double, fd);
+    const RibTemplate rib = templateOf(design(diameter, fd, 50));
+    const double focus = diameter * fd;
+    QCOMPARE(rib.curve.front().x, 0.0);
+    QCOMPARE(rib.curve.front().y, 0.0);
+    QCOMPARE(rib.curve.back().x, diameter / 2);
+    QCOMPARE(rib.curve.back().y, rib.depth);
+    for (std::size_t i = 1; i < rib.curve.size(); ++i) {
+        const PointMm a = rib.curve[i - 1];
+        const PointMm b = rib.curve[i];
+        // The chord's largest distance from the arc is at the middle of its x span.
+        const double x = (a.x + b.x) / 2;
+        const double onChord = (a.y + b.y) / 2;
+        QVERIFY2(std::fabs(onChord - x * x / (4 * focus)) <= kCurveTolerance, qPrintable(QString::number(i)));
+        QVERIFY(b.x > a.x);
+    }
+}
+
+void TestRibTemplate::ticksAtTheTableSteps()
+{
+    const RibTemplate rib = templateOf(design(1000, 0.5, 30));
+    QCOMPARE(int(rib.ticks.size()), 18);
+    QCOMPARE(rib.ticks[1].point.x, 30.0);
+    QCOMPARE(rib.ticks[16].point.x, 480.0);
+    QCOMPARE(rib.ticks.back().point.x, 500.0);
+    QCOMPARE(rib.ticks.back().point.y, 125.0);
+    QCOMPARE(rib.ticks.back().label, std::string("500.00 , 125.00"));
+    for (const RibTick &tick : rib.ticks)
+        QVERIFY(tick.labelled);
+    // Room below the baseline for the upright labels, and around the rib.
+    QVERIFY(rib.sheet.bottom <= -30);
+    QVERIFY(rib.sheet.left < 0 && rib.sheet.right() > 500 && rib.sheet.top() > 125);
+}
+
+void TestRibTemplate::crowdedLabelsAreThinnedOut()
+{
+    const RibTemplate rib = templateOf(design(3000, 0.5, 1));
+    QCOMPARE(int(rib.ticks.size()), 1501);
+    double last = -100;
+    int labelled = 0;
+    for (const RibTick &tick : rib.ticks) {
+        if (!tick.labelled)
+            continue;
+        QVERIFY(tick.point.x - last >= 4 - 1e-9);
+        last = tick.point.x;
+        ++labelled;
+    }
+    QVERIFY(labelled >= 370);
+    QVERIFY(rib.ticks.back().labelled);
+}
+
+void TestRibTemplate::refused_data()
+{
+    QTest::addColumn<double>("diameter");
+    QTest::addColumn<double>("fd");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("negative diameter") << -3000.0 << 0.5 << "リブの型紙は直径とf/D比が正の値のときだけ作れます";
+    QTest::newRow("negative f/D") << 3000.0 << -0.5 << "リブの型紙は直径とf/D比が正の値のときだけ作れます";
+    QTest::newRow("too wide") << 12000.0 << 0.5 << "リブの型紙が大きすぎます（5 m まで）";
+    QTest::newRow("too deep") << 3000.0 << 0.01 << "リブの型紙が大きすぎます（5 m まで）";
+}
+
+void TestRibTemplate::refused()
+{
+    QFETCH(double, diameter);
+    QFETCH(double, fd);
+    QFETCH(QString, message);
+    const Outcome<RibTemplate> outcome = ribTemplate(design(diameter, fd, 50));
+    QVERIFY(std::holds_alternative<CheckMessage>(outcome));
+    QCOMPARE(QString::fromStdString(std::get<CheckMessage>(outcome).text), message);
+}
+
+void TestRibTemplate::pages_data()
+{
+    QTest::addColumn<double>("diameter");
+    QTest::addColumn<double>("fd");
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<double>("pageWidth");
+
+    // 1200 mm: a sheet of 620 × 237.5 mm; 3000 mm: 1520 × 425 mm.
+    QTest::newRow("1200 on A4") << 1200.0 << 0.4 << int(Paper::A4) << 1 << 4 << 210.0;
+    QTest::newRow("1200 on Letter") << 1200.0 << 0.4 << int(Paper::Letter) << 1 << 4 << 215.9;
+    QTest::newRow("3000 on A4") << 3000.0 << 0.5 << int(Paper::A4) << 2 << 9 << 210.0;
+    QTest::newRow("3000 on Letter") << 3000.0 << 0.5 << int(Paper::Letter) << 2 << 9 << 215.9;
+    // Wide and flat: turned pages take fewer.
+    QTest::newRow("flat 3000 on A4, turned") << 3000.0 << 5.0 << int(Paper::A4) << 1 << 6 << 297.0;
+}
+
+void TestRibTemplate::pages()
+{
+    QFETCH(double, diameter);
+    QFETCH(double, fd);
+    QFETCH(int, paper);
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(double, pageWidth);
+
+    const RibTemplate rib = templateOf(design(diameter, fd, 50));
+    const PageLayout layout = tilePages(rib.sheet, Paper(paper));
+    QCOMPARE(layout.rows, rows);
+    QCOMPARE(layout.columns, columns);
+    QCOMPARE(int(layout.tiles.size()), rows * columns);
+    QCOMPARE(layout.pageWidth, pageWidth);
+    // The tiles cover the sheet, each printable area inside the margins.
+    const PageTile &last = layout.tiles.back();
+    QVERIFY(last.area.right() >= rib.sheet.right() && last.area.bottom <= rib.sheet.bottom);
+    QCOMPARE(layout.tiles.front().area.width, layout.pageWidth - 2 * kPageMargin);
+    if (columns > 1)
+        QCOMPARE(layout.tiles[0].area.right() - layout.tiles[1].area.left, kTileOverlap);
+}
+
+void TestRibTemplate::marksLieInOverlaps()
+{
+    const RibTemplate rib = templateOf(design(3000, 0.5, 50));
+    const PageLayout layout = tilePages(rib.sheet, Paper::A4);
+    QVERIFY(!layout.marks.empty());
+    for (const PointMm &mark : layout.marks) {
+        int showing = 0;
+        for (const PageTile &tile : layout.tiles) {
+            const RectMm &a = tile.area;
+            showing += mark.x > a.left && mark.x < a.right() && mark.y > a.bottom && mark.y < a.top();
+        }
+        QVERIFY2(showing >= 2, qPrintable(QString("%1,%2").arg(mark.x).arg(mark.y)));
+    }
+}
+
+void TestRibTemplate::profile()
+{
+    RecordingSink sink;
+    const Outcome<DishProfile> outcome = dishProfile(3000, 0.5, MathLibrary(sink));
+    QVERIFY(std::holds_alternative<DishProfile>(outcome));
+    const DishProfile &profile = std::get<DishProfile>(outcome);
+    QCOMPARE(profile.focus, 1500.0);
+    QCOMPARE(profile.depth, 375.0);
+    QCOMPARE(profile.curve.front().x, -1500.0);
+    QCOMPARE(profile.curve.back().x, 1500.0);
+    QCOMPARE(profile.curve.front().y, 375.0);
+    QCOMPARE(profile.angleText, std::string("Угол раскрыва 106.26°"));
+    QCOMPARE(profile.focusText, std::string("Фокус 1500.00 mm"));
+    QCOMPARE(profile.depthText, std::string("Глубина 375.00 mm"));
+    QCOMPARE(profile.diameterText, std::string("Диаметр 3000.00 mm"));
+    QVERIFY(std::holds_alternative<CheckMessage>(dishProfile(-3000, 0.5, MathLibrary(sink))));
+}
+
+QTEST_APPLESS_MAIN(TestRibTemplate)
+#include "tst_ribtemplate.moc"

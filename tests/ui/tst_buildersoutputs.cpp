@@ -1,0 +1,187 @@
+// The design report's context menu: CSV, rib template and profile of the last design.
+#include "recordingdialogs.h"
+#include "testsupport.h"
+#include "ui/Main.h"
+#include "ui/profilewindow.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+
+namespace {
+
+QAction *entry(QMenu *menu, const QString &text)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QString kCsv = QStringLiteral("Сохранить таблицу CSV…");
+const QString kTemplate = QStringLiteral("Сохранить шаблон ребра…");
+const QString kProfile = QStringLiteral("Показать профиль…");
+
+} // namespace
+
+class TestBuildersOutputs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void entriesWaitForADesign();
+    void saveCsv();
+    void saveTemplate_data();
+    void saveTemplate();
+    void cancelledSaveWritesNothing();
+    void failedSaveKeepsTheFile();
+    void profileWindow();
+    void negativeDiameterIsRefused();
+
+private:
+    // Triggers the entry of a fresh context menu, as a right click and a choice would.
+    void choose(const QString &text)
+    {
+        std::unique_ptr<QMenu> menu(form_->createReportMenu());
+        QAction *action = entry(menu.get(), text);
+        QVERIFY(action);
+        QVERIFY(action->isEnabled());
+        action->trigger();
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    RecordingDialogs dialogs_;
+    TForm1 *form_ = nullptr;
+};
+
+void TestBuildersOutputs::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    dialogs_ = RecordingDialogs();
+    form_ = new TForm1(dialogs_);
+    form_->show();
+}
+
+void TestBuildersOutputs::cleanup()
+{
+    delete form_;
+    form_ = nullptr;
+}
+
+void TestBuildersOutputs::entriesWaitForADesign()
+{
+    std::unique_ptr<QMenu> menu(form_->createReportMenu());
+    // The usual entries stay.
+    QVERIFY(menu->actions().size() > 4);
+    for (const QString &text : {kCsv, kTemplate, kProfile}) {
+        QVERIFY(entry(menu.get(), text));
+        QVERIFY(!entry(menu.get(), text)->isEnabled());
+    }
+    form_->bCalc1->click();
+    menu.reset(form_->createReportMenu());
+    for (const QString &text : {kCsv, kTemplate, kProfile})
+        QVERIFY(entry(menu.get(), text)->isEnabled());
+}
+
+void TestBuildersOutputs::saveCsv()
+{
+    form_->bCalc1->click();
+    // A later run that stops at a check leaves the last good design in place.
+    form_->eDiameter->setText("0");
+    form_->bCalc1->click();
+    dialogs_.shown.clear();
+    dialogs_.savePath = dir_->filePath("rib");
+    choose(kCsv);
+    QCOMPARE(dialogs_.shown, QStringList{"save: Сохранить таблицу CSV"});
+    const QByteArray csv = readAll(dir_->filePath("rib.csv"));
+    QCOMPARE(csv.count("\r\n"), 32);
+    QVERIFY(csv.startsWith("x_mm,y_mm\r\n0.000,0.000\r\n"));
+    QVERIFY(csv.endsWith("1500.000,375.000\r\n"));
+}
+
+void TestBuildersOutputs::saveTemplate_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("starts");
+
+    QTest::newRow("PDF on A4") << "PDF, A4 (*.pdf)" << "rib.pdf" << QByteArray("%PDF");
+    QTest::newRow("PDF on Letter") << "PDF, Letter (*.pdf)" << "rib.pdf" << QByteArray("%PDF");
+    QTest::newRow("SVG") << "SVG (*.svg)" << "rib.svg" << QByteArray("<?xml");
+}
+
+void TestBuildersOutputs::saveTemplate()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, starts);
+
+    form_->eDiameter->setText("1200");
+    form_->eFd->setText("0.4");
+    form_->bCalc1->click();
+    dialogs_.savePath = dir_->filePath("rib");
+    dialogs_.saveFilter = filter;
+    choose(kTemplate);
+    QCOMPARE(dialogs_.offeredFilters, QStringList({"PDF, A4 (*.pdf)", "PDF, Letter (*.pdf)", "SVG (*.svg)"}));
+    const QByteArray file = readAll(dir_->filePath(name));
+    QVERIFY(file.startsWith(starts));
+    if (name.endsWith(".pdf"))
+        QVERIFY(file.contains(filter.contains("Letter") ? "/MediaBox [0 0 612" : "/MediaBox [0 0 595"));
+}
+
+void TestBuildersOutputs::cancelledSaveWritesNothing()
+{
+    form_->bCalc1->click();
+    dialogs_.savePath.clear();
+    choose(kCsv);
+    choose(kTemplate);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(dialogs_.shown, QStringList({"save: Сохранить таблицу CSV", "save: Сохранить шаблон ребра"}));
+}
+
+void TestBuildersOutputs::failedSaveKeepsTheFile()
+{
+    form_->bCalc1->click();
+    dialogs_.savePath = dir_->filePath("missing/rib.csv");
+    choose(kCsv);
+    QCOMPARE(dialogs_.shown, QStringList({"save: Сохранить таблицу CSV", "error: rib.csv に書き込めません."}));
+}
+
+void TestBuildersOutputs::profileWindow()
+{
+    form_->bCalc1->click();
+    choose(kProfile);
+    const QList<ProfileWindow *> windows = form_->findChildren<ProfileWindow *>();
+    QCOMPARE(windows.size(), 1);
+    QVERIFY(windows.first()->isVisible());
+    QCOMPARE(windows.first()->windowTitle(), "Профиль параболы");
+    // It paints without trouble at its size and at another.
+    QVERIFY(!windows.first()->grab().isNull());
+    windows.first()->resize(300, 200);
+    QVERIFY(!windows.first()->grab().isNull());
+    QCOMPARE(dialogs_.shown, QStringList());
+}
+
+void TestBuildersOutputs::negativeDiameterIsRefused()
+{
+    form_->eDiameter->setText("-3000");
+    form_->bCalc1->click();
+    choose(kTemplate);
+    choose(kProfile);
+    QCOMPARE(dialogs_.shown, QStringList({"message: リブの型紙は直径とf/D比が正の値のときだけ作れます",
+                                          "message: 断面図は直径とf/D比が正の値のときだけ描けます"}));
+    QCOMPARE(form_->findChildren<ProfileWindow *>().size(), 0);
+}
+
+QTEST_MAIN(TestBuildersOutputs)
+#include "tst_buildersoutputs.moc"

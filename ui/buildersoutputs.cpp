@@ -1,0 +1,89 @@
+// CSV, rib template and profile from the design report's context menu.
+#include "ui/buildersoutputs.h"
+
+#include "calc/dishprofile.h"
+#include "calc/ribcsv.h"
+#include "calc/ribtemplate.h"
+#include "render/ribtemplatedrawing.h"
+#include "render/savedfile.h"
+#include "ui/dialogs.h"
+#include "ui/profilewindow.h"
+
+#include <QFileInfo>
+#include <QIODevice>
+#include <QMenu>
+
+namespace {
+
+const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
+const QString kA4Filter = QStringLiteral("PDF, A4 (*.pdf)");
+const QString kLetterFilter = QStringLiteral("PDF, Letter (*.pdf)");
+const QString kSvgFilter = QStringLiteral("SVG (*.svg)");
+
+// The chosen name, with the filter's extension when the user typed none.
+QString withExtension(const QString &path, const QString &extension)
+{
+    return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + extension : path;
+}
+
+} // namespace
+
+BuildersOutputs::BuildersOutputs(Dialogs &dialogs, const MathLibrary &math, QWidget *window)
+    : dialogs_(dialogs), math_(math), window_(window)
+{
+}
+
+void BuildersOutputs::addTo(QMenu *menu, const std::function<void(const std::function<void()> &)> &guard)
+{
+    menu->addSeparator();
+    const auto add = [&](const QString &text, void (BuildersOutputs::*output)()) {
+        QAction *action = menu->addAction(text);
+        action->setEnabled(design_.has_value());
+        QObject::connect(action, &QAction::triggered, menu, [this, guard, output] { guard([this, output] { (this->*output)(); }); });
+    };
+    add(QStringLiteral("Сохранить таблицу CSV…"), &BuildersOutputs::saveCsv);
+    add(QStringLiteral("Сохранить шаблон ребра…"), &BuildersOutputs::saveTemplate);
+    add(QStringLiteral("Показать профиль…"), &BuildersOutputs::showProfile);
+}
+
+void BuildersOutputs::saveCsv()
+{
+    QString filter = kCsvFilter;
+    const QString path = dialogs_.askSaveFileName(QStringLiteral("Сохранить таблицу CSV"), QStringLiteral("rib.csv"),
+                                                  {kCsvFilter}, filter);
+    if (path.isEmpty())
+        return;
+    const QByteArray csv = QByteArray::fromStdString(ribTableCsv(*design_));
+    saveFile(withExtension(path, QStringLiteral("csv")), [&](QIODevice &file) { return file.write(csv) == csv.size(); });
+}
+
+void BuildersOutputs::saveTemplate()
+{
+    const Outcome<RibTemplate> rib = ribTemplate(*design_);
+    if (const auto *message = std::get_if<CheckMessage>(&rib)) {
+        dialogs_.showMessage(QString::fromStdString(message->text));
+        return;
+    }
+    QString filter = kA4Filter;
+    const QString path = dialogs_.askSaveFileName(QStringLiteral("Сохранить шаблон ребра"), QStringLiteral("rib.pdf"),
+                                                  {kA4Filter, kLetterFilter, kSvgFilter}, filter);
+    if (path.isEmpty())
+        return;
+    const bool svg = filter == kSvgFilter || QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0;
+    if (svg)
+        writeRibTemplateSvg(std::get<RibTemplate>(rib), withExtension(path, QStringLiteral("svg")));
+    else
+        writeRibTemplatePdf(std::get<RibTemplate>(rib), filter == kLetterFilter ? Paper::Letter : Paper::A4,
+                            withExtension(path, QStringLiteral("pdf")));
+}
+
+void BuildersOutputs::showProfile()
+{
+    const Outcome<DishProfile> profile = dishProfile(design_->diameter.value(), design_->fd.value(), math_);
+    if (const auto *message = std::get_if<CheckMessage>(&profile)) {
+        dialogs_.showMessage(QString::fromStdString(message->text));
+        return;
+    }
+    auto *window = new ProfileWindow(std::get<DishProfile>(profile), window_);
+    window->show();
+}
