@@ -38,16 +38,6 @@ Problem readReal(const std::string &text, Double &value, const char *emptyMessag
     return std::nullopt;
 }
 
-Problem readFrequency(const std::string &text, Double &mhz)
-{
-    constexpr const char *kEnterFrequency = "周波数を入れてください";
-    if (Problem problem = readReal(text, mhz, kEnterFrequency, "周波数にエラーがあります"))
-        return problem;
-    if (mhz == 0)
-        return CheckMessage{kEnterFrequency};
-    return std::nullopt;
-}
-
 // A ratio of 0 or below (no sun noise, or a negative flux) is a measurement outcome with no
 // logarithm, not a program error: it shows as -INF without a math-error box.
 Double gtInDb(Double ratio, const MathLibrary &math)
@@ -68,6 +58,16 @@ ReportLines reportHead(const std::string &mhzText)
 
 } // namespace
 
+std::optional<CheckMessage> readGtFrequency(const std::string &text, Double &mhz)
+{
+    constexpr const char *kEnterFrequency = "周波数を入れてください";
+    if (Problem problem = readReal(text, mhz, kEnterFrequency, "周波数にエラーがあります"))
+        return problem;
+    if (mhz == 0)
+        return CheckMessage{kEnterFrequency};
+    return std::nullopt;
+}
+
 Double CalcGT(std::int32_t solarFlux, Double lambda, Double y)
 {
     return (y - 1) * 8 * 3.14 * 1.38 * 1.0 / (Extended(solarFlux) * lambda * lambda * 10);
@@ -86,7 +86,7 @@ Outcome<ReportLines> measureGtFromVolts(const SunNoiseVoltsFields &fields, const
     if (Problem problem = readReal(fields.cold, cold, "ｺｰﾙﾄﾞｽｶｲのAF電圧を入れてください",
                                    "ｺｰﾙﾄﾞｽｶｲAF電圧にエラーがあります"))
         return *problem;
-    if (Problem problem = readFrequency(fields.mhz, mhz))
+    if (Problem problem = readGtFrequency(fields.mhz, mhz))
         return *problem;
 
     const Double lambda = 300 / mhz;
@@ -113,7 +113,7 @@ Outcome<ReportLines> measureGtFromDecibels(const SunNoiseDecibelsFields &fields,
         return *problem;
     if (Problem problem = readReal(fields.sunDb, sunDb, "サンノイズを入れてください", "サンノイズにエラーがあります"))
         return *problem;
-    if (Problem problem = readFrequency(fields.mhz, mhz))
+    if (Problem problem = readGtFrequency(fields.mhz, mhz))
         return *problem;
 
     const Double lambda = 300 / mhz;

@@ -6,6 +6,7 @@
 #include "runtime/mathlibrary.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct SunNoiseVoltsFields
@@ -22,6 +23,10 @@ struct SunNoiseDecibelsFields
     std::string mhz = "1296";
     std::string sunDb = "4.14";
 };
+
+// The G/T page's frequency text in MHz, checked as the page checks it: the message of the
+// failed check, or nothing.
+std::optional<CheckMessage> readGtFrequency(const std::string &text, Double &mhz);
 
 // G/T as a plain ratio per kelvin, from the solar flux in solar flux units, the wavelength
 // in metres and the Y factor.

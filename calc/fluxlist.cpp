@@ -1,0 +1,171 @@
+// Reading the seven-day flux list.
+#include "calc/fluxlist.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+constexpr const char *kNotAList = "7日間の太陽電波フラックスの一覧ではありません";
+
+std::vector<std::string_view> words(std::string_view line)
+{
+    std::vector<std::string_view> found;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+        if (i > start)
+            found.push_back(line.substr(start, i - start));
+    }
+    return found;
+}
+
+// Names in a heading stand apart by two blanks or more, since one name may hold one blank.
+std::vector<std::string> names(std::string_view line)
+{
+    std::vector<std::string> found;
+    std::string current;
+    int blanks = 0;
+    for (const char c : line) {
+        if (c == ' ' || c == '\t') {
+            ++blanks;
+            continue;
+        }
+        if (blanks >= 2 && !current.empty()) {
+            found.push_back(current);
+            current.clear();
+        } else if (blanks == 1 && !current.empty()) {
+            current += ' ';
+        }
+        blanks = 0;
+        current += c;
+    }
+    if (!current.empty())
+        found.push_back(current);
+    return found;
+}
+
+std::optional<int> wholeNumber(std::string_view word)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size())
+        return std::nullopt;
+    return value;
+}
+
+bool sameWord(std::string_view a, const char *b)
+{
+    return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
+               return (x >= 'A' && x <= 'Z' ? char(x - 'A' + 'a') : x) == (y >= 'A' && y <= 'Z' ? char(y - 'A' + 'a') : y);
+           });
+}
+
+bool isMonth(std::string_view word)
+{
+    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    return std::any_of(std::begin(months), std::end(months), [&](const char *month) { return sameWord(word, month); });
+}
+
+// "2025 Feb 16"
+bool isDateLine(const std::vector<std::string_view> &w)
+{
+    return w.size() == 3 && w[0].size() == 4 && wholeNumber(w[0]) && isMonth(w[1]) && wholeNumber(w[2]);
+}
+
+// "   MHZ   0500 UTC  1200 UTC": the noons in the order of the names.
+std::vector<std::string> noonTimes(const std::vector<std::string_view> &w)
+{
+    std::vector<std::string> times;
+    for (std::size_t i = 1; i + 1 < w.size(); i += 2) {
+        if (!sameWord(w[i + 1], "UTC") || w[i].size() != 4 || !wholeNumber(w[i]))
+            return {};
+        times.emplace_back(w[i]);
+    }
+    return times;
+}
+
+} // namespace
+
+bool FluxDay::hasValues() const
+{
+    return std::any_of(rows.begin(), rows.end(), [](const FluxRow &row) {
+        return std::any_of(row.values.begin(), row.values.end(), [](const std::optional<int> &v) { return v.has_value(); });
+    });
+}
+
+Outcome<FluxList> readFluxList(std::string_view text)
+{
+    if (text.size() > kMaxFluxListSize)
+        return CheckMessage{"一覧が大きすぎます（1 MiB まで）"};
+    FluxList list;
+    std::vector<std::string> headingNames;
+    bool haveTimes = false;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(begin, end - begin);
+        begin = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        const std::vector<std::string_view> w = words(line);
+        if (w.empty() || w[0].front() == '#' || w[0].front() == ':')
+            continue;
+
+        if (headingNames.empty()) {
+            if (!sameWord(w[0], "Freq"))
+                return CheckMessage{kNotAList};
+            const std::size_t after = line.find(w[0]) + w[0].size();
+            headingNames = names(line.substr(after));
+            if (headingNames.empty())
+                return CheckMessage{kNotAList};
+            continue;
+        }
+        if (!haveTimes) {
+            const std::vector<std::string> times = noonTimes(w);
+            if (!sameWord(w[0], "MHZ") || times.empty())
+                return CheckMessage{kNotAList};
+            // Names that hold one blank each can only be told apart by the count of times.
+            if (headingNames.size() != times.size()) {
+                std::vector<std::string> single;
+                for (const std::string &name : headingNames)
+                    for (const std::string_view word : words(name))
+                        single.emplace_back(word);
+                if (single.size() != times.size())
+                    return CheckMessage{kNotAList};
+                headingNames = single;
+            }
+            for (std::size_t i = 0; i < times.size(); ++i)
+                list.observatories.push_back({headingNames[i], times[i]});
+            haveTimes = true;
+            continue;
+        }
+        if (isDateLine(w)) {
+            list.days.push_back({std::string(w[0]) + " " + std::string(w[1]) + " " + std::string(w[2]), {}});
+            continue;
+        }
+        const std::optional<int> mhz = wholeNumber(w[0]);
+        if (!mhz || *mhz <= 0 || list.days.empty() || w.size() - 1 > list.observatories.size())
+            return CheckMessage{kNotAList};
+        FluxRow row{*mhz, std::vector<std::optional<int>>(list.observatories.size())};
+        for (std::size_t i = 1; i < w.size(); ++i) {
+            const std::optional<int> value = wholeNumber(w[i]);
+            if (!value)
+                return CheckMessage{kNotAList};
+            if (*value >= 0)
+                row.values[i - 1] = *value;
+        }
+        list.days.back().rows.push_back(std::move(row));
+    }
+    if (!haveTimes || list.days.empty())
+        return CheckMessage{kNotAList};
+    return list;
+}

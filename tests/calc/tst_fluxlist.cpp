@@ -1,0 +1,208 @@
+// The seven-day flux list: reading it, and the flux at a measurement's frequency.
+#include "calc/fluxinterpolation.h"
+#include "calc/fluxlist.h"
+#include "testsupport.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+QByteArray fixture()
+{
+    QFile file(QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no fixture");
+    return file.readAll();
+}
+
+FluxList listOf(const QByteArray &text)
+{
+    const Outcome<FluxList> outcome = readFluxList(std::string_view(text.constData(), text.size()));
+    if (const auto *message = std::get_if<CheckMessage>(&outcome))
+        qFatal("not read: %s", message->text.c_str());
+    return std::get<FluxList>(outcome);
+}
+
+} // namespace
+
+class TestFluxList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsTheFixture();
+    void layoutDoesNotMatter_data();
+    void layoutDoesNotMatter();
+    void missingColumnsHaveNoValue();
+    void notAList_data();
+    void notAList();
+    void interpolation_data();
+    void interpolation();
+    void nearestNoon_data();
+    void nearestNoon();
+};
+
+void TestFluxList::readsTheFixture()
+{
+    const FluxList list = listOf(fixture());
+    QStringList names;
+    QStringList times;
+    for (const FluxObservatory &observatory : list.observatories) {
+        names << QString::fromStdString(observatory.name);
+        times << QString::fromStdString(observatory.utc);
+    }
+    QCOMPARE(names, QStringList({"Learmonth", "San Vito", "Sag Hill", "Penticton", "Penticton", "Palehua", "Penticton"}));
+    QCOMPARE(times, QStringList({"0500", "1200", "1700", "1700", "2000", "2300", "2300"}));
+    QCOMPARE(int(list.days.size()), 7);
+    QCOMPARE(list.days.front().date, std::string("2025 Feb 16"));
+    QCOMPARE(list.days.back().date, std::string("2025 Feb 22"));
+    int values = 0;
+    for (const FluxDay &day : list.days) {
+        QCOMPARE(int(day.rows.size()), 9);
+        for (const FluxRow &row : day.rows) {
+            QCOMPARE(int(row.values.size()), 7);
+            for (const auto &value : row.values)
+                values += value.has_value();
+        }
+    }
+    QCOMPARE(values, 190);
+    QCOMPARE(list.days[0].rows[2].mhz, 610);
+    QCOMPARE(list.days[0].rows[2].values[0], std::optional<int>(73));
+    QCOMPARE(list.days[0].rows[2].values[1], std::optional<int>());
+    QCOMPARE(list.days[5].rows[8].values[5], std::optional<int>(600));
+    QVERIFY(!list.days.back().hasValues());
+    QCOMPARE(newestDayWithValues(list), std::optional<std::size_t>(5));
+}
+
+void TestFluxList::layoutDoesNotMatter_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray original = fixture();
+    QByteArray narrow = original;
+    narrow.replace(QByteArray("        "), QByteArray("  "));
+    QByteArray windows = original;
+    windows.replace("\n", "\r\n");
+    QByteArray dense = original;
+    dense.replace("\n\n", "\n");
+    QByteArray tabs = original;
+    tabs.replace("       ", "\t\t");
+    QByteArray reworded = original;
+    reworded.replace("# Please send comments", "# Comments to").replace(":Product:", ":Produkt:");
+    QTest::newRow("narrow columns") << narrow;
+    QTest::newRow("CR LF") << windows;
+    QTest::newRow("no blank lines") << dense;
+    QTest::newRow("tabs") << tabs;
+    QTest::newRow("other comments") << reworded;
+}
+
+void TestFluxList::layoutDoesNotMatter()
+{
+    QFETCH(QByteArray, text);
+    const FluxList list = listOf(text);
+    QCOMPARE(int(list.observatories.size()), 7);
+    QCOMPARE(list.observatories[2].name, std::string("Sag Hill"));
+    QCOMPARE(int(list.days.size()), 7);
+    QCOMPARE(list.days[3].rows[4].values[2], std::optional<int>(175));
+    QCOMPARE(list.days[3].rows[7].values[2], std::optional<int>());
+}
+
+void TestFluxList::missingColumnsHaveNoValue()
+{
+    const QByteArray text = "Freq  Learmonth  San Vito\nMHZ 0500 UTC 1200 UTC\n2025 Feb 16\n 245 28\n 410\n";
+    const FluxList list = listOf(text);
+    QCOMPARE(list.days[0].rows[0].values[0], std::optional<int>(28));
+    QCOMPARE(list.days[0].rows[0].values[1], std::optional<int>());
+    QCOMPARE(list.days[0].rows[1].values[0], std::optional<int>());
+}
+
+void TestFluxList::notAList_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("message");
+    const QString notAList = "7日間の太陽電波フラックスの一覧ではありません";
+    QTest::newRow("empty") << QByteArray() << notAList;
+    QTest::newRow("a web page") << QByteArray("<html><body>Not Found</body></html>") << notAList;
+    QTest::newRow("heading only") << QByteArray("Freq Learmonth\nMHZ 0500 UTC\n") << notAList;
+    QTest::newRow("times missing") << QByteArray("Freq Learmonth\n2025 Feb 16\n245 28\n") << notAList;
+    QTest::newRow("rows before a date") << QByteArray("Freq Learmonth\nMHZ 0500 UTC\n245 28\n") << notAList;
+    QTest::newRow("letters in a row") << QByteArray("Freq Learmonth\nMHZ 0500 UTC\n2025 Feb 16\n245 2x8\n") << notAList;
+    QTest::newRow("more columns than observatories")
+        << QByteArray("Freq Learmonth\nMHZ 0500 UTC\n2025 Feb 16\n245 28 30\n") << notAList;
+    QTest::newRow("too many names for the times") << QByteArray("Freq A  B  C\nMHZ 0500 UTC\n2025 Feb 16\n245 28\n")
+                                                  << notAList;
+    QTest::newRow("over 1 MiB") << fixture() + QByteArray(1024 * 1024, '#') << "一覧が大きすぎます（1 MiB まで）";
+}
+
+void TestFluxList::notAList()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, message);
+    const Outcome<FluxList> outcome = readFluxList(std::string_view(text.constData(), text.size()));
+    QVERIFY(std::holds_alternative<CheckMessage>(outcome));
+    QCOMPARE(QString::fromStdString(std::get<CheckMessage>(outcome).text), message);
+}
+
+void TestFluxList::interpolation_data()
+{
+    QTest::addColumn<int>("day");
+    QTest::addColumn<int>("observatory");
+    QTest::addColumn<double>("mhz");
+    QTest::addColumn<double>("flux");
+    QTest::addColumn<int>("low");
+    QTest::addColumn<int>("high");
+    QTest::addColumn<bool>("estimate");
+
+    QTest::newRow("Learmonth Feb 16, 1296 MHz") << 0 << 0 << 1296.0 << 125.77 << 610 << 1415 << false;
+    QTest::newRow("a measured frequency") << 0 << 0 << 2695.0 << 181.0 << 2695 << 2695 << false;
+    QTest::newRow("10 GHz between 8800 and 15400") << 0 << 2 << 10368.0 << 338.95 << 8800 << 15400 << false;
+    QTest::newRow("2 m below the range") << 0 << 0 << 144.0 << 16.77 << 245 << 410 << true;
+    QTest::newRow("24 GHz above the range") << 0 << 5 << 24048.0 << 985.48 << 8800 << 15400 << true;
+    QTest::newRow("Penticton's one value") << 0 << 3 << 1296.0 << 185.0 << 2800 << 2800 << true;
+    QTest::newRow("Sag Hill with 8800 missing") << 3 << 2 << 10368.0 << 394.80 << 4995 << 15400 << false;
+}
+
+void TestFluxList::interpolation()
+{
+    QFETCH(int, day);
+    QFETCH(int, observatory);
+    QFETCH(double, mhz);
+    QFETCH(double, flux);
+    QFETCH(int, low);
+    QFETCH(int, high);
+    QFETCH(bool, estimate);
+
+    const FluxList list = listOf(fixture());
+    const std::optional<FluxEstimate> found = fluxAt(list.days[day], observatory, mhz);
+    QVERIFY(found);
+    QVERIFY2(qAbs(found->flux - flux) < 0.01, qPrintable(QString::number(found->flux, 'f', 4)));
+    QCOMPARE(found->lowMhz, low);
+    QCOMPARE(found->highMhz, high);
+    QCOMPARE(found->extrapolated, estimate);
+}
+
+void TestFluxList::nearestNoon_data()
+{
+    QTest::addColumn<int>("day");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("observatory");
+
+    QTest::newRow("midnight: Palehua at 2300") << 0 << 0 << 5;
+    QTest::newRow("noon, San Vito measured") << 1 << 12 * 60 + 10 << 1;
+    QTest::newRow("noon, San Vito without values") << 0 << 12 * 60 << 2;
+    QTest::newRow("early morning: Learmonth") << 0 << 4 * 60 << 0;
+}
+
+void TestFluxList::nearestNoon()
+{
+    QFETCH(int, day);
+    QFETCH(int, minutes);
+    QFETCH(int, observatory);
+    const FluxList list = listOf(fixture());
+    QCOMPARE(nearestObservatory(list, list.days[day], minutes), std::optional<std::size_t>(observatory));
+    QVERIFY(!fluxAt(list.days[0], 1, 1296));
+    QCOMPARE(nearestObservatory(list, list.days[6], minutes), std::optional<std::size_t>());
+}
+
+QTEST_APPLESS_MAIN(TestFluxList)
+#include "tst_fluxlist.moc"
