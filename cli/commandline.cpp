@@ -4,16 +4,23 @@
 #include "calc/design.h"
 #include "calc/dishprofile.h"
 #include "calc/existingdish.h"
+#include "calc/fluxinterpolation.h"
+#include "calc/fluxlist.h"
 #include "calc/ribcsv.h"
 #include "calc/ribtemplate.h"
 #include "calc/sunnoise.h"
+#include "fetch/fluxdownload.h"
 #include "render/guisession.h"
 #include "render/profiledrawing.h"
 #include "render/ribtemplatedrawing.h"
 #include "runtime/exceptions.h"
+#include "runtime/formatting.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 
+#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -124,6 +131,7 @@ private:
                                     const std::function<Outcome<ReportLines>(const RibDesign &)> &output);
     Outcome<ReportLines> writeTemplate(const RibDesign &design) const;
     Outcome<ReportLines> writeProfile(const RibDesign &design, const MathLibrary &math) const;
+    Outcome<ReportLines> solarFlux() const;
 
     DesignFields designFields_;
     DesignCalculation design_;
@@ -131,6 +139,10 @@ private:
     std::string paper_ = "a4";
     std::string out_;
     std::string lineEnd_ = "\n";
+    std::string fluxFreq_ = "1296";
+    std::string fluxFile_;
+    std::string fluxUrl_;
+    std::string fluxDay_;
     ExistingDishFields existingFields_;
     SunNoiseVoltsFields voltsFields_;
     SunNoiseDecibelsFields decibelsFields_;
@@ -196,6 +208,22 @@ CommandLine::CommandLine()
             return withDesign(math, [this, &math](const RibDesign &design) { return writeProfile(design, math); });
         },
         [this] { return outProblem(out_, "png", "svg"); },
+    });
+    commands_.push_back(Command{
+        "flux",
+        {"[--freq 値] (--file ファイル | --url アドレス) [--day YYYY-MM-DD]"},
+        "7日間の太陽電波フラックスの一覧から、その周波数での各観測所のフラックスを求めます",
+        {
+            {"freq", "周波数 MHz", &fluxFreq_},
+            {"file", "保存した一覧のファイル", &fluxFile_},
+            {"url", "一覧のアドレス（http か https）", &fluxUrl_},
+            {"day", "日付（省略すると値のある一番新しい日）", &fluxDay_},
+        },
+        {{"file", "url"}},
+        [this](const MathLibrary &) { return solarFlux(); },
+        [this] {
+            return given("file") || given("url") ? std::string() : "--file か --url で一覧を指定してください";
+        },
     });
     commands_.push_back(Command{
         "existing",
@@ -269,6 +297,88 @@ Outcome<ReportLines> CommandLine::writeProfile(const RibDesign &design, const Ma
             writeProfileSvg(*drawing, path, size);
     }
     return nothingToPrint(profile);
+}
+
+namespace {
+
+// "2025-02-16" as the list writes it, "2025 Feb 16"; empty for a text that is no such date.
+std::string listDate(const std::string &isoDate)
+{
+    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    char rest = 0;
+    if (std::sscanf(isoDate.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &rest) != 3 || month < 1 || month > 12)
+        return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d %s %02d", year, months[month - 1], day);
+    return text;
+}
+
+// The day asked for, or the newest with values; Exception when there is none.
+std::size_t chosenDay(const FluxList &list, const std::string &isoDate)
+{
+    if (isoDate.empty()) {
+        if (const std::optional<std::size_t> newest = newestDayWithValues(list))
+            return *newest;
+        throw Exception("この一覧にはどの日の値もありません");
+    }
+    const std::string wanted = listDate(isoDate);
+    for (std::size_t i = 0; i < list.days.size(); ++i) {
+        if (!wanted.empty() && list.days[i].date == wanted)
+            return i;
+    }
+    throw Exception("一覧に " + isoDate + " の日はありません");
+}
+
+} // namespace
+
+Outcome<ReportLines> CommandLine::solarFlux() const
+{
+    Double mhz;
+    if (const std::optional<CheckMessage> problem = readGtFrequency(fluxFreq_, mhz))
+        return *problem;
+    if (!(mhz > 0))
+        return CheckMessage{"周波数は正の値にしてください"};
+
+    QByteArray text;
+    if (!fluxFile_.empty()) {
+        QFile file(QString::fromStdString(fluxFile_));
+        if (!file.open(QIODevice::ReadOnly))
+            throw Exception(QFileInfo(file.fileName()).fileName().toStdString() + " を読めません");
+        // One byte past the cap is enough to tell the list is too large.
+        text = file.read(qint64(kMaxFluxListSize) + 1);
+    } else {
+        const GuiSession session;
+        const DownloadResult download = downloadAndWait(QString::fromStdString(fluxUrl_));
+        if (!download.failure.isEmpty())
+            throw Exception("一覧をダウンロードできませんでした: " + download.failure.toStdString());
+        text = download.body;
+    }
+    const Outcome<FluxList> read = readFluxList(std::string_view(text.constData(), std::size_t(text.size())));
+    if (const auto *message = std::get_if<CheckMessage>(&read))
+        throw Exception(message->text);
+    const FluxList &list = std::get<FluxList>(read);
+
+    const FluxDay &day = list.days[chosenDay(list, fluxDay_)];
+    if (!day.hasValues())
+        throw Exception(day.date + " の値は一覧にありません");
+
+    ReportLines lines{day.date + ", " + twoDecimals(mhz.value()) + " MHz"};
+    for (std::size_t i = 0; i < list.observatories.size(); ++i) {
+        const std::optional<FluxEstimate> estimate = fluxAt(day, i, mhz.value());
+        if (!estimate)
+            continue;
+        const std::string span = estimate->lowMhz == estimate->highMhz
+                                     ? std::to_string(estimate->lowMhz)
+                                     : std::to_string(estimate->lowMhz) + "-" + std::to_string(estimate->highMhz);
+        lines.push_back(list.observatories[i].name + ", " + list.observatories[i].utc + " UTC: "
+                        + fixedDecimals(estimate->flux, 1) + " (" + span + " MHz)"
+                        + (estimate->extrapolated ? " estimate" : ""));
+    }
+    return lines;
 }
 
 void CommandLine::printHelp(std::ostream &out) const

@@ -3,6 +3,8 @@
 
 #include <QFont>
 
+#include <cstdio>
+
 namespace {
 
 constexpr int kFontPixels = 100;
@@ -27,4 +29,11 @@ void drawTextMm(QPainter &painter, QPointF at, double heightMm, double unitsPerM
     painter.scale(scale, scale);
     painter.drawText(QPointF(0, 0), text);
     painter.restore();
+}
+
+QString axisNumber(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return QString::fromLatin1(text);
 }

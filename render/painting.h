@@ -11,3 +11,6 @@ QPen penMm(double widthMm, double unitsPerMm, Qt::PenStyle style = Qt::SolidLine
 // the angle in degrees (counter-clockwise on the page).
 void drawTextMm(QPainter &painter, QPointF at, double heightMm, double unitsPerMm, const QString &text,
                 double angle = 0);
+
+// A number for an axis, as "%g" prints it.
+QString axisNumber(double value);

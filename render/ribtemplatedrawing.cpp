@@ -3,6 +3,7 @@
 
 #include "render/painting.h"
 #include "render/savedfile.h"
+#include "runtime/formatting.h"
 
 #include <QPdfWriter>
 #include <QSvgGenerator>
@@ -100,7 +101,7 @@ void drawCoverPage(QPainter &painter, const RibTemplate &rib, const PageLayout &
                    .arg(layout.tiles.size())
                    .arg(layout.rows)
                    .arg(layout.columns)
-                   .arg(kTileOverlap));
+                   .arg(QString::fromStdString(fixedDecimals(kTileOverlap, 0))));
     painter.setPen(penMm(kLineWidth * 2, k));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(left, 52 * k, 100 * k, 100 * k));

@@ -4,9 +4,11 @@
 #include "calc/existingdish.h"
 #include "calc/sunnoise.h"
 #include "runtime/exceptions.h"
+#include "fetch/webaddress.h"
 #include "settings/inifile.h"
 #include "settings/settingslocation.h"
 #include "ui/dialogs.h"
+#include "ui/fluxwindow.h"
 #include "ui/formlayout.h"
 #include "ui/keypressfilter.h"
 #include "ui/memotext.h"
@@ -91,6 +93,12 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(Memo1->viewport()->mapToGlobal(at));
     });
+    eSolarFlux->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(eSolarFlux, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QMenu *menu = createSolarFluxMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(eSolarFlux->mapToGlobal(at));
+    });
 }
 
 void TForm1::onClick(QPushButton *button, void (TForm1::*handler)())
@@ -103,6 +111,33 @@ QMenu *TForm1::createReportMenu()
     QMenu *menu = Memo1->createStandardContextMenu();
     outputs_.addTo(menu, [this](const std::function<void()> &output) { guarded(output); });
     return menu;
+}
+
+QMenu *TForm1::createSolarFluxMenu()
+{
+    QMenu *menu = eSolarFlux->createStandardContextMenu();
+    menu->addSeparator();
+    connect(menu->addAction(QStringLiteral("Солнечный поток на частоте…")), &QAction::triggered, menu,
+            [this] { guarded([this] { showSolarFluxWindow(); }); });
+    return menu;
+}
+
+void TForm1::showSolarFluxWindow()
+{
+    Double mhz;
+    if (const std::optional<CheckMessage> problem = readGtFrequency(textOf(eMHz), mhz)) {
+        dialogs_.showMessage(QString::fromStdString(problem->text));
+        return;
+    }
+    if (!(mhz > 0)) {
+        dialogs_.showMessage(QStringLiteral("周波数は正の値にしてください"));
+        return;
+    }
+    auto *window = new FluxWindow(
+        dialogs_, eWebUrl->text(), mhz.value(),
+        [this](int flux) { eSolarFlux->setText(QString::fromStdString(std::to_string(flux))); }, this);
+    window->setWindowModality(Qt::WindowModal);
+    window->show();
 }
 
 void TForm1::guarded(const std::function<void()> &handler)

@@ -71,6 +71,8 @@ public:
 
     // The design report's context menu: the usual entries and the builder's outputs.
     QMenu *createReportMenu();
+    // The solar-flux field's context menu: the usual entries and the flux at the frequency.
+    QMenu *createSolarFluxMenu();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -99,6 +101,7 @@ private:
     void bSaveUrlClick();
     void LoadUrl();
     void SaveUrl();
+    void showSolarFluxWindow();
 
     // Runs a handler; an exception that leaves it goes to the default error box.
     void guarded(const std::function<void()> &handler);

@@ -18,4 +18,6 @@ public:
     // the one the user chose is written to chosenFilter.
     virtual QString askSaveFileName(const QString &caption, const QString &suggestedName, const QStringList &filters,
                                     QString &chosenFilter) = 0;
+    // The open dialog: the chosen path, empty when cancelled.
+    virtual QString askOpenFileName(const QString &caption, const QStringList &filters) = 0;
 };

@@ -47,3 +47,9 @@ QString MessageBoxes::askSaveFileName(const QString &caption, const QString &sug
                                         filters.join(QStringLiteral(";;")), &chosenFilter,
                                         QFileDialog::DontUseNativeDialog);
 }
+
+QString MessageBoxes::askOpenFileName(const QString &caption, const QStringList &filters)
+{
+    return QFileDialog::getOpenFileName(nullptr, caption, QDir::homePath(), filters.join(QStringLiteral(";;")), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
+}

@@ -11,4 +11,5 @@ public:
     void showMathError(const QString &text) override;
     QString askSaveFileName(const QString &caption, const QString &suggestedName, const QStringList &filters,
                             QString &chosenFilter) override;
+    QString askOpenFileName(const QString &caption, const QStringList &filters) override;
 };

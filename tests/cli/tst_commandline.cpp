@@ -79,6 +79,24 @@ void TestCommandLine::statuses_data()
                                       << "zorvan-calc: --out のファイルは .png か .svg で終わる名前にしてください（zorvan-calc --help を参照）\n";
     QTest::newRow("profile conversion error") << QStringList{"profile", "--fd", "0,5", "--out", "dish.png"} << kExitError
                                               << 0 << "'0,5' は浮動小数点数ではありません.\n";
+    const QString list = QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt");
+    QTest::newRow("flux from a saved list") << QStringList{"flux", "--file", list} << kExitSuccess << 8 << "";
+    QTest::newRow("flux of a day") << QStringList{"flux", "--file", list, "--day", "2025-02-17", "--freq", "10368"}
+                                   << kExitSuccess << 6 << "";
+    QTest::newRow("flux of a day without values") << QStringList{"flux", "--file", list, "--day", "2025-02-22"}
+                                                  << kExitError << 0 << "2025 Feb 22 の値は一覧にありません.\n";
+    QTest::newRow("flux of a day not listed") << QStringList{"flux", "--file", list, "--day", "2024-02-17"} << kExitError
+                                              << 0 << "一覧に 2024-02-17 の日はありません.\n";
+    QTest::newRow("flux frequency checked") << QStringList{"flux", "--file", list, "--freq", "0"} << kExitMessage << 0
+                                            << "周波数を入れてください\n";
+    QTest::newRow("flux from a missing file") << QStringList{"flux", "--file", "/nonexistent/7day_rad.txt"} << kExitError
+                                              << 0 << "7day_rad.txt を読めません.\n";
+    QTest::newRow("flux from no list") << QStringList{"flux", "--file", QStringLiteral(ZORVAN_TEST_DATA "/design-start-values.txt")}
+                                       << kExitError << 0 << "7日間の太陽電波フラックスの一覧ではありません.\n";
+    QTest::newRow("flux needs a list") << QStringList{"flux"} << kExitUsage << 0
+                                       << "zorvan-calc: --file か --url で一覧を指定してください（zorvan-calc --help を参照）\n";
+    QTest::newRow("flux from a file address") << QStringList{"flux", "--url", "file:///etc/passwd"} << kExitError << 0
+                                              << "一覧をダウンロードできませんでした: http か https のアドレスではありません.\n";
     QTest::newRow("unknown option") << QStringList{"design", "--colour", "red"} << kExitUsage << 0
                                     << "zorvan-calc: 不明なオプションです: '--colour'（zorvan-calc --help を参照）\n";
     QTest::newRow("missing value") << QStringList{"design", "--fd"} << kExitUsage << 0
@@ -124,6 +142,11 @@ void TestCommandLine::optionsAreFieldTexts_data()
     QTest::newRow("gt decibels page from --sun-db") << QStringList{"gt", "--sun-db", "4.140", "--freq", "1296.0"}
                                                     << "Шум Солнца = 4.140 db ";
     QTest::newRow("gt frequency as typed") << QStringList{"gt", "--freq", "1296.0"} << "Частота= 1296.0 MHz";
+    QTest::newRow("flux lines") << QStringList{"flux", "--file", QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt"),
+                                               "--day", "2025-02-16"}
+                                << "Learmonth, 0500 UTC: 125.8 (610-1415 MHz)";
+    QTest::newRow("flux estimate") << QStringList{"flux", "--file", QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt")}
+                                   << "Penticton, 1700 UTC: 199.0 (2800 MHz) estimate";
     QTest::newRow("help") << QStringList{"design", "--help"} << "使い方: zorvan-calc コマンド [--オプション 値]...";
     QTest::newRow("version") << QStringList{"--version"} << "zorvan-calc " ZORVAN_VERSION;
 }

@@ -29,7 +29,15 @@ public:
         return all;
     }
 
+    // Answers with openPath.
+    QString askOpenFileName(const QString &caption, const QStringList &) override
+    {
+        shown << "open: " + caption;
+        return openPath;
+    }
+
     QStringList shown;
+    QString openPath;
     QString savePath;
     QString saveFilter;
     QStringList offeredFilters;

@@ -3,7 +3,6 @@
 #include "testsupport.h"
 #include "ui/Main.h"
 #include "ui/memotext.h"
-#include "ui/weblinks.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -104,19 +103,13 @@ void TestWebLinks::openSolarFluxAddress_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("opened");
 
+    // The rules in full are the web address's own test; these show the button follows them.
     QTest::newRow("https") << "https://services.example/text/solar_radio_flux.txt"
                            << "https://services.example/text/solar_radio_flux.txt";
-    QTest::newRow("http, capital scheme") << "HTTP://example.org/a" << "http://example.org/a";
     QTest::newRow("bare host is http") << "www.example.org/flux.txt" << "http://www.example.org/flux.txt";
-    QTest::newRow("host and port") << "localhost:8080/list" << "http://localhost:8080/list";
     QTest::newRow("blanks around") << "  https://example.org/x  " << "https://example.org/x";
     QTest::newRow("file address") << "file:///etc/passwd" << "";
     QTest::newRow("program path") << "/usr/bin/xterm" << "";
-    QTest::newRow("Windows program") << "C:\\Windows\\system32\\calc.exe" << "";
-    QTest::newRow("other scheme") << "javascript:alert(1)" << "";
-    QTest::newRow("ftp") << "ftp://example.org/list" << "";
-    QTest::newRow("http without host") << "http:/etc/passwd" << "";
-    QTest::newRow("empty") << "" << "";
 }
 
 void TestWebLinks::openSolarFluxAddress()

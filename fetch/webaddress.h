@@ -1,0 +1,12 @@
+// A typed or saved address as a web address that may be opened or fetched.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// Only http or https, blanks around it removed, a text without a scheme taken as http.
+// Anything else (a file, a program, another scheme) gives nothing, so that an edited field or
+// settings file cannot open or fetch more than a web page.
+std::optional<QUrl> webAddress(const QString &text);

@@ -1,0 +1,43 @@
+// Which typed addresses count as web addresses.
+#include "fetch/webaddress.h"
+#include "testsupport.h"
+
+class TestWebAddress : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void addresses_data();
+    void addresses();
+};
+
+void TestWebAddress::addresses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("address");
+
+    QTest::newRow("https") << "https://services.example/text/solar_radio_flux.txt"
+                           << "https://services.example/text/solar_radio_flux.txt";
+    QTest::newRow("capital scheme") << "HTTP://example.org/a" << "http://example.org/a";
+    QTest::newRow("bare host is http") << "www.example.org/flux.txt" << "http://www.example.org/flux.txt";
+    QTest::newRow("host and port") << "localhost:8080/list" << "http://localhost:8080/list";
+    QTest::newRow("blanks around") << "  https://example.org/x  " << "https://example.org/x";
+    QTest::newRow("file") << "file:///etc/passwd" << "";
+    QTest::newRow("program path") << "/usr/bin/xterm" << "";
+    QTest::newRow("Windows program") << "C:\\Windows\\system32\\calc.exe" << "";
+    QTest::newRow("javascript") << "javascript:alert(1)" << "";
+    QTest::newRow("ftp") << "ftp://example.org/list" << "";
+    QTest::newRow("http without host") << "http:/etc/passwd" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestWebAddress::addresses()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, address);
+    const std::optional<QUrl> url = webAddress(text);
+    QCOMPARE(url ? url->toString() : QString(), address);
+}
+
+QTEST_APPLESS_MAIN(TestWebAddress)
+#include "tst_webaddress.moc"

@@ -1,0 +1,212 @@
+// The solar-flux window: from a saved copy or a download to the flux in the G/T page's field.
+#include "recordingdialogs.h"
+#include "testhttpserver.h"
+#include "testsupport.h"
+#include "ui/Main.h"
+#include "ui/fluxwindow.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+const QString kFixture = QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt");
+
+QByteArray fixture()
+{
+    QFile file(kFixture);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList column(const QTableWidget *table, int column)
+{
+    QStringList cells;
+    for (int row = 0; row < table->rowCount(); ++row)
+        cells << table->item(row, column)->text();
+    return cells;
+}
+
+int rowOf(const QTableWidget *table, const QString &name)
+{
+    return int(column(table, 0).indexOf(name));
+}
+
+} // namespace
+
+class TestFluxWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void badFrequencyOpensNothing();
+    void savedCopy();
+    void dayWithoutValues();
+    void insertTakesTheSelectedFlux();
+    void download();
+    void failedDownloadsChangeNothing_data();
+    void failedDownloadsChangeNothing();
+    void silentServerTimesOut();
+
+private:
+    // Opens the window from the field's context menu, as the user does.
+    FluxWindow *open()
+    {
+        std::unique_ptr<QMenu> menu(form_->createSolarFluxMenu());
+        QAction *action = nullptr;
+        for (QAction *candidate : menu->actions())
+            if (candidate->text() == "Солнечный поток на частоте…")
+                action = candidate;
+        if (!action)
+            return nullptr;
+        action->trigger();
+        const QList<FluxWindow *> windows = form_->findChildren<FluxWindow *>();
+        return windows.isEmpty() ? nullptr : windows.last();
+    }
+
+    TestHttpServer server_;
+    RecordingDialogs dialogs_;
+    TForm1 *form_ = nullptr;
+};
+
+void TestFluxWindow::initTestCase()
+{
+    using A = TestHttpServer::Answer;
+    server_.route("/7day_rad.txt", {A::Body, fixture(), true, {}});
+    server_.route("/page.html", {A::Body, "<html><body>Moved</body></html>", true, {}});
+    server_.route("/huge", {A::Body, QByteArray(1536 * 1024, 'x'), false, {}});
+    server_.route("/silent", {A::Silent, {}, true, {}});
+}
+
+void TestFluxWindow::init()
+{
+    dialogs_ = RecordingDialogs();
+    form_ = new TForm1(dialogs_);
+    form_->show();
+}
+
+void TestFluxWindow::cleanup()
+{
+    delete form_;
+    form_ = nullptr;
+}
+
+void TestFluxWindow::badFrequencyOpensNothing()
+{
+    form_->eMHz->setText("0");
+    QVERIFY(!open());
+    QCOMPARE(dialogs_.shown, QStringList{"message: 周波数を入れてください"});
+}
+
+void TestFluxWindow::savedCopy()
+{
+    FluxWindow *window = open();
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), "Солнечный поток");
+    dialogs_.openPath = kFixture;
+    window->openButton->click();
+    QCOMPARE(window->days->count(), 7);
+    QCOMPARE(window->days->currentText(), "2025 Feb 21");
+    QCOMPARE(column(window->table, 0),
+             QStringList({"Learmonth", "San Vito", "Sag Hill", "Penticton", "Penticton", "Palehua", "Penticton"}));
+    QCOMPARE(column(window->table, 1), QStringList({"0500", "1200", "1700", "1700", "2000", "2300", "2300"}));
+    QCOMPARE(window->table->item(rowOf(window->table, "Learmonth"), 2)->text(), "124.8");
+    QCOMPARE(window->table->item(rowOf(window->table, "Learmonth"), 3)->text(), "610–1415");
+    QCOMPARE(window->table->item(3, 4)->text(), "оценка");
+    QCOMPARE(window->table->item(0, 4)->text(), QString());
+    // The observatory nearest to noon now is chosen, so something is always chosen.
+    QVERIFY(window->selectedObservatory());
+    QVERIFY(window->insertButton->isEnabled());
+    QVERIFY(!window->spectrum->grab().isNull());
+    QCOMPARE(dialogs_.shown, QStringList{"open: Сохранённый список"});
+}
+
+void TestFluxWindow::dayWithoutValues()
+{
+    FluxWindow *window = open();
+    window->showList(fixture());
+    window->days->setCurrentIndex(6);
+    emit window->days->activated(6);
+    QCOMPARE(dialogs_.shown, QStringList{"message: 2025 Feb 22 の値は一覧にありません"});
+    QCOMPARE(window->table->rowCount(), 0);
+    QVERIFY(!window->insertButton->isEnabled());
+    QVERIFY(!window->spectrum->grab().isNull());
+}
+
+void TestFluxWindow::insertTakesTheSelectedFlux()
+{
+    FluxWindow *window = open();
+    window->showList(fixture());
+    window->days->setCurrentIndex(0);
+    emit window->days->activated(0);
+    window->table->selectRow(rowOf(window->table, "Learmonth"));
+    window->insertButton->click();
+    QCOMPARE(form_->eSolarFlux->text(), "126");
+    QTRY_COMPARE(form_->findChildren<FluxWindow *>().size(), 0);
+    QCOMPARE(dialogs_.shown, QStringList());
+}
+
+void TestFluxWindow::download()
+{
+    form_->eWebUrl->setText(server_.url("/7day_rad.txt"));
+    FluxWindow *window = open();
+    window->downloadButton->click();
+    QVERIFY(window->cancelButton->isEnabled());
+    QTRY_COMPARE(window->days->count(), 7);
+    QVERIFY(!window->cancelButton->isEnabled());
+    window->table->selectRow(rowOf(window->table, "Palehua"));
+    window->insertButton->click();
+    QCOMPARE(form_->eSolarFlux->text(), "139");
+    QCOMPARE(dialogs_.shown, QStringList());
+}
+
+void TestFluxWindow::failedDownloadsChangeNothing_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not found") << "/missing" << "message: 一覧をダウンロードできませんでした: ファイルが見つかりません（HTTP 404）";
+    QTest::newRow("not a list") << "/page.html" << "message: 7日間の太陽電波フラックスの一覧ではありません";
+    QTest::newRow("too large") << "/huge" << "message: 一覧をダウンロードできませんでした: 1 MiB を超えています";
+}
+
+void TestFluxWindow::failedDownloadsChangeNothing()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    form_->eWebUrl->setText(server_.url(path.toLatin1()));
+    FluxWindow *window = open();
+    window->downloadButton->click();
+    QTRY_COMPARE(dialogs_.shown, QStringList{message});
+    QCOMPARE(window->table->rowCount(), 0);
+    QVERIFY(!window->insertButton->isEnabled());
+    QVERIFY(window->downloadButton->isEnabled());
+    QCOMPARE(form_->eSolarFlux->text(), "130");
+}
+
+void TestFluxWindow::silentServerTimesOut()
+{
+    QLineEdit field("130");
+    FluxWindow window(dialogs_, server_.url("/silent"), 1296, [&](int flux) { field.setText(QString::number(flux)); },
+                      nullptr, 1000);
+    window.show();
+    window.downloadButton->click();
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs_.shown,
+                              QStringList{"message: 一覧をダウンロードできませんでした: 1 秒たっても届きません"}, 3000);
+    QCOMPARE(field.text(), "130");
+
+    // A cancel says nothing and lets the user try again.
+    dialogs_.shown.clear();
+    window.downloadButton->click();
+    window.cancelButton->click();
+    QVERIFY(window.downloadButton->isEnabled());
+    QTest::qWait(1300);
+    QCOMPARE(dialogs_.shown, QStringList());
+}
+
+QTEST_MAIN(TestFluxWindow)
+#include "tst_fluxwindow.moc"

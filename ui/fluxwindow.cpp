@@ -1,0 +1,242 @@
+// The solar-flux window.
+#include "ui/fluxwindow.h"
+
+#include "calc/fluxinterpolation.h"
+#include "render/fluxspectrum.h"
+#include "runtime/formatting.h"
+#include "ui/dialogs.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QString text(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+// The spectrum of the window's day, redrawn at any size.
+class SpectrumView : public QWidget
+{
+public:
+    explicit SpectrumView(FluxWindow *window) : QWidget(window), window_(window) { setMinimumHeight(180); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const int day = window_->dayIndex();
+        if (day < 0) {
+            painter.fillRect(rect(), Qt::white);
+            return;
+        }
+        drawFluxSpectrum(painter, window_->list(), window_->list().days[std::size_t(day)], window_->selectedObservatory(),
+                         window_->mhz(), rect());
+    }
+
+private:
+    FluxWindow *window_;
+};
+
+} // namespace
+
+FluxWindow::FluxWindow(Dialogs &dialogs, QString address, double mhz, std::function<void(int)> insert, QWidget *parent,
+                       int timeoutMs)
+    : QDialog(parent),
+      downloadButton(new QPushButton(QStringLiteral("Загрузить"), this)),
+      openButton(new QPushButton(QStringLiteral("Открыть файл…"), this)),
+      cancelButton(new QPushButton(QStringLiteral("Отмена"), this)),
+      insertButton(new QPushButton(QStringLiteral("Подставить"), this)),
+      progress(new QProgressBar(this)),
+      days(new QComboBox(this)),
+      table(new QTableWidget(0, 5, this)),
+      spectrum(new SpectrumView(this)),
+      dialogs_(dialogs),
+      address_(std::move(address)),
+      mhz_(mhz),
+      insert_(std::move(insert)),
+      download_(this, timeoutMs)
+{
+    setWindowTitle(QStringLiteral("Солнечный поток"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(640, 560);
+
+    auto *source = new QHBoxLayout;
+    source->addWidget(downloadButton);
+    source->addWidget(openButton);
+    source->addWidget(progress, 1);
+    source->addWidget(cancelButton);
+
+    auto *dayLine = new QHBoxLayout;
+    dayLine->addWidget(new QLabel(QStringLiteral("День"), this));
+    dayLine->addWidget(days, 1);
+    dayLine->addWidget(new QLabel(QString::fromStdString(fixedDecimals(mhz_, 2)) + QStringLiteral(" MHz"), this));
+
+    table->setHorizontalHeaderLabels({QStringLiteral("Обсерватория"), QStringLiteral("UTC"), QStringLiteral("Поток"),
+                                      QStringLiteral("Частоты, MHz"), QString()});
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+
+    auto *actions = new QHBoxLayout;
+    actions->addStretch(1);
+    actions->addWidget(insertButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(source);
+    layout->addLayout(dayLine);
+    layout->addWidget(table, 1);
+    layout->addWidget(spectrum, 1);
+    layout->addLayout(actions);
+
+    downloading(false);
+    insertButton->setEnabled(false);
+    progress->setRange(0, 1);
+    progress->setValue(0);
+    progress->setTextVisible(false);
+
+    connect(downloadButton, &QPushButton::clicked, this, [this] { startDownload(); });
+    connect(openButton, &QPushButton::clicked, this, [this] { openFile(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { download_.cancel(); downloading(false); });
+    connect(&download_, &FluxDownload::progress, this, [this](qint64 received, qint64 total) {
+        progress->setRange(0, total > 0 ? int(std::min<qint64>(total, kDownloadCap)) : 0);
+        progress->setValue(int(std::min<qint64>(received, kDownloadCap)));
+    });
+    connect(&download_, &FluxDownload::finished, this, [this](const QByteArray &body) {
+        downloading(false);
+        showList(body);
+    });
+    connect(&download_, &FluxDownload::failed, this, [this](const QString &reason) {
+        downloading(false);
+        dialogs_.showMessage(QStringLiteral("一覧をダウンロードできませんでした: ") + reason);
+    });
+    connect(days, &QComboBox::activated, this, [this](int index) { showDay(index); });
+    connect(table, &QTableWidget::itemSelectionChanged, this, [this] {
+        insertButton->setEnabled(selectedObservatory().has_value());
+        spectrum->update();
+    });
+    connect(insertButton, &QPushButton::clicked, this, [this] {
+        const std::optional<std::size_t> observatory = selectedObservatory();
+        const int day = dayIndex();
+        if (!observatory || day < 0)
+            return;
+        if (const auto estimate = fluxAt(list_.days[std::size_t(day)], *observatory, mhz_)) {
+            insert_(int(std::lround(estimate->flux)));
+            close();
+        }
+    });
+}
+
+void FluxWindow::downloading(bool running)
+{
+    downloadButton->setEnabled(!running);
+    openButton->setEnabled(!running);
+    cancelButton->setEnabled(running);
+    if (!running)
+        progress->setRange(0, 1);
+}
+
+void FluxWindow::startDownload()
+{
+    downloading(true);
+    progress->setRange(0, 0);
+    download_.start(address_);
+}
+
+void FluxWindow::openFile()
+{
+    const QString path = dialogs_.askOpenFileName(QStringLiteral("Сохранённый список"),
+                                                  {QStringLiteral("Text (*.txt)"), QStringLiteral("* (*)")});
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        dialogs_.showMessage(QFileInfo(path).fileName() + QStringLiteral(" を読めません"));
+        return;
+    }
+    // One byte past the cap is enough to tell the list is too large.
+    showList(file.read(qint64(kMaxFluxListSize) + 1));
+}
+
+void FluxWindow::showList(const QByteArray &body)
+{
+    const Outcome<FluxList> outcome = readFluxList(std::string_view(body.constData(), std::size_t(body.size())));
+    if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
+        dialogs_.showMessage(text(message->text));
+        return;
+    }
+    list_ = std::get<FluxList>(outcome);
+    days->clear();
+    for (const FluxDay &day : list_.days)
+        days->addItem(text(day.date));
+    const std::optional<std::size_t> newest = newestDayWithValues(list_);
+    const int index = newest ? int(*newest) : int(list_.days.size()) - 1;
+    days->setCurrentIndex(index);
+    showDay(index);
+}
+
+int FluxWindow::dayIndex() const
+{
+    return list_.days.empty() ? -1 : days->currentIndex();
+}
+
+std::optional<std::size_t> FluxWindow::selectedObservatory() const
+{
+    const QList<QTableWidgetItem *> items = table->selectedItems();
+    if (items.isEmpty())
+        return std::nullopt;
+    return std::size_t(items.first()->data(Qt::UserRole).toULongLong());
+}
+
+void FluxWindow::showDay(int index)
+{
+    table->setRowCount(0);
+    insertButton->setEnabled(false);
+    if (index < 0 || std::size_t(index) >= list_.days.size())
+        return;
+    const FluxDay &day = list_.days[std::size_t(index)];
+    if (!day.hasValues()) {
+        spectrum->update();
+        dialogs_.showMessage(text(day.date) + QStringLiteral(" の値は一覧にありません"));
+        return;
+    }
+    const QTime now = QDateTime::currentDateTimeUtc().time();
+    const std::optional<std::size_t> nearest = nearestObservatory(list_, day, now.hour() * 60 + now.minute());
+    for (std::size_t i = 0; i < list_.observatories.size(); ++i) {
+        const std::optional<FluxEstimate> estimate = fluxAt(day, i, mhz_);
+        if (!estimate)
+            continue;
+        const int row = table->rowCount();
+        table->insertRow(row);
+        const FluxObservatory &observatory = list_.observatories[i];
+        const QString span = estimate->lowMhz == estimate->highMhz
+                                 ? text(std::to_string(estimate->lowMhz))
+                                 : text(std::to_string(estimate->lowMhz) + "–" + std::to_string(estimate->highMhz));
+        const QStringList cells{text(observatory.name), text(observatory.utc), text(fixedDecimals(estimate->flux, 1)), span,
+                                estimate->extrapolated ? QStringLiteral("оценка") : QString()};
+        for (int column = 0; column < cells.size(); ++column) {
+            auto *item = new QTableWidgetItem(cells[column]);
+            item->setData(Qt::UserRole, qulonglong(i));
+            table->setItem(row, column, item);
+        }
+        if (nearest == i)
+            table->selectRow(row);
+    }
+    table->resizeColumnsToContents();
+    spectrum->update();
+}

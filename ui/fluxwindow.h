@@ -1,0 +1,56 @@
+// The window "Солнечный поток": the day's flux at the measurement's frequency, observatory by
+// observatory, from the downloaded list or a saved copy.
+#pragma once
+
+#include "calc/fluxlist.h"
+#include "fetch/fluxdownload.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class Dialogs;
+class QComboBox;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+
+class FluxWindow : public QDialog
+{
+public:
+    // `insert` receives the chosen flux, rounded to a whole number.
+    FluxWindow(Dialogs &dialogs, QString address, double mhz, std::function<void(int)> insert, QWidget *parent,
+               int timeoutMs = kDownloadTimeoutMs);
+
+    QPushButton *downloadButton;
+    QPushButton *openButton;
+    QPushButton *cancelButton;
+    QPushButton *insertButton;
+    QProgressBar *progress;
+    QComboBox *days;
+    QTableWidget *table;
+    QWidget *spectrum;
+
+    // A list as text, from the network or a file; a text that is no list shows its message
+    // and keeps the list shown before.
+    void showList(const QByteArray &text);
+
+    std::optional<std::size_t> selectedObservatory() const;
+    const FluxList &list() const { return list_; }
+    int dayIndex() const;
+    double mhz() const { return mhz_; }
+
+private:
+    void startDownload();
+    void openFile();
+    void showDay(int index);
+    void downloading(bool running);
+
+    Dialogs &dialogs_;
+    QString address_;
+    double mhz_;
+    std::function<void(int)> insert_;
+    FluxDownload download_;
+    FluxList list_;
+};
