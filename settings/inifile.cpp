@@ -180,7 +180,8 @@ std::string withKey(const std::string &content, const std::string &section, cons
                 last = i;
         }
         const Line &after = lines[last];
-        const bool terminated = after.next > after.end;
+        // Only a line feed ends a line; a last line may end in a lone CR.
+        const bool terminated = content[after.next - 1] == '\n';
         return content.substr(0, after.next) + (terminated ? "" : "\r\n") + keyText + "\r\n"
                + content.substr(after.next);
     }

@@ -144,6 +144,8 @@ void TestIniFile::writing_data()
         << true << QByteArray("[B]\r\nz=3") << "v" << QByteArray("[B]\r\nz=3\r\n[URL]\r\nSOLAR_FLUX=v\r\n");
     QTest::newRow("key added to an unfinished header")
         << true << QByteArray("[URL]") << "v" << QByteArray("[URL]\r\nSOLAR_FLUX=v\r\n");
+    QTest::newRow("last line ends in a lone CR") << true << QByteArray("[URL]\r\nY=2\r") << "v"
+                                                 << QByteArray("[URL]\r\nY=2\r\r\nSOLAR_FLUX=v\r\n");
     QTest::newRow("line breaks left out") << false << QByteArray() << "http://a\r\n[EVIL]\nX=1"
                                           << QByteArray("[URL]\r\nSOLAR_FLUX=http://a[EVIL]X=1\r\n");
 }
