@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +50,7 @@ private slots:
     void failedWriteKeepsTheFile_data();
     void failedWriteKeepsTheFile();
     void unwritableFolder();
+    void failedRenameKeepsTheFile();
     void location_data();
     void location();
 
@@ -229,6 +233,42 @@ void TestIniFile::unwritableFolder()
     QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (ignored)
         QSKIP("this user may write into a read-only folder");
+}
+
+// Sets or clears the file's immutable flag; false where the file system or the user cannot.
+static bool setImmutable(const QString &path, bool on)
+{
+    const int fd = ::open(qPrintable(path), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+void TestIniFile::failedRenameKeepsTheFile()
+{
+    // The new content is written in full beside the file, then the rename over it fails, as on
+    // a file that may not be replaced: the old file stays byte for byte, no temporary is left.
+    const QByteArray old = "; kept\r\n[URL]\r\nSOLAR_FLUX=http://a\r\n";
+    writeAll(path(), old);
+    if (!setImmutable(path(), true))
+        QSKIP("this file system or user cannot make a file immutable");
+    bool threw = false;
+    try {
+        IniFile(str(path())).writeString("URL", "SOLAR_FLUX", "http://b");
+    } catch (const Exception &error) {
+        threw = error.message() == "Quenlo.ini に書き込めません";
+    }
+    QVERIFY(setImmutable(path(), false));
+    QVERIFY(threw);
+    QCOMPARE(readAll(path()), old);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Quenlo.ini"});
 }
 
 void TestIniFile::location_data()
