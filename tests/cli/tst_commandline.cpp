@@ -9,6 +9,28 @@
 
 #include <sstream>
 
+namespace {
+
+struct Run
+{
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Run run(const QStringList &arguments)
+{
+    std::vector<std::string> args;
+    for (const QString &argument : arguments)
+        args.push_back(str(argument));
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runCommandLine(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+} // namespace
+
 class TestCommandLine : public QObject
 {
     Q_OBJECT
@@ -116,14 +138,10 @@ void TestCommandLine::statuses()
     QFETCH(int, reportLines);
     QFETCH(QString, err);
 
-    std::vector<std::string> args;
-    for (const QString &argument : arguments)
-        args.push_back(str(argument));
-    std::ostringstream out;
-    std::ostringstream errors;
-    QCOMPARE(runCommandLine(args, out, errors), status);
-    QCOMPARE(QString::fromStdString(errors.str()), err);
-    QCOMPARE(QString::fromStdString(out.str()).count('\n'), reportLines);
+    const Run result = run(arguments);
+    QCOMPARE(result.status, status);
+    QCOMPARE(QString::fromStdString(result.err), err);
+    QCOMPARE(QString::fromStdString(result.out).count('\n'), reportLines);
 }
 
 void TestCommandLine::optionsAreFieldTexts_data()
@@ -156,13 +174,9 @@ void TestCommandLine::optionsAreFieldTexts()
     QFETCH(QStringList, arguments);
     QFETCH(QString, line);
 
-    std::vector<std::string> args;
-    for (const QString &argument : arguments)
-        args.push_back(str(argument));
-    std::ostringstream out;
-    std::ostringstream errors;
-    QCOMPARE(runCommandLine(args, out, errors), kExitSuccess);
-    const QStringList lines = QString::fromStdString(out.str()).split('\n');
+    const Run result = run(arguments);
+    QCOMPARE(result.status, kExitSuccess);
+    const QStringList lines = QString::fromStdString(result.out).split('\n');
     QVERIFY2(lines.contains(line), qPrintable(lines.join('|')));
 }
 
@@ -215,22 +229,17 @@ void TestCommandLine::builderFiles()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(file);
-    std::vector<std::string> args;
-    for (const QString &argument : arguments + QStringList{"--out", path})
-        args.push_back(str(argument));
-    std::ostringstream out;
-    std::ostringstream errors;
-    QCOMPARE(runCommandLine(args, out, errors), kExitSuccess);
-    QCOMPARE(out.str(), std::string());
-    QFile written(path);
-    QVERIFY(written.open(QIODevice::ReadOnly));
-    QVERIFY(written.readAll().startsWith(starts));
+    const Run written = run(arguments + QStringList{"--out", path});
+    QCOMPARE(written.status, kExitSuccess);
+    QCOMPARE(written.out, std::string());
+    QFile output(path);
+    QVERIFY(output.open(QIODevice::ReadOnly));
+    QVERIFY(output.readAll().startsWith(starts));
 
     // Into a folder that does not exist: the file's name in the message, exit status 1.
-    args.back() = str(dir.filePath("no/" + file));
-    std::ostringstream failedErrors;
-    QCOMPARE(runCommandLine(args, out, failedErrors), kExitError);
-    QCOMPARE(QString::fromStdString(failedErrors.str()), file + " に書き込めません.\n");
+    const Run failed = run(arguments + QStringList{"--out", dir.filePath("no/" + file)});
+    QCOMPARE(failed.status, kExitError);
+    QCOMPARE(QString::fromStdString(failed.err), file + " に書き込めません.\n");
 }
 
 QTEST_MAIN(TestCommandLine)

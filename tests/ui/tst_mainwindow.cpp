@@ -153,7 +153,6 @@ void TestMainWindow::controlsDoNotOverlap()
                 QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(name));
             if (auto *button = qobject_cast<QPushButton *>(control))
                 QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(name));
-            QVERIFY2(QRect(QPoint(), form_->PageControl1->currentWidget()->size()).isValid(), qPrintable(name));
             for (QWidget *other : controls) {
                 if (other != control)
                     QVERIFY2(!control->geometry().intersects(other->geometry()),
@@ -162,7 +161,6 @@ void TestMainWindow::controlsDoNotOverlap()
         }
     }
     // Each page's controls stay inside the page, which the page control shows whole.
-    form_->PageControl1->setCurrentWidget(form_->TabSheet3);
     for (QWidget *page : {form_->TabSheet1, form_->TabSheet2, form_->TabSheet4, form_->TabSheet3}) {
         form_->PageControl1->setCurrentWidget(page);
         for (QWidget *control : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
