@@ -2,7 +2,7 @@
 #include "ui/fluxwindow.h"
 
 #include "calc/fluxinterpolation.h"
-#include "render/fluxspectrum.h"
+#include "render/fluxchart.h"
 #include "runtime/formatting.h"
 #include "ui/dialogs.h"
 

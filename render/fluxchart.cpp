@@ -1,5 +1,5 @@
 // Log-log spectrum picture.
-#include "render/fluxspectrum.h"
+#include "render/fluxchart.h"
 
 #include "calc/fluxinterpolation.h"
 #include "render/painting.h"
