@@ -1,8 +1,11 @@
 // Log-log interpolation of the daily flux spectrum.
 #include "calc/fluxinterpolation.h"
 
+#include "calc/sunnoise.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -86,5 +89,29 @@ std::optional<std::size_t> newestDayWithValues(const FluxList &list)
         if (list.days[i].hasValues())
             return i;
     }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> dayOn(const FluxList &list, const std::string &isoDate)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    char rest = 0;
+    if (std::sscanf(isoDate.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &rest) != 3)
+        return std::nullopt;
+    for (std::size_t i = 0; i < list.days.size(); ++i) {
+        if (list.days[i].year == year && list.days[i].month == month && list.days[i].day == day)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<CheckMessage> readFluxFrequency(const std::string &text, Double &mhz)
+{
+    if (std::optional<CheckMessage> problem = readGtFrequency(text, mhz))
+        return problem;
+    if (!(mhz > 0))
+        return CheckMessage{"周波数は正の値にしてください"};
     return std::nullopt;
 }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "calc/fluxlist.h"
+#include "runtime/checkedarithmetic.h"
 
 #include <optional>
+#include <string>
 
 struct FluxEstimate
 {
@@ -24,3 +26,10 @@ std::optional<std::size_t> nearestObservatory(const FluxList &list, const FluxDa
 
 // The newest day with values, or nothing.
 std::optional<std::size_t> newestDayWithValues(const FluxList &list);
+
+// The day of a date written "2025-02-16", or nothing when the list has no such day.
+std::optional<std::size_t> dayOn(const FluxList &list, const std::string &isoDate);
+
+// The G/T page's frequency text, checked as that page checks it and, since the flux is read
+// on logarithms, above 0: the message of the failed check, or nothing.
+std::optional<CheckMessage> readFluxFrequency(const std::string &text, Double &mhz);

@@ -66,17 +66,29 @@ bool sameWord(std::string_view a, const char *b)
            });
 }
 
-bool isMonth(std::string_view word)
+// 1 for "Jan" to 12 for "Dec", 0 for any other word.
+int monthOf(std::string_view word)
 {
     static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    return std::any_of(std::begin(months), std::end(months), [&](const char *month) { return sameWord(word, month); });
+    for (int i = 0; i < 12; ++i) {
+        if (sameWord(word, months[i]))
+            return i + 1;
+    }
+    return 0;
 }
 
-// "2025 Feb 16"
-bool isDateLine(const std::vector<std::string_view> &w)
+// A date line, "2025 Feb 16", as a day without rows; nothing for any other line.
+std::optional<FluxDay> dateLine(const std::vector<std::string_view> &w)
 {
-    return w.size() == 3 && w[0].size() == 4 && wholeNumber(w[0]) && isMonth(w[1]) && wholeNumber(w[2]);
+    if (w.size() != 3 || w[0].size() != 4)
+        return std::nullopt;
+    const std::optional<int> year = wholeNumber(w[0]);
+    const int month = monthOf(w[1]);
+    const std::optional<int> day = wholeNumber(w[2]);
+    if (!year || month == 0 || !day)
+        return std::nullopt;
+    return FluxDay{std::string(w[0]) + " " + std::string(w[1]) + " " + std::string(w[2]), *year, month, *day, {}};
 }
 
 // "   MHZ   0500 UTC  1200 UTC": the noons in the order of the names.
@@ -148,8 +160,8 @@ Outcome<FluxList> readFluxList(std::string_view text)
             haveTimes = true;
             continue;
         }
-        if (isDateLine(w)) {
-            list.days.push_back({std::string(w[0]) + " " + std::string(w[1]) + " " + std::string(w[2]), {}});
+        if (std::optional<FluxDay> day = dateLine(w)) {
+            list.days.push_back(std::move(*day));
             continue;
         }
         const std::optional<int> mhz = wholeNumber(w[0]);

@@ -23,6 +23,9 @@ struct FluxRow
 struct FluxDay
 {
     std::string date; // as the list writes it, "2025 Feb 16"
+    int year = 0;
+    int month = 0; // 1 to 12
+    int day = 0;
     std::vector<FluxRow> rows;
 
     bool hasValues() const;

@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QString>
 
-#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -301,22 +300,6 @@ Outcome<ReportLines> CommandLine::writeProfile(const RibDesign &design, const Ma
 
 namespace {
 
-// "2025-02-16" as the list writes it, "2025 Feb 16"; empty for a text that is no such date.
-std::string listDate(const std::string &isoDate)
-{
-    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    char rest = 0;
-    if (std::sscanf(isoDate.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &rest) != 3 || month < 1 || month > 12)
-        return {};
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d %s %02d", year, months[month - 1], day);
-    return text;
-}
-
 // The day asked for, or the newest with values; Exception when there is none.
 std::size_t chosenDay(const FluxList &list, const std::string &isoDate)
 {
@@ -325,11 +308,8 @@ std::size_t chosenDay(const FluxList &list, const std::string &isoDate)
             return *newest;
         throw Exception("この一覧にはどの日の値もありません");
     }
-    const std::string wanted = listDate(isoDate);
-    for (std::size_t i = 0; i < list.days.size(); ++i) {
-        if (!wanted.empty() && list.days[i].date == wanted)
-            return i;
-    }
+    if (const std::optional<std::size_t> day = dayOn(list, isoDate))
+        return *day;
     throw Exception("一覧に " + isoDate + " の日はありません");
 }
 
@@ -338,10 +318,8 @@ std::size_t chosenDay(const FluxList &list, const std::string &isoDate)
 Outcome<ReportLines> CommandLine::solarFlux() const
 {
     Double mhz;
-    if (const std::optional<CheckMessage> problem = readGtFrequency(fluxFreq_, mhz))
+    if (const std::optional<CheckMessage> problem = readFluxFrequency(fluxFreq_, mhz))
         return *problem;
-    if (!(mhz > 0))
-        return CheckMessage{"周波数は正の値にしてください"};
 
     QByteArray text;
     if (!fluxFile_.empty()) {

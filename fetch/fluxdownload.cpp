@@ -10,6 +10,8 @@
 
 namespace {
 
+const QString kTooLarge = QStringLiteral("1 MiB を超えています");
+
 QString reasonFor(QNetworkReply::NetworkError error, int status, const QString &qtText)
 {
     switch (error) {
@@ -108,7 +110,7 @@ void FluxDownload::onFinished()
         emit failed(QStringLiteral("%1 秒たっても届きません").arg((timeoutMs_ + 999) / 1000));
         return;
     case Stop::TooLarge:
-        emit failed(QStringLiteral("1 MiB を超えています"));
+        emit failed(kTooLarge);
         return;
     case Stop::None:
         break;
@@ -120,7 +122,7 @@ void FluxDownload::onFinished()
     }
     body_ += reply->readAll();
     if (body_.size() > kDownloadCap) {
-        emit failed(QStringLiteral("1 MiB を超えています"));
+        emit failed(kTooLarge);
         return;
     }
     emit finished(body_);

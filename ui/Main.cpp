@@ -2,6 +2,7 @@
 #include "ui/Main.h"
 
 #include "calc/existingdish.h"
+#include "calc/fluxinterpolation.h"
 #include "calc/sunnoise.h"
 #include "runtime/exceptions.h"
 #include "fetch/webaddress.h"
@@ -87,17 +88,17 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     onClick(bHomePage, &TForm1::bHomePageClick);
     onClick(bSaveUrl, &TForm1::bSaveUrlClick);
 
-    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        QMenu *menu = createReportMenu();
+    onContextMenu(Memo1, Memo1->viewport(), &TForm1::createReportMenu);
+    onContextMenu(eSolarFlux, eSolarFlux, &TForm1::createSolarFluxMenu);
+}
+
+void TForm1::onContextMenu(QWidget *widget, QWidget *area, QMenu *(TForm1::*create)())
+{
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(widget, &QWidget::customContextMenuRequested, this, [this, area, create](const QPoint &at) {
+        QMenu *menu = (this->*create)();
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(Memo1->viewport()->mapToGlobal(at));
-    });
-    eSolarFlux->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(eSolarFlux, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        QMenu *menu = createSolarFluxMenu();
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(eSolarFlux->mapToGlobal(at));
+        menu->popup(area->mapToGlobal(at));
     });
 }
 
@@ -125,12 +126,8 @@ QMenu *TForm1::createSolarFluxMenu()
 void TForm1::showSolarFluxWindow()
 {
     Double mhz;
-    if (const std::optional<CheckMessage> problem = readGtFrequency(textOf(eMHz), mhz)) {
+    if (const std::optional<CheckMessage> problem = readFluxFrequency(textOf(eMHz), mhz)) {
         dialogs_.showMessage(QString::fromStdString(problem->text));
-        return;
-    }
-    if (!(mhz > 0)) {
-        dialogs_.showMessage(QStringLiteral("周波数は正の値にしてください"));
         return;
     }
     auto *window = new FluxWindow(

@@ -63,7 +63,6 @@ public:
     using Ui::TForm1::Memo2;
     using Ui::TForm1::bHomePage;
     using Ui::TForm1::Image1;
-    using Ui::TForm1::Label16;
 
     // Digits, backspace and one "."; and digits and backspace for the solar flux.
     static void eFreqKeyPress(const QString &senderText, QChar &key);
@@ -106,6 +105,8 @@ private:
     // Runs a handler; an exception that leaves it goes to the default error box.
     void guarded(const std::function<void()> &handler);
     void onClick(QPushButton *button, void (TForm1::*handler)());
+    // The menu that `create` makes pops up where the user right-clicks in the area.
+    void onContextMenu(QWidget *widget, QWidget *area, QMenu *(TForm1::*create)());
 
     Dialogs &dialogs_;
     MathErrorBox mathErrorBox_;

@@ -10,10 +10,7 @@ namespace {
 
 QByteArray fixture()
 {
-    QFile file(QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("no fixture");
-    return file.readAll();
+    return readFixture(QStringLiteral("solar_radio_flux-2025-02-22.txt"));
 }
 
 FluxList listOf(const QByteArray &text)
@@ -35,6 +32,7 @@ private slots:
     void layoutDoesNotMatter_data();
     void layoutDoesNotMatter();
     void missingColumnsHaveNoValue();
+    void daysByDate();
     void notAList_data();
     void notAList();
     void interpolation_data();
@@ -114,6 +112,20 @@ void TestFluxList::missingColumnsHaveNoValue()
     QCOMPARE(list.days[0].rows[0].values[0], std::optional<int>(28));
     QCOMPARE(list.days[0].rows[0].values[1], std::optional<int>());
     QCOMPARE(list.days[0].rows[1].values[0], std::optional<int>());
+}
+
+void TestFluxList::daysByDate()
+{
+    const FluxList list = listOf(fixture());
+    QCOMPARE(list.days[0].year, 2025);
+    QCOMPARE(list.days[0].month, 2);
+    QCOMPARE(list.days[0].day, 16);
+    QCOMPARE(dayOn(list, "2025-02-18"), std::optional<std::size_t>(2));
+    QCOMPARE(dayOn(list, "2025-03-18"), std::optional<std::size_t>());
+    QCOMPARE(dayOn(list, "18 Feb 2025"), std::optional<std::size_t>());
+    // A day written without its leading zero is still that day.
+    const FluxList short_ = listOf("Freq  A\nMHZ 0500 UTC\n2025 Mar 6\n245 28\n");
+    QCOMPARE(dayOn(short_, "2025-03-06"), std::optional<std::size_t>(0));
 }
 
 void TestFluxList::notAList_data()

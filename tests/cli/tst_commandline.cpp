@@ -111,6 +111,8 @@ void TestCommandLine::statuses_data()
                                               << 0 << "一覧に 2024-02-17 の日はありません.\n";
     QTest::newRow("flux frequency checked") << QStringList{"flux", "--file", list, "--freq", "0"} << kExitMessage << 0
                                             << "周波数を入れてください\n";
+    QTest::newRow("flux at a negative frequency") << QStringList{"flux", "--file", list, "--freq", "-1296"}
+                                                  << kExitMessage << 0 << "周波数は正の値にしてください\n";
     QTest::newRow("flux from a missing file") << QStringList{"flux", "--file", "/nonexistent/7day_rad.txt"} << kExitError
                                               << 0 << "7day_rad.txt を読めません.\n";
     QTest::newRow("flux from no list") << QStringList{"flux", "--file", QStringLiteral(ZORVAN_TEST_DATA "/design-start-values.txt")}

@@ -1,6 +1,7 @@
 // Helpers shared by the tests: readable failures for std::string, exact double comparison.
 #pragma once
 
+#include <QFile>
 #include <QString>
 #include <QtTest>
 
@@ -25,4 +26,13 @@ inline QString bitsOf(double value)
 inline std::string str(const QString &text)
 {
     return text.toStdString();
+}
+
+// A file of tests/data, whole; the test stops when it is missing.
+inline QByteArray readFixture(const QString &name)
+{
+    QFile file(QStringLiteral(ZORVAN_TEST_DATA "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no fixture %s", qPrintable(name));
+    return file.readAll();
 }

@@ -12,8 +12,7 @@ namespace {
 
 QByteArray fixture()
 {
-    QFile file(QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readFixture(QStringLiteral("solar_radio_flux-2025-02-22.txt"));
 }
 
 constexpr int kTimeoutMs = 1000;

@@ -17,8 +17,7 @@ const QString kFixture = QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025
 
 QByteArray fixture()
 {
-    QFile file(kFixture);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readFixture(QStringLiteral("solar_radio_flux-2025-02-22.txt"));
 }
 
 QStringList column(const QTableWidget *table, int column)
