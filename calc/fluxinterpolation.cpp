@@ -49,12 +49,13 @@ std::optional<FluxEstimate> fluxAt(const FluxDay &day, std::size_t observatory, 
     const std::vector<Measured> points = measured(day, observatory);
     if (points.empty() || !(mhz > 0))
         return std::nullopt;
-    if (points.size() == 1)
-        return FluxEstimate{double(points[0].flux), points[0].mhz, points[0].mhz, points[0].mhz != mhz};
     for (const Measured &point : points) {
         if (point.mhz == mhz)
             return FluxEstimate{double(point.flux), point.mhz, point.mhz, false};
     }
+    // One value draws no line: it says nothing of any other frequency.
+    if (points.size() < 2)
+        return std::nullopt;
     std::size_t upper = 0;
     while (upper < points.size() && points[upper].mhz < mhz)
         ++upper;
@@ -66,12 +67,12 @@ std::optional<FluxEstimate> fluxAt(const FluxDay &day, std::size_t observatory, 
     return FluxEstimate{onLine(a, b, mhz), a.mhz, b.mhz, below || above};
 }
 
-std::optional<std::size_t> nearestObservatory(const FluxList &list, const FluxDay &day, int minutesUtc)
+std::optional<std::size_t> nearestObservatory(const FluxList &list, const FluxDay &day, double mhz, int minutesUtc)
 {
     std::optional<std::size_t> nearest;
     int best = 24 * 60;
     for (std::size_t i = 0; i < list.observatories.size(); ++i) {
-        if (measured(day, i).empty())
+        if (!fluxAt(day, i, mhz))
             continue;
         const int apart = std::abs(minutesOf(list.observatories[i].utc) - minutesUtc) % (24 * 60);
         const int distance = std::min(apart, 24 * 60 - apart);
@@ -113,5 +114,7 @@ std::optional<CheckMessage> readFluxFrequency(const std::string &text, Double &m
         return problem;
     if (!(mhz > 0))
         return CheckMessage{"周波数は正の値にしてください"};
+    if (mhz < kFluxLowestMhz || mhz > kFluxHighestMhz)
+        return CheckMessage{"太陽電波フラックスは 100 MHz から 50 GHz までの周波数でしか求められません"};
     return std::nullopt;
 }

@@ -103,6 +103,20 @@ std::vector<std::string> noonTimes(const std::vector<std::string_view> &w)
     return times;
 }
 
+// A list cut short (a download closed early, a copy saved in part) reads like a shorter
+// one: only a last line with its line end and days with the first day's frequencies, row
+// for row, tell a whole list.
+bool endsWhole(std::string_view text, const FluxList &list)
+{
+    if (text.empty() || text.back() != '\n')
+        return false;
+    const std::vector<FluxRow> &first = list.days.front().rows;
+    return !first.empty() && std::all_of(list.days.begin(), list.days.end(), [&first](const FluxDay &day) {
+        return std::equal(day.rows.begin(), day.rows.end(), first.begin(), first.end(),
+                          [](const FluxRow &a, const FluxRow &b) { return a.mhz == b.mhz; });
+    });
+}
+
 } // namespace
 
 bool FluxDay::hasValues() const
@@ -165,7 +179,8 @@ Outcome<FluxList> readFluxList(std::string_view text)
             continue;
         }
         const std::optional<int> mhz = wholeNumber(w[0]);
-        if (!mhz || *mhz <= 0 || list.days.empty() || w.size() - 1 > list.observatories.size())
+        // A row with fewer values than observatories was cut off, as a list sent in part is.
+        if (!mhz || *mhz <= 0 || list.days.empty() || w.size() - 1 != list.observatories.size())
             return CheckMessage{kNotAList};
         FluxRow row{*mhz, std::vector<std::optional<int>>(list.observatories.size())};
         for (std::size_t i = 1; i < w.size(); ++i) {
@@ -177,7 +192,7 @@ Outcome<FluxList> readFluxList(std::string_view text)
         }
         list.days.back().rows.push_back(std::move(row));
     }
-    if (!haveTimes || list.days.empty())
+    if (!haveTimes || list.days.empty() || !endsWhole(text, list))
         return CheckMessage{kNotAList};
     return list;
 }

@@ -6,6 +6,8 @@
 #include "calc/existingdish.h"
 #include "calc/fluxinterpolation.h"
 #include "calc/fluxlist.h"
+#include "calc/fluxlistfile.h"
+#include "calc/fluxtable.h"
 #include "calc/ribcsv.h"
 #include "calc/ribtemplate.h"
 #include "calc/sunnoise.h"
@@ -16,8 +18,6 @@
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QString>
 
 #include <functional>
@@ -300,17 +300,15 @@ Outcome<ReportLines> CommandLine::writeProfile(const RibDesign &design, const Ma
 
 namespace {
 
-// The day asked for, or the newest with values; Exception when there is none.
-std::size_t chosenDay(const FluxList &list, const std::string &isoDate)
+// The day asked for, or the newest with values; the message when there is none.
+Outcome<std::size_t> chosenDay(const FluxList &list, const std::string &isoDate)
 {
-    if (isoDate.empty()) {
-        if (const std::optional<std::size_t> newest = newestDayWithValues(list))
-            return *newest;
-        throw Exception("この一覧にはどの日の値もありません");
-    }
-    if (const std::optional<std::size_t> day = dayOn(list, isoDate))
-        return *day;
-    throw Exception("一覧に " + isoDate + " の日はありません");
+    std::optional<std::size_t> day = isoDate.empty() ? newestDayWithValues(list) : dayOn(list, isoDate);
+    if (!day)
+        return CheckMessage{isoDate.empty() ? "この一覧にはどの日の値もありません" : "一覧に " + isoDate + " の日はありません"};
+    if (!list.days[*day].hasValues())
+        return CheckMessage{list.days[*day].date + " の値は一覧にありません"};
+    return *day;
 }
 
 } // namespace
@@ -321,41 +319,31 @@ Outcome<ReportLines> CommandLine::solarFlux() const
     if (const std::optional<CheckMessage> problem = readFluxFrequency(fluxFreq_, mhz))
         return *problem;
 
-    QByteArray text;
-    if (!fluxFile_.empty()) {
-        QFile file(QString::fromStdString(fluxFile_));
-        if (!file.open(QIODevice::ReadOnly))
-            throw Exception(QFileInfo(file.fileName()).fileName().toStdString() + " を読めません");
-        // One byte past the cap is enough to tell the list is too large.
-        text = file.read(qint64(kMaxFluxListSize) + 1);
+    std::string text;
+    if (given("file")) {
+        SavedFluxText saved = readSavedFluxList(fluxFile_);
+        if (saved.failure)
+            throw Exception(*saved.failure);
+        text = std::move(saved.text);
     } else {
         const GuiSession session;
         const DownloadResult download = downloadAndWait(QString::fromStdString(fluxUrl_));
         if (!download.failure.isEmpty())
             throw Exception("一覧をダウンロードできませんでした: " + download.failure.toStdString());
-        text = download.body;
+        text = download.body.toStdString();
     }
-    const Outcome<FluxList> read = readFluxList(std::string_view(text.constData(), std::size_t(text.size())));
+    const Outcome<FluxList> read = readFluxList(text);
     if (const auto *message = std::get_if<CheckMessage>(&read))
-        throw Exception(message->text);
+        return *message;
     const FluxList &list = std::get<FluxList>(read);
-
-    const FluxDay &day = list.days[chosenDay(list, fluxDay_)];
-    if (!day.hasValues())
-        throw Exception(day.date + " の値は一覧にありません");
+    const Outcome<std::size_t> chosen = chosenDay(list, fluxDay_);
+    if (const auto *message = std::get_if<CheckMessage>(&chosen))
+        return *message;
+    const FluxDay &day = list.days[std::get<std::size_t>(chosen)];
 
     ReportLines lines{day.date + ", " + twoDecimals(mhz.value()) + " MHz"};
-    for (std::size_t i = 0; i < list.observatories.size(); ++i) {
-        const std::optional<FluxEstimate> estimate = fluxAt(day, i, mhz.value());
-        if (!estimate)
-            continue;
-        const std::string span = estimate->lowMhz == estimate->highMhz
-                                     ? std::to_string(estimate->lowMhz)
-                                     : std::to_string(estimate->lowMhz) + "-" + std::to_string(estimate->highMhz);
-        lines.push_back(list.observatories[i].name + ", " + list.observatories[i].utc + " UTC: "
-                        + fixedDecimals(estimate->flux, 1) + " (" + span + " MHz)"
-                        + (estimate->extrapolated ? " estimate" : ""));
-    }
+    for (const FluxTableRow &row : fluxTableRows(list, day, mhz.value()))
+        lines.push_back(fluxTableLine(row));
     return lines;
 }
 

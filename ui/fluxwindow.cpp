@@ -2,14 +2,14 @@
 #include "ui/fluxwindow.h"
 
 #include "calc/fluxinterpolation.h"
+#include "calc/fluxlistfile.h"
+#include "calc/fluxtable.h"
 #include "render/fluxchart.h"
 #include "runtime/formatting.h"
 #include "ui/dialogs.h"
 
 #include <QComboBox>
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,7 +19,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 
@@ -27,6 +26,9 @@ QString text(const std::string &s)
 {
     return QString::fromStdString(s);
 }
+
+// The whole number "Подставить" puts into the flux field; not set where there is none.
+constexpr int kInsertableRole = Qt::UserRole + 1;
 
 // The spectrum of the window's day, redrawn at any size.
 class SpectrumView : public QWidget
@@ -86,7 +88,7 @@ FluxWindow::FluxWindow(Dialogs &dialogs, QString address, double mhz, std::funct
     dayLine->addWidget(new QLabel(QString::fromStdString(fixedDecimals(mhz_, 2)) + QStringLiteral(" MHz"), this));
 
     table->setHorizontalHeaderLabels({QStringLiteral("Обсерватория"), QStringLiteral("UTC"), QStringLiteral("Поток"),
-                                      QStringLiteral("Частоты, MHz"), QString()});
+                                      QStringLiteral("Частоты, MHz"), QStringLiteral("Примечание")});
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -127,16 +129,12 @@ FluxWindow::FluxWindow(Dialogs &dialogs, QString address, double mhz, std::funct
     });
     connect(days, &QComboBox::activated, this, [this](int index) { showDay(index); });
     connect(table, &QTableWidget::itemSelectionChanged, this, [this] {
-        insertButton->setEnabled(selectedObservatory().has_value());
+        insertButton->setEnabled(selectedFlux().has_value());
         spectrum->update();
     });
     connect(insertButton, &QPushButton::clicked, this, [this] {
-        const std::optional<std::size_t> observatory = selectedObservatory();
-        const int day = dayIndex();
-        if (!observatory || day < 0)
-            return;
-        if (const auto estimate = fluxAt(list_.days[std::size_t(day)], *observatory, mhz_)) {
-            insert_(int(std::lround(estimate->flux)));
+        if (const std::optional<int> flux = selectedFlux()) {
+            insert_(*flux);
             close();
         }
     });
@@ -164,13 +162,12 @@ void FluxWindow::openFile()
                                                   {QStringLiteral("Text (*.txt)"), QStringLiteral("* (*)")});
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        dialogs_.showMessage(QFileInfo(path).fileName() + QStringLiteral(" を読めません"));
+    const SavedFluxText saved = readSavedFluxList(path.toStdString());
+    if (saved.failure) {
+        dialogs_.showMessage(text(*saved.failure));
         return;
     }
-    // One byte past the cap is enough to tell the list is too large.
-    showList(file.read(qint64(kMaxFluxListSize) + 1));
+    showList(QByteArray::fromStdString(saved.text));
 }
 
 void FluxWindow::showList(const QByteArray &body)
@@ -203,6 +200,14 @@ std::optional<std::size_t> FluxWindow::selectedObservatory() const
     return std::size_t(items.first()->data(Qt::UserRole).toULongLong());
 }
 
+std::optional<int> FluxWindow::selectedFlux() const
+{
+    const QList<QTableWidgetItem *> items = table->selectedItems();
+    if (items.isEmpty() || !items.first()->data(kInsertableRole).isValid())
+        return std::nullopt;
+    return items.first()->data(kInsertableRole).toInt();
+}
+
 void FluxWindow::showDay(int index)
 {
     table->setRowCount(0);
@@ -216,25 +221,20 @@ void FluxWindow::showDay(int index)
         return;
     }
     const QTime now = QDateTime::currentDateTimeUtc().time();
-    const std::optional<std::size_t> nearest = nearestObservatory(list_, day, now.hour() * 60 + now.minute());
-    for (std::size_t i = 0; i < list_.observatories.size(); ++i) {
-        const std::optional<FluxEstimate> estimate = fluxAt(day, i, mhz_);
-        if (!estimate)
-            continue;
+    const std::optional<std::size_t> nearest = nearestObservatory(list_, day, mhz_, now.hour() * 60 + now.minute());
+    for (const FluxTableRow &entry : fluxTableRows(list_, day, mhz_)) {
         const int row = table->rowCount();
         table->insertRow(row);
-        const FluxObservatory &observatory = list_.observatories[i];
-        const QString span = estimate->lowMhz == estimate->highMhz
-                                 ? text(std::to_string(estimate->lowMhz))
-                                 : text(std::to_string(estimate->lowMhz) + "–" + std::to_string(estimate->highMhz));
-        const QStringList cells{text(observatory.name), text(observatory.utc), text(fixedDecimals(estimate->flux, 1)), span,
-                                estimate->extrapolated ? QStringLiteral("оценка") : QString()};
+        const QStringList cells{text(entry.name), text(entry.utc), text(entry.flux), text(entry.span),
+                                entry.estimate ? text(kFluxEstimateMark) : QString()};
         for (int column = 0; column < cells.size(); ++column) {
             auto *item = new QTableWidgetItem(cells[column]);
-            item->setData(Qt::UserRole, qulonglong(i));
+            item->setData(Qt::UserRole, qulonglong(entry.observatory));
+            if (entry.insertable)
+                item->setData(kInsertableRole, *entry.insertable);
             table->setItem(row, column, item);
         }
-        if (nearest == i)
+        if (nearest == entry.observatory)
             table->selectRow(row);
     }
     table->resizeColumnsToContents();

@@ -37,6 +37,8 @@ public:
     void showList(const QByteArray &text);
 
     std::optional<std::size_t> selectedObservatory() const;
+    // The selected row's figure as the flux field takes it, or nothing.
+    std::optional<int> selectedFlux() const;
     const FluxList &list() const { return list_; }
     int dayIndex() const;
     double mhz() const { return mhz_; }

@@ -1,6 +1,7 @@
 // The seven-day flux list: reading it, and the flux at a measurement's frequency.
 #include "calc/fluxinterpolation.h"
 #include "calc/fluxlist.h"
+#include "calc/fluxtable.h"
 #include "testsupport.h"
 
 #include <QFile>
@@ -31,7 +32,6 @@ private slots:
     void readsTheFixture();
     void layoutDoesNotMatter_data();
     void layoutDoesNotMatter();
-    void missingColumnsHaveNoValue();
     void daysByDate();
     void notAList_data();
     void notAList();
@@ -39,6 +39,12 @@ private slots:
     void interpolation();
     void nearestNoon_data();
     void nearestNoon();
+    void oneValueIsNoLine();
+    void frequencyRange_data();
+    void frequencyRange();
+    void tableRows();
+    void insertable_data();
+    void insertable();
 };
 
 void TestFluxList::readsTheFixture()
@@ -105,15 +111,6 @@ void TestFluxList::layoutDoesNotMatter()
     QCOMPARE(list.days[3].rows[7].values[2], std::optional<int>());
 }
 
-void TestFluxList::missingColumnsHaveNoValue()
-{
-    const QByteArray text = "Freq  Learmonth  San Vito\nMHZ 0500 UTC 1200 UTC\n2025 Feb 16\n 245 28\n 410\n";
-    const FluxList list = listOf(text);
-    QCOMPARE(list.days[0].rows[0].values[0], std::optional<int>(28));
-    QCOMPARE(list.days[0].rows[0].values[1], std::optional<int>());
-    QCOMPARE(list.days[0].rows[1].values[0], std::optional<int>());
-}
-
 void TestFluxList::daysByDate()
 {
     const FluxList list = listOf(fixture());
@@ -144,6 +141,19 @@ void TestFluxList::notAList_data()
     QTest::newRow("too many names for the times") << QByteArray("Freq A  B  C\nMHZ 0500 UTC\n2025 Feb 16\n245 28\n")
                                                   << notAList;
     QTest::newRow("over 1 MiB") << fixture() + QByteArray(1024 * 1024, '#') << "一覧が大きすぎます（1 MiB まで）";
+    QTest::newRow("a row with fewer values than observatories")
+        << QByteArray("Freq  A  B\nMHZ 0500 UTC 1200 UTC\n2025 Feb 16\n 245 28\n") << notAList;
+
+    // A list cut short, as a download that ends early or a copy saved in part leaves it.
+    const QByteArray whole = fixture();
+    const auto cutAfter = [&whole](const QByteArray &text) { return whole.left(whole.indexOf(text) + text.size()); };
+    QTest::newRow("cut in a number") << cutAfter("  1415      134        -1       1") << notAList;
+    QTest::newRow("cut in a row") << cutAfter("  1415      134        -1") << notAList;
+    QTest::newRow("a last line without its end") << whole.chopped(1) << notAList;
+    QTest::newRow("cut at a day's end, the next day missing a row")
+        << cutAfter("2025 Feb 21\n   245       30        20        41         -1         -1        29        -1\n")
+        << notAList;
+    QTest::newRow("cut after a date") << cutAfter("2025 Feb 16\n") << notAList;
 }
 
 void TestFluxList::notAList()
@@ -170,7 +180,7 @@ void TestFluxList::interpolation_data()
     QTest::newRow("10 GHz between 8800 and 15400") << 0 << 2 << 10368.0 << 338.95 << 8800 << 15400 << false;
     QTest::newRow("2 m below the range") << 0 << 0 << 144.0 << 16.77 << 245 << 410 << true;
     QTest::newRow("24 GHz above the range") << 0 << 5 << 24048.0 << 985.48 << 8800 << 15400 << true;
-    QTest::newRow("Penticton's one value") << 0 << 3 << 1296.0 << 185.0 << 2800 << 2800 << true;
+    QTest::newRow("Penticton at its one frequency") << 0 << 3 << 2800.0 << 185.0 << 2800 << 2800 << false;
     QTest::newRow("Sag Hill with 8800 missing") << 3 << 2 << 10368.0 << 394.80 << 4995 << 15400 << false;
 }
 
@@ -211,9 +221,83 @@ void TestFluxList::nearestNoon()
     QFETCH(int, minutes);
     QFETCH(int, observatory);
     const FluxList list = listOf(fixture());
-    QCOMPARE(nearestObservatory(list, list.days[day], minutes), std::optional<std::size_t>(observatory));
+    QCOMPARE(nearestObservatory(list, list.days[day], 1296, minutes), std::optional<std::size_t>(observatory));
     QVERIFY(!fluxAt(list.days[0], 1, 1296));
-    QCOMPARE(nearestObservatory(list, list.days[6], minutes), std::optional<std::size_t>());
+    QCOMPARE(nearestObservatory(list, list.days[6], 1296, minutes), std::optional<std::size_t>());
+}
+
+void TestFluxList::oneValueIsNoLine()
+{
+    const FluxList list = listOf(fixture());
+    // Penticton measures 2800 MHz alone: no figure at any other frequency, and so never the
+    // nearest at 1700 UTC unless the frequency is its own.
+    for (const double mhz : {144.0, 1296.0, 2799.0, 10368.0})
+        QVERIFY(!fluxAt(list.days[0], 3, mhz));
+    QCOMPARE(nearestObservatory(list, list.days[0], 1296, 17 * 60), std::optional<std::size_t>(2));
+    QCOMPARE(nearestObservatory(list, list.days[1], 1296, 17 * 60), std::optional<std::size_t>(1));
+    QCOMPARE(nearestObservatory(list, list.days[1], 2800, 17 * 60), std::optional<std::size_t>(3));
+}
+
+void TestFluxList::frequencyRange_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const QString outside = "太陽電波フラックスは 100 MHz から 50 GHz までの周波数でしか求められません";
+    QTest::newRow("2 m") << "144" << "";
+    QTest::newRow("the lowest") << "100" << "";
+    QTest::newRow("the highest") << "50000" << "";
+    QTest::newRow("just below") << "99.99" << outside;
+    QTest::newRow("just above") << "50000.01" << outside;
+    QTest::newRow("1e10") << "1e10" << outside;
+    QTest::newRow("1e300") << "1e300" << outside;
+    QTest::newRow("negative") << "-1296" << "周波数は正の値にしてください";
+    QTest::newRow("empty") << "" << "周波数を入れてください";
+}
+
+void TestFluxList::frequencyRange()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    Double mhz;
+    const std::optional<CheckMessage> problem = readFluxFrequency(text.toStdString(), mhz);
+    QCOMPARE(problem ? QString::fromStdString(problem->text) : QString(), message);
+}
+
+void TestFluxList::tableRows()
+{
+    const FluxList list = listOf(fixture());
+    QStringList lines;
+    for (const FluxTableRow &row : fluxTableRows(list, list.days[0], 1296))
+        lines << QString::fromStdString(fluxTableLine(row));
+    QCOMPARE(lines, QStringList({"Learmonth, 0500 UTC: 125.8 (610–1415 MHz)", "Sag Hill, 1700 UTC: 113.6 (610–1415 MHz)",
+                                 "Palehua, 2300 UTC: 130.4 (610–1415 MHz)"}));
+    const std::vector<FluxTableRow> atTwoMetres = fluxTableRows(list, list.days[0], 144);
+    QCOMPARE(QString::fromStdString(fluxTableLine(atTwoMetres.front())), "Learmonth, 0500 UTC: 16.8 (245–410 MHz) оценка");
+    QCOMPARE(atTwoMetres.front().insertable, std::optional<int>(17));
+    const std::vector<FluxTableRow> atItsOwn = fluxTableRows(list, list.days[0], 2800);
+    QCOMPARE(int(atItsOwn.size()), 6);
+    QCOMPARE(QString::fromStdString(fluxTableLine(atItsOwn[2])), "Penticton, 1700 UTC: 185.0 (2800 MHz)");
+}
+
+void TestFluxList::insertable_data()
+{
+    QTest::addColumn<double>("flux");
+    QTest::addColumn<int>("expected"); // 0 for none
+    QTest::newRow("rounded") << 125.77 << 126;
+    QTest::newRow("a half rounds up") << 113.5 << 114;
+    QTest::newRow("the smallest") << 0.5 << 1;
+    QTest::newRow("below one") << 0.49 << 0;
+    QTest::newRow("the largest") << 2147483647.4 << 2147483647;
+    QTest::newRow("past the largest") << 2147483647.5 << 0;
+    QTest::newRow("infinite") << qInf() << 0;
+    QTest::newRow("not a number") << qQNaN() << 0;
+}
+
+void TestFluxList::insertable()
+{
+    QFETCH(double, flux);
+    QFETCH(int, expected);
+    QCOMPARE(insertableFlux(flux), expected == 0 ? std::optional<int>() : std::optional<int>(expected));
 }
 
 QTEST_APPLESS_MAIN(TestFluxList)

@@ -2,12 +2,16 @@
 #include "cli/commandline.h"
 #include "testsupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,6 +48,7 @@ private slots:
     void programDrawsWithoutADisplay();
     void builderFiles_data();
     void builderFiles();
+    void fluxFromAPipeIsRefusedAtOnce();
 };
 
 void TestCommandLine::statuses_data()
@@ -102,13 +107,21 @@ void TestCommandLine::statuses_data()
     QTest::newRow("profile conversion error") << QStringList{"profile", "--fd", "0,5", "--out", "dish.png"} << kExitError
                                               << 0 << "'0,5' は浮動小数点数ではありません.\n";
     const QString list = QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt");
-    QTest::newRow("flux from a saved list") << QStringList{"flux", "--file", list} << kExitSuccess << 8 << "";
+    QTest::newRow("flux from a saved list") << QStringList{"flux", "--file", list} << kExitSuccess << 5 << "";
     QTest::newRow("flux of a day") << QStringList{"flux", "--file", list, "--day", "2025-02-17", "--freq", "10368"}
-                                   << kExitSuccess << 6 << "";
+                                   << kExitSuccess << 4 << "";
     QTest::newRow("flux of a day without values") << QStringList{"flux", "--file", list, "--day", "2025-02-22"}
-                                                  << kExitError << 0 << "2025 Feb 22 の値は一覧にありません.\n";
-    QTest::newRow("flux of a day not listed") << QStringList{"flux", "--file", list, "--day", "2024-02-17"} << kExitError
-                                              << 0 << "一覧に 2024-02-17 の日はありません.\n";
+                                                  << kExitMessage << 0 << "2025 Feb 22 の値は一覧にありません\n";
+    QTest::newRow("flux of a day not listed") << QStringList{"flux", "--file", list, "--day", "2024-02-17"}
+                                              << kExitMessage << 0 << "一覧に 2024-02-17 の日はありません\n";
+    QTest::newRow("flux beyond 50 GHz") << QStringList{"flux", "--file", list, "--freq", "1e10"} << kExitMessage << 0
+                                        << "太陽電波フラックスは 100 MHz から 50 GHz までの周波数でしか求められません\n";
+    QTest::newRow("flux from no file name") << QStringList{"flux", "--file", ""} << kExitError << 0
+                                            << "一覧のファイル名がありません.\n";
+    QTest::newRow("flux from a device") << QStringList{"flux", "--file", "/dev/zero"} << kExitError << 0
+                                        << "zero は普通のファイルではありません.\n";
+    QTest::newRow("flux from a folder") << QStringList{"flux", "--file", QStringLiteral(ZORVAN_TEST_DATA)} << kExitError
+                                        << 0 << "data は普通のファイルではありません.\n";
     QTest::newRow("flux frequency checked") << QStringList{"flux", "--file", list, "--freq", "0"} << kExitMessage << 0
                                             << "周波数を入れてください\n";
     QTest::newRow("flux at a negative frequency") << QStringList{"flux", "--file", list, "--freq", "-1296"}
@@ -116,7 +129,7 @@ void TestCommandLine::statuses_data()
     QTest::newRow("flux from a missing file") << QStringList{"flux", "--file", "/nonexistent/7day_rad.txt"} << kExitError
                                               << 0 << "7day_rad.txt を読めません.\n";
     QTest::newRow("flux from no list") << QStringList{"flux", "--file", QStringLiteral(ZORVAN_TEST_DATA "/design-start-values.txt")}
-                                       << kExitError << 0 << "7日間の太陽電波フラックスの一覧ではありません.\n";
+                                       << kExitMessage << 0 << "7日間の太陽電波フラックスの一覧ではありません\n";
     QTest::newRow("flux needs a list") << QStringList{"flux"} << kExitUsage << 0
                                        << "zorvan-calc: --file か --url で一覧を指定してください（zorvan-calc --help を参照）\n";
     QTest::newRow("flux from a file address") << QStringList{"flux", "--url", "file:///etc/passwd"} << kExitError << 0
@@ -164,9 +177,10 @@ void TestCommandLine::optionsAreFieldTexts_data()
     QTest::newRow("gt frequency as typed") << QStringList{"gt", "--freq", "1296.0"} << "Частота= 1296.0 MHz";
     QTest::newRow("flux lines") << QStringList{"flux", "--file", QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt"),
                                                "--day", "2025-02-16"}
-                                << "Learmonth, 0500 UTC: 125.8 (610-1415 MHz)";
-    QTest::newRow("flux estimate") << QStringList{"flux", "--file", QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt")}
-                                   << "Penticton, 1700 UTC: 199.0 (2800 MHz) estimate";
+                                << "Learmonth, 0500 UTC: 125.8 (610–1415 MHz)";
+    QTest::newRow("flux estimate") << QStringList{"flux", "--file", QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt"),
+                                                  "--freq", "24048"}
+                                   << "Palehua, 2300 UTC: 949.9 (8800–15400 MHz) оценка";
     QTest::newRow("help") << QStringList{"design", "--help"} << "使い方: zorvan-calc コマンド [--オプション 値]...";
     QTest::newRow("version") << QStringList{"--version"} << "zorvan-calc " ZORVAN_VERSION;
 }
@@ -242,6 +256,20 @@ void TestCommandLine::builderFiles()
     const Run failed = run(arguments + QStringList{"--out", dir.filePath("no/" + file)});
     QCOMPARE(failed.status, kExitError);
     QCOMPARE(QString::fromStdString(failed.err), file + " に書き込めません.\n");
+}
+
+void TestCommandLine::fluxFromAPipeIsRefusedAtOnce()
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("7day_rad.txt");
+    QVERIFY(::mkfifo(pipe.toLocal8Bit().constData(), 0600) == 0);
+    QElapsedTimer clock;
+    clock.start();
+    const Run result = run({"flux", "--file", pipe});
+    QVERIFY(clock.elapsed() < 1000);
+    QCOMPARE(result.status, kExitError);
+    QCOMPARE(result.err, std::string("7day_rad.txt は普通のファイルではありません.\n"));
+    QVERIFY(QFileInfo(pipe).isFile() == false);
 }
 
 QTEST_MAIN(TestCommandLine)

@@ -1,16 +1,27 @@
-// A small HTTP server on 127.0.0.1 for download tests: each path answers its own way.
+// A small HTTP server on 127.0.0.1 for download tests: each path answers its own way, some of
+// them as a broken or hostile server would.
 #pragma once
 
 #include <QByteArray>
 #include <QHostAddress>
 #include <QMap>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 class TestHttpServer
 {
 public:
-    enum class Answer { Body, NotFound, Silent, Redirect };
+    enum class Answer {
+        Body,
+        NotFound,
+        Silent,
+        Redirect,
+        Raw, // the bytes of `body` as they are, then the close
+        EndlessHeader, // header lines, 16 KiB every 10 ms, as long as the client listens
+        HeaderTrickle, // one byte of a header every 100 ms, as long as the client listens
+    };
 
     struct Route
     {
@@ -52,12 +63,22 @@ private:
         switch (route.answer) {
         case Answer::Silent:
             return; // the connection stays open and nothing comes
+        case Answer::EndlessHeader:
+            socket->write("HTTP/1.1 200 OK\r\n");
+            keepWriting(socket, 10, "X-Filler: " + QByteArray(16 * 1024, 'x') + "\r\n");
+            return;
+        case Answer::HeaderTrickle:
+            keepWriting(socket, 100, "X");
+            return;
         case Answer::NotFound:
             socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found");
             break;
         case Answer::Redirect:
             socket->write("HTTP/1.1 302 Found\r\nLocation: " + route.location
                           + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            break;
+        case Answer::Raw:
+            socket->write(route.body);
             break;
         case Answer::Body:
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n");
@@ -68,6 +89,17 @@ private:
             break;
         }
         socket->disconnectFromHost();
+    }
+
+    // Writes the bytes again every interval until the client goes.
+    static void keepWriting(QTcpSocket *socket, int intervalMs, const QByteArray &bytes)
+    {
+        auto *timer = new QTimer(socket);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, bytes] {
+            if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 1024 * 1024)
+                socket->write(bytes);
+        });
+        timer->start(intervalMs);
     }
 
     QTcpServer server_;

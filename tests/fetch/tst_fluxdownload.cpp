@@ -1,18 +1,54 @@
-// Downloading the flux list from a server the test runs on 127.0.0.1.
+// Downloading the flux list from a server the test runs on 127.0.0.1, a well-behaved one and
+// a broken or hostile one: every download ends by its deadline with its own reason, and
+// leaves no socket or thread behind.
 #include "fetch/fluxdownload.h"
+#include "processresources.h"
 #include "testhttpserver.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSignalSpy>
+
+#include <zlib.h>
 
 namespace {
 
 QByteArray fixture()
 {
     return readFixture(QStringLiteral("solar_radio_flux-2025-02-22.txt"));
+}
+
+// The bytes as gzip makes them.
+QByteArray gzipped(const QByteArray &bytes)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        qFatal("no deflate");
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+QByteArray chunked(const QByteArray &body, int size)
+{
+    QByteArray out;
+    for (qsizetype at = 0; at < body.size(); at += size) {
+        const QByteArray part = body.mid(at, size);
+        out += QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n";
+    }
+    return out + "0\r\n\r\n";
+}
+
+QByteArray head(const QByteArray &fields)
+{
+    return "HTTP/1.1 200 OK\r\nConnection: close\r\n" + fields + "\r\n";
 }
 
 constexpr int kTimeoutMs = 1000;
@@ -28,6 +64,7 @@ private slots:
     void answers_data();
     void answers();
     void cancelTellsNothing();
+    void destroyedWhileRunning();
 
 private:
     TestHttpServer server_;
@@ -36,14 +73,36 @@ private:
 void TestFluxDownload::initTestCase()
 {
     using A = TestHttpServer::Answer;
-    server_.route("/7day_rad.txt", {A::Body, fixture(), true, {}});
-    server_.route("/unsized.txt", {A::Body, fixture(), false, {}});
+    const QByteArray list = fixture();
+    server_.route("/7day_rad.txt", {A::Body, list, true, {}});
+    server_.route("/unsized.txt", {A::Body, list, false, {}});
     server_.route("/silent", {A::Silent, {}, true, {}});
     server_.route("/huge", {A::Body, QByteArray(1536 * 1024, 'x'), true, {}});
     server_.route("/huge-unsized", {A::Body, QByteArray(1536 * 1024, 'x'), false, {}});
     server_.route("/page.html", {A::Body, "<html><body>Moved</body></html>", true, {}});
     server_.route("/moved", {A::Redirect, {}, true, server_.url("/7day_rad.txt").toLatin1()});
+    server_.route("/moved-relative", {A::Redirect, {}, true, "/7day_rad.txt"});
     server_.route("/to-a-file", {A::Redirect, {}, true, "file:///etc/passwd"});
+    server_.route("/loop", {A::Redirect, {}, true, "/loop"});
+    server_.route("/no-location", {A::Raw, "HTTP/1.1 302 Found\r\nContent-Length: 0\r\n\r\n", true, {}});
+    server_.route("/endless-header", {A::EndlessHeader, {}, true, {}});
+    server_.route("/header-trickle", {A::HeaderTrickle, {}, true, {}});
+    server_.route("/huge-header", {A::Raw, head("X-Filler: " + QByteArray(20 * 1024 * 1024, 'x') + "\r\n"), true, {}});
+    server_.route("/cut-unsized", {A::Body, list.left(list.size() / 2), false, {}});
+    server_.route("/cut-sized", {A::Raw, head("Content-Length: " + QByteArray::number(list.size()) + "\r\n")
+                                              + list.left(list.size() / 2), true, {}});
+    server_.route("/gzip", {A::Raw, head("Content-Encoding: gzip\r\n") + gzipped(list), true, {}});
+    server_.route("/gzip-bomb", {A::Raw, head("Content-Encoding: gzip\r\n") + gzipped(QByteArray(64 * 1024 * 1024, '\0')),
+                                 true, {}});
+    server_.route("/gzip-broken", {A::Raw, head("Content-Encoding: gzip\r\n") + "not gzip at all", true, {}});
+    server_.route("/gzip-cut", {A::Raw, head("Content-Encoding: gzip\r\n") + gzipped(list).left(500), true, {}});
+    server_.route("/brotli", {A::Raw, head("Content-Encoding: br\r\n") + list, true, {}});
+    server_.route("/chunked", {A::Raw, head("Transfer-Encoding: chunked\r\n") + chunked(list, 700), true, {}});
+    server_.route("/chunked-cut", {A::Raw, head("Transfer-Encoding: chunked\r\n") + chunked(list, 700).left(3000), true, {}});
+    server_.route("/continue", {A::Raw, "HTTP/1.1 100 Continue\r\n\r\n" + head("Content-Length: 2\r\n") + "ok", true, {}});
+    server_.route("/server-error", {A::Raw, "HTTP/1.1 503 Busy\r\nContent-Length: 0\r\n\r\n", true, {}});
+    server_.route("/not-http", {A::Raw, "SSH-2.0-OpenSSH_9.2\r\n\r\n", true, {}});
+    server_.route("/closes", {A::Raw, {}, true, {}});
 }
 
 void TestFluxDownload::answers_data()
@@ -51,19 +110,53 @@ void TestFluxDownload::answers_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("byDeadline"); // ends at the deadline, not before it
 
-    QTest::newRow("the list") << server_.url("/7day_rad.txt") << fixture() << "";
-    QTest::newRow("without its length") << server_.url("/unsized.txt") << fixture() << "";
-    QTest::newRow("a redirect on the same server") << server_.url("/moved") << fixture() << "";
-    QTest::newRow("a redirect to a file") << server_.url("/to-a-file") << QByteArray() << "http でも https でもないアドレスへ転送されました";
-    QTest::newRow("not found") << server_.url("/nothing") << QByteArray() << "ファイルが見つかりません（HTTP 404）";
-    QTest::newRow("no answer") << server_.url("/silent") << QByteArray() << "1 秒たっても届きません";
-    QTest::newRow("too large, said in advance") << server_.url("/huge") << QByteArray() << "1 MiB を超えています";
-    QTest::newRow("too large as it comes") << server_.url("/huge-unsized") << QByteArray() << "1 MiB を超えています";
-    QTest::newRow("refused") << "http://127.0.0.1:1/7day_rad.txt" << QByteArray() << "サーバーに接続を拒否されました";
-    QTest::newRow("not a web address") << "file:///etc/passwd" << QByteArray() << "http か https のアドレスではありません";
-    // Any text the server sends comes back; whether it is a list is for the reader to say.
-    QTest::newRow("a web page") << server_.url("/page.html") << QByteArray("<html><body>Moved</body></html>") << "";
+    const QByteArray list = fixture();
+    QTest::newRow("the list") << server_.url("/7day_rad.txt") << list << "" << false;
+    QTest::newRow("without its length") << server_.url("/unsized.txt") << list << "" << false;
+    QTest::newRow("a redirect on the same server") << server_.url("/moved") << list << "" << false;
+    QTest::newRow("a relative redirect") << server_.url("/moved-relative") << list << "" << false;
+    QTest::newRow("gzip") << server_.url("/gzip") << list << "" << false;
+    QTest::newRow("chunked") << server_.url("/chunked") << list << "" << false;
+    QTest::newRow("after 100 Continue") << server_.url("/continue") << QByteArray("ok") << "" << false;
+    // Any text the server sends comes back; whether it is a list is for the reader to say,
+    // and so is a list cut short by a close that no length announced.
+    QTest::newRow("a web page") << server_.url("/page.html") << QByteArray("<html><body>Moved</body></html>") << "" << false;
+    QTest::newRow("cut short, unsized") << server_.url("/cut-unsized") << list.left(list.size() / 2) << "" << false;
+
+    QTest::newRow("a redirect to a file") << server_.url("/to-a-file") << QByteArray()
+                                          << "http でも https でもないアドレスへ転送されました" << false;
+    QTest::newRow("a redirect loop") << server_.url("/loop") << QByteArray() << "転送が多すぎます（5 回まで）" << false;
+    QTest::newRow("a redirect without a location") << server_.url("/no-location") << QByteArray()
+                                                   << "転送先のアドレスがありません（HTTP 302）" << false;
+    QTest::newRow("not found") << server_.url("/nothing") << QByteArray() << "ファイルが見つかりません（HTTP 404）" << false;
+    QTest::newRow("a server error") << server_.url("/server-error") << QByteArray()
+                                    << "サーバーがエラーを返しました（HTTP 503）" << false;
+    QTest::newRow("no answer") << server_.url("/silent") << QByteArray() << "1 秒たっても届きません" << true;
+    QTest::newRow("a header without end") << server_.url("/endless-header") << QByteArray()
+                                          << "応答のヘッダーが大きすぎます（64 KiB まで）" << false;
+    QTest::newRow("a header of 20 MB") << server_.url("/huge-header") << QByteArray()
+                                       << "応答のヘッダーが大きすぎます（64 KiB まで）" << false;
+    QTest::newRow("a header a byte at a time") << server_.url("/header-trickle") << QByteArray()
+                                               << "1 秒たっても届きません" << true;
+    QTest::newRow("too large, said in advance") << server_.url("/huge") << QByteArray() << "1 MiB を超えています" << false;
+    QTest::newRow("too large as it comes") << server_.url("/huge-unsized") << QByteArray() << "1 MiB を超えています" << false;
+    QTest::newRow("a gzip bomb") << server_.url("/gzip-bomb") << QByteArray() << "1 MiB を超えています" << false;
+    QTest::newRow("gzip that is not") << server_.url("/gzip-broken") << QByteArray() << "圧縮された応答を展開できません"
+                                      << false;
+    QTest::newRow("gzip cut short") << server_.url("/gzip-cut") << QByteArray() << "圧縮された応答を展開できません" << false;
+    QTest::newRow("an unknown compression") << server_.url("/brotli") << QByteArray() << "応答の圧縮形式（br）を読めません"
+                                            << false;
+    QTest::newRow("cut short, sized") << server_.url("/cut-sized") << QByteArray() << "サーバーが途中で接続を切りました"
+                                      << false;
+    QTest::newRow("chunks cut short") << server_.url("/chunked-cut") << QByteArray() << "サーバーが途中で接続を切りました"
+                                      << false;
+    QTest::newRow("not HTTP") << server_.url("/not-http") << QByteArray() << "サーバーの応答を HTTP として読めません" << false;
+    QTest::newRow("closed without a word") << server_.url("/closes") << QByteArray() << "サーバーが接続を切りました" << false;
+    QTest::newRow("refused") << "http://127.0.0.1:1/7day_rad.txt" << QByteArray() << "サーバーに接続を拒否されました" << false;
+    QTest::newRow("not a web address") << "file:///etc/passwd" << QByteArray() << "http か https のアドレスではありません"
+                                       << false;
 }
 
 void TestFluxDownload::answers()
@@ -71,34 +164,65 @@ void TestFluxDownload::answers()
     QFETCH(QString, address);
     QFETCH(QByteArray, body);
     QFETCH(QString, failure);
+    QFETCH(bool, byDeadline);
 
+    const int threads = threadCount();
+    const int sockets = socketCount();
     FluxDownload download(nullptr, kTimeoutMs);
     QSignalSpy finished(&download, &FluxDownload::finished);
     QSignalSpy failed(&download, &FluxDownload::failed);
     QElapsedTimer clock;
     clock.start();
     download.start(address);
+    QVERIFY(download.running());
     QTRY_VERIFY_WITH_TIMEOUT(finished.size() + failed.size() == 1, 3 * kTimeoutMs);
-    QVERIFY(clock.elapsed() < 2 * kTimeoutMs);
+    const qint64 took = clock.elapsed();
     if (failure.isEmpty()) {
         QCOMPARE(finished.first().first().toByteArray(), body);
     } else {
         QCOMPARE(failed.first().first().toString(), failure);
     }
     QVERIFY(!download.running());
+    if (byDeadline)
+        QVERIFY2(took >= kTimeoutMs && took <= kTimeoutMs * 11 / 10, qPrintable(QString::number(took)));
+    else
+        QVERIFY2(took < kTimeoutMs / 2, qPrintable(QString::number(took)));
+    // The server's end of the connection closes once it sees the client go.
+    QTRY_COMPARE_WITH_TIMEOUT(socketCount(), sockets, 500);
+    QCOMPARE(threadCount(), threads);
+    QTest::qWait(50);
+    QCOMPARE(finished.size() + failed.size(), 1);
 }
 
 void TestFluxDownload::cancelTellsNothing()
 {
+    const int sockets = socketCount();
     FluxDownload download(nullptr, kTimeoutMs);
     QSignalSpy finished(&download, &FluxDownload::finished);
     QSignalSpy failed(&download, &FluxDownload::failed);
-    download.start(server_.url("/silent"));
-    QTest::qWait(100);
-    download.cancel();
+    for (const QByteArray path : {"/silent", "/header-trickle"}) {
+        download.start(server_.url(path));
+        QTest::qWait(100);
+        download.cancel();
+        QVERIFY(!download.running());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(socketCount(), sockets, 500);
     QTest::qWait(kTimeoutMs + 200);
     QCOMPARE(finished.size() + failed.size(), 0);
-    QVERIFY(!download.running());
+}
+
+void TestFluxDownload::destroyedWhileRunning()
+{
+    const int sockets = socketCount();
+    QElapsedTimer clock;
+    {
+        FluxDownload download(nullptr, kTimeoutMs);
+        download.start(server_.url("/header-trickle"));
+        QTest::qWait(200);
+        clock.start();
+    }
+    QVERIFY(clock.elapsed() < 100);
+    QTRY_COMPARE_WITH_TIMEOUT(socketCount(), sockets, 500);
 }
 
 QTEST_GUILESS_MAIN(TestFluxDownload)

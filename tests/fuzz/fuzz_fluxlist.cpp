@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                     FUZZ_CHECK(!std::isnan(estimate->flux) && estimate->flux >= 0);
             }
         }
-        nearestObservatory(list, day, 12 * 60);
+        nearestObservatory(list, day, 1296, 12 * 60);
     }
     newestDayWithValues(list);
     return 0;

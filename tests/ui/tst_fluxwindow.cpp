@@ -1,4 +1,5 @@
 // The solar-flux window: from a saved copy or a download to the flux in the G/T page's field.
+#include "processresources.h"
 #include "recordingdialogs.h"
 #include "testhttpserver.h"
 #include "testsupport.h"
@@ -6,6 +7,8 @@
 #include "ui/fluxwindow.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
@@ -51,6 +54,8 @@ private slots:
     void failedDownloadsChangeNothing_data();
     void failedDownloadsChangeNothing();
     void silentServerTimesOut();
+    void estimatesAreMarked();
+    void closingEndsTheDownload();
 
 private:
     // Opens the window from the field's context menu, as the user does.
@@ -80,6 +85,8 @@ void TestFluxWindow::initTestCase()
     server_.route("/page.html", {A::Body, "<html><body>Moved</body></html>", true, {}});
     server_.route("/huge", {A::Body, QByteArray(1536 * 1024, 'x'), false, {}});
     server_.route("/silent", {A::Silent, {}, true, {}});
+    server_.route("/cut", {A::Body, fixture().left(3000), false, {}});
+    server_.route("/trickle", {A::HeaderTrickle, {}, true, {}});
 }
 
 void TestFluxWindow::init()
@@ -111,13 +118,13 @@ void TestFluxWindow::savedCopy()
     window->openButton->click();
     QCOMPARE(window->days->count(), 7);
     QCOMPARE(window->days->currentText(), "2025 Feb 21");
-    QCOMPARE(column(window->table, 0),
-             QStringList({"Learmonth", "San Vito", "Sag Hill", "Penticton", "Penticton", "Palehua", "Penticton"}));
-    QCOMPARE(column(window->table, 1), QStringList({"0500", "1200", "1700", "1700", "2000", "2300", "2300"}));
+    // Penticton measures 2800 MHz alone, which tells nothing of 1296 MHz.
+    QCOMPARE(column(window->table, 0), QStringList({"Learmonth", "San Vito", "Sag Hill", "Palehua"}));
+    QCOMPARE(column(window->table, 1), QStringList({"0500", "1200", "1700", "2300"}));
     QCOMPARE(window->table->item(rowOf(window->table, "Learmonth"), 2)->text(), "124.8");
     QCOMPARE(window->table->item(rowOf(window->table, "Learmonth"), 3)->text(), "610–1415");
-    QCOMPARE(window->table->item(3, 4)->text(), "оценка");
-    QCOMPARE(window->table->item(0, 4)->text(), QString());
+    QCOMPARE(column(window->table, 4), QStringList({"", "", "", ""}));
+    QCOMPARE(window->table->horizontalHeaderItem(4)->text(), "Примечание");
     // The observatory nearest to noon now is chosen, so something is always chosen.
     QVERIFY(window->selectedObservatory());
     QVERIFY(window->insertButton->isEnabled());
@@ -171,6 +178,7 @@ void TestFluxWindow::failedDownloadsChangeNothing_data()
     QTest::newRow("not found") << "/missing" << "message: 一覧をダウンロードできませんでした: ファイルが見つかりません（HTTP 404）";
     QTest::newRow("not a list") << "/page.html" << "message: 7日間の太陽電波フラックスの一覧ではありません";
     QTest::newRow("too large") << "/huge" << "message: 一覧をダウンロードできませんでした: 1 MiB を超えています";
+    QTest::newRow("cut short") << "/cut" << "message: 7日間の太陽電波フラックスの一覧ではありません";
 }
 
 void TestFluxWindow::failedDownloadsChangeNothing()
@@ -204,6 +212,41 @@ void TestFluxWindow::silentServerTimesOut()
     window.cancelButton->click();
     QVERIFY(window.downloadButton->isEnabled());
     QTest::qWait(1300);
+    QCOMPARE(dialogs_.shown, QStringList());
+}
+
+void TestFluxWindow::estimatesAreMarked()
+{
+    form_->eMHz->setText("144");
+    FluxWindow *window = open();
+    window->showList(fixture());
+    QCOMPARE(column(window->table, 0), QStringList({"Learmonth", "San Vito", "Sag Hill", "Palehua"}));
+    QCOMPARE(column(window->table, 4), QStringList({"оценка", "оценка", "оценка", "оценка"}));
+    window->table->selectRow(rowOf(window->table, "Learmonth"));
+    window->insertButton->click();
+    QCOMPARE(form_->eSolarFlux->text(), "19");
+    QTRY_COMPARE(form_->findChildren<FluxWindow *>().size(), 0);
+
+    dialogs_.shown.clear();
+    form_->eMHz->setText("1e10");
+    QVERIFY(!open());
+    QCOMPARE(dialogs_.shown,
+             QStringList{"message: 太陽電波フラックスは 100 MHz から 50 GHz までの周波数でしか求められません"});
+}
+
+void TestFluxWindow::closingEndsTheDownload()
+{
+    const int sockets = socketCount();
+    form_->eWebUrl->setText(server_.url("/trickle"));
+    FluxWindow *window = open();
+    window->downloadButton->click();
+    QTest::qWait(300);
+    QElapsedTimer clock;
+    clock.start();
+    window->close();
+    QTRY_COMPARE(form_->findChildren<FluxWindow *>().size(), 0);
+    QVERIFY(clock.elapsed() < 100);
+    QTRY_COMPARE_WITH_TIMEOUT(socketCount(), sockets, 500);
     QCOMPARE(dialogs_.shown, QStringList());
 }
 

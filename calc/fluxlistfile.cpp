@@ -1,0 +1,70 @@
+// Reading a saved flux list without blocking on what is no plain file.
+#include "calc/fluxlistfile.h"
+
+#include "calc/fluxlist.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+std::string fileName(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+SavedFluxText readSavedFluxList(const std::string &path)
+{
+    if (path.empty())
+        return {{}, "一覧のファイル名がありません"};
+    const std::string name = fileName(path);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0)
+        return {{}, name + " を読めません"};
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0)
+        return {{}, name + " を読めません"};
+    if (!S_ISREG(status.st_mode))
+        return {{}, name + " は普通のファイルではありません"};
+
+    SavedFluxText saved;
+    const std::size_t limit = kMaxFluxListSize + 1;
+    saved.text.resize(limit);
+    std::size_t size = 0;
+    while (size < limit) {
+        const ssize_t got = ::read(file.get(), saved.text.data() + size, limit - size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return {{}, name + " を読めません"};
+        if (got == 0)
+            break;
+        size += std::size_t(got);
+    }
+    saved.text.resize(size);
+    return saved;
+}

@@ -1,0 +1,34 @@
+// The day's flux at one frequency, observatory by observatory, as both faces show it.
+#pragma once
+
+#include "calc/fluxinterpolation.h"
+#include "calc/fluxlist.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The mark of a figure from outside the observatory's measured frequencies.
+inline constexpr const char *kFluxEstimateMark = "оценка";
+
+struct FluxTableRow
+{
+    std::size_t observatory = 0;
+    std::string name;
+    std::string utc;
+    std::string flux; // one decimal, "125.8"
+    std::string span; // the measured frequencies it rests on, "610–1415" or "2800"
+    bool estimate = false;
+    std::optional<int> insertable; // what the G/T page's flux field may take, or nothing
+};
+
+// A row for every observatory with a figure at the frequency that day, in the list's order.
+std::vector<FluxTableRow> fluxTableRows(const FluxList &list, const FluxDay &day, double mhz);
+
+// "Learmonth, 0500 UTC: 125.8 (610–1415 MHz)", with " оценка" after an estimate.
+std::string fluxTableLine(const FluxTableRow &row);
+
+// The flux rounded to the whole number the flux field holds (1 to 2147483647), or nothing
+// for a figure no field can hold.
+std::optional<int> insertableFlux(double flux);
