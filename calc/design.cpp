@@ -9,8 +9,11 @@
 
 namespace {
 
-// More rows than this in the rib table is no table a builder can use.
+// More rows than this in the rib table is no table a builder can use. The count is refused
+// only past the rounding of its decimal inputs: 1500 / 0.015 is 100000 steps, though the
+// double nearest 0.015 lies a hair below it.
 constexpr double kMaxRibSteps = 100000;
+constexpr double kStepCountRounding = 1e-12;
 
 } // namespace
 
@@ -41,7 +44,7 @@ Outcome<ReportLines> DesignCalculation::run(const DesignFields &fields, const Ma
     // A negative step never reaches the rim; a tiny one asks for millions of rows.
     if (step < 0)
         return CheckMessage{"ステップが負の値です"};
-    if (diameter * 0.5 / step > kMaxRibSteps)
+    if (diameter * 0.5 / step > kMaxRibSteps * (1 + kStepCountRounding))
         return CheckMessage{"ステップが小さすぎます"};
 
     lambda = 300000 / freq;

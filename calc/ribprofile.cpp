@@ -28,8 +28,9 @@ std::vector<RibPoint> ribTablePoints(Double diameter, Double fd, Double step)
     }
     if (radius > x - step) {
         const RibPoint rim{radius, ParabolaHeight(radius, diameter, fd)};
-        // A sum of inexact steps can end a hair below the rim and print as the rim row.
-        if (!points.empty() && ribRow(points.back()) == ribRow(rim))
+        // A sum of inexact steps can end a hair below the rim: a row whose x prints as the
+        // rim's would stand twice at one place of the rib for the builder.
+        if (!points.empty() && twoDecimals(points.back().x.value()) == twoDecimals(radius.value()))
             points.pop_back();
         points.push_back(rim);
     }

@@ -12,7 +12,7 @@ struct RibPoint
 };
 
 // The points of the rib table: from the vertex at the step, x by repeated addition, then the
-// rim itself; a last row that would print as the rim row is left out.
+// rim itself; a last row whose x would print as the rim's is left out.
 std::vector<RibPoint> ribTablePoints(Double diameter, Double fd, Double step);
 
 // What a design run that succeeded leaves for the builder's outputs.

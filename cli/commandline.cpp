@@ -469,5 +469,12 @@ int CommandLine::run(const std::vector<std::string> &arguments, std::ostream &ou
 int runCommandLine(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err)
 {
     CommandLine commandLine;
-    return commandLine.run(arguments, out, err);
+    const int status = commandLine.run(arguments, out, err);
+    // A report that never reached its reader is no success: a full disk, a closed pipe.
+    out.flush();
+    if (!out) {
+        err << defaultErrorText(Exception("標準出力に書き込めません")) << '\n';
+        return kExitError;
+    }
+    return status;
 }

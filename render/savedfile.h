@@ -7,6 +7,7 @@
 
 class QIODevice;
 
-// Writes through a temporary file that replaces the file only when everything was written;
-// raises Exception with "<file name> に書き込めません" otherwise.
+// Writes through a temporary file that replaces the file only when everything was written,
+// and only a file that fileToReplace allows; raises Exception with "<file name> に書き込めません"
+// otherwise.
 void saveFile(const QString &path, const std::function<bool(QIODevice &)> &write);

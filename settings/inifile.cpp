@@ -3,6 +3,7 @@
 #include "settings/inifile.h"
 
 #include "runtime/exceptions.h"
+#include "runtime/filetarget.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -52,7 +53,8 @@ struct Line
 std::vector<Line> splitLines(const std::string &content)
 {
     std::vector<Line> lines;
-    std::size_t begin = 0;
+    // A UTF-8 byte-order mark is no part of the first line, and stays before it on a write.
+    std::size_t begin = content.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     while (begin < content.size()) {
         const std::size_t feed = content.find('\n', begin);
         const std::size_t next = feed == std::string::npos ? content.size() : feed + 1;
@@ -224,13 +226,11 @@ void IniFile::writeString(const std::string &section, const std::string &key, co
     std::erase_if(oneLine, [](char c) { return c == '\r' || c == '\n'; });
 
     std::error_code error;
-    fs::path target = path;
     // A link is followed, so the file it points at is the one that changes.
-    if (fs::symlink_status(path, error).type() == fs::file_type::symlink) {
-        target = fs::weakly_canonical(path, error);
-        if (error)
-            fail();
-    }
+    const std::optional<std::string> writable = fileToReplace(path_);
+    if (!writable)
+        fail();
+    const fs::path target = *writable;
     const fs::file_status status = fs::status(target, error);
     if (!fs::status_known(status))
         fail();

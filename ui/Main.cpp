@@ -23,6 +23,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -77,6 +78,11 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     for (QLineEdit *field : {eFreq, eDiameter, eKouritsu, eFd, eStep, eDiameter2, eDepth2, eMHz, eSun, eCold, eSunDb})
         keyFilter_->attach(field, &TForm1::eFreqKeyPress);
     keyFilter_->attach(eSolarFlux, &TForm1::eSolarFluxKeyPress);
+    // A field cut at the widget's default 32767 characters would read a long pasted text
+    // otherwise than the command line does.
+    for (QLineEdit *field : {eFreq, eDiameter, eKouritsu, eFd, eStep, eDiameter2, eDepth2, eMHz, eSun, eCold, eSunDb,
+                             eSolarFlux})
+        field->setMaxLength(std::numeric_limits<int>::max());
 
     onClick(bCalc1, &TForm1::bCalc1Click);
     onClick(bCalc2, &TForm1::bCalc2Click);

@@ -1,5 +1,6 @@
 // The design calculation: checks in their order, the report, the rib table and rib length.
 #include "calc/design.h"
+#include "calc/ribcsv.h"
 #include "recordingsink.h"
 #include "runtime/exceptions.h"
 #include "testsupport.h"
@@ -63,6 +64,8 @@ private slots:
     void negativeEfficiency();
     void ribTable_data();
     void ribTable();
+    void rimRowStandsOnce_data();
+    void rimRowStandsOnce();
     void ribLength_data();
     void ribLength();
 };
@@ -125,6 +128,9 @@ void TestDesign::checks_data()
     row("step limit on a negative diameter's rows is no concern",
         {"1296", "-3000", "55", "0.5", "0.0001"}, "");
     row("step just fine", {"1296", "3000", "55", "0.5", "0.016"}, "");
+    // 1500 / 0.015 is exactly 100000 steps, though the double nearest 0.015 is a hair less.
+    row("step of exactly the most rows", {"1296", "3000", "55", "0.5", "0.015"}, "");
+    row("step just too small", {"1296", "3000", "55", "0.5", "0.0149999"}, "ステップが小さすぎます");
     row("efficiency above 100 is accepted", {"1296", "3000", "150", "0.5", "50"}, "");
     row("f/D far out is accepted", {"1296", "3000", "55", "40", "50"}, "");
 }
@@ -246,6 +252,37 @@ void TestDesign::ribTable()
         QCOMPARE(table.first(), diameter.startsWith('-') ? lastRows.first() : QString("0.00 , 0.00 "));
     QCOMPARE(table.mid(rows - lastRows.size()), lastRows);
     QCOMPARE(table.removeDuplicates(), 0);
+}
+
+void TestDesign::rimRowStandsOnce_data()
+{
+    QTest::addColumn<QString>("fd");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("lastRows");
+    QTest::addColumn<QStringList>("lastCsvLines");
+    // The last step ends 0.004 mm short of the rim: the same x to a builder, another y.
+    QTest::newRow("a hair short, a deep dish") << "0.01" << "1499.996" << QStringList{"0.00 , 0.00 ", "1500.00 , 18750.00 "}
+                                               << QStringList{"0.000,0.000", "1500.000,18750.000"};
+    QTest::newRow("a hair short") << "0.5" << "1499.996" << QStringList{"0.00 , 0.00 ", "1500.00 , 375.00 "}
+                                  << QStringList{"0.000,0.000", "1500.000,375.000"};
+    QTest::newRow("short enough to print apart") << "0.01" << "1499.99" << QStringList{"1499.99 , 18749.75 ", "1500.00 , 18750.00 "}
+                                                 << QStringList{"1499.990,18749.750", "1500.000,18750.000"};
+}
+
+void TestDesign::rimRowStandsOnce()
+{
+    QFETCH(QString, fd);
+    QFETCH(QString, step);
+    QFETCH(QStringList, lastRows);
+    QFETCH(QStringList, lastCsvLines);
+    RecordingSink sink;
+    DesignCalculation calculation;
+    const Outcome<ReportLines> outcome = calculation.run({"1296", "3000", "55", str(fd), str(step)}, MathLibrary(sink));
+    QVERIFY(std::holds_alternative<ReportLines>(outcome));
+    const QStringList rows = ribRowsOf(toQt(std::get<ReportLines>(outcome)));
+    QCOMPARE(rows.mid(rows.size() - 2), lastRows);
+    const QStringList csv = toQt(ribTableCsvLines(calculation.ribDesign()));
+    QCOMPARE(csv.mid(csv.size() - 2), lastCsvLines);
 }
 
 void TestDesign::ribLength_data()

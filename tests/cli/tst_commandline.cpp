@@ -1,5 +1,6 @@
 // zorvan-calc: options, streams and exit statuses.
 #include "cli/commandline.h"
+#include "filetargets.h"
 #include "testsupport.h"
 
 #include <QElapsedTimer>
@@ -49,6 +50,9 @@ private slots:
     void builderFiles_data();
     void builderFiles();
     void fluxFromAPipeIsRefusedAtOnce();
+    void outThroughALinkToAPipe();
+    void unwritableOutputFails_data();
+    void unwritableOutputFails();
 };
 
 void TestCommandLine::statuses_data()
@@ -270,6 +274,37 @@ void TestCommandLine::fluxFromAPipeIsRefusedAtOnce()
     QCOMPARE(result.status, kExitError);
     QCOMPARE(result.err, std::string("7day_rad.txt は普通のファイルではありません.\n"));
     QVERIFY(QFileInfo(pipe).isFile() == false);
+}
+
+void TestCommandLine::outThroughALinkToAPipe()
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("rib.svg");
+    FileTargets::make("link to FIFO", out, {});
+    const Run result = run({"template", "--out", out});
+    QCOMPARE(result.status, kExitError);
+    QCOMPARE(result.err, std::string("rib.svg に書き込めません.\n"));
+    QCOMPARE(FileTargets::kindAt(out), QString("link to FIFO"));
+}
+
+void TestCommandLine::unwritableOutputFails_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("a report") << QStringList{"design"};
+    QTest::newRow("CSV") << QStringList{"design", "--format", "csv"};
+    QTest::newRow("help") << QStringList{"--help"};
+    QTest::newRow("flux") << QStringList{"flux", "--file", QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt")};
+}
+
+void TestCommandLine::unwritableOutputFails()
+{
+    QFETCH(QStringList, arguments);
+    QProcess program;
+    program.setStandardOutputFile(QStringLiteral("/dev/full"));
+    program.start(QStringLiteral(ZORVAN_CALC), arguments);
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitCode(), kExitError);
+    QVERIFY(program.readAllStandardError().contains("標準出力に書き込めません."));
 }
 
 QTEST_MAIN(TestCommandLine)

@@ -2,6 +2,7 @@
 #include "runtime/exceptions.h"
 #include "settings/inifile.h"
 #include "settings/settingslocation.h"
+#include "filetargets.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +30,12 @@ void writeAll(const QString &path, const QByteArray &content)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         qFatal("cannot write the fixture %s", qPrintable(path));
+}
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat status {};
+    return ::stat(qPrintable(path), &status) == 0 ? status.st_ino : 0;
 }
 
 } // namespace
@@ -51,6 +59,9 @@ private slots:
     void failedWriteKeepsTheFile();
     void unwritableFolder();
     void failedRenameKeepsTheFile();
+    void targets_data();
+    void targets();
+    void byteOrderMark();
     void location_data();
     void location();
 
@@ -269,6 +280,52 @@ void TestIniFile::failedRenameKeepsTheFile()
     QVERIFY(threw);
     QCOMPARE(readAll(path()), old);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Quenlo.ini"});
+}
+
+void TestIniFile::targets_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("a link to a file, written through") << "link to regular" << true;
+    QTest::newRow("a read-only file") << "read-only" << false;
+    QTest::newRow("a link to nothing") << "dangling link" << false;
+    QTest::newRow("a FIFO") << "FIFO" << false;
+    QTest::newRow("a link to a FIFO") << "link to FIFO" << false;
+}
+
+void TestIniFile::targets()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, written);
+    const QByteArray old = "; mine\r\n[URL]\r\nSOLAR_FLUX=http://a\r\n";
+    FileTargets::make(kind, path(), old);
+    const ino_t inode = inodeOf(path());
+    bool threw = false;
+    try {
+        IniFile(str(path())).writeString("URL", "SOLAR_FLUX", "http://b");
+    } catch (const Exception &error) {
+        threw = true;
+        QCOMPARE(error.message(), std::string("Quenlo.ini に書き込めません"));
+    }
+    QCOMPARE(threw, !written);
+    QCOMPARE(FileTargets::kindAt(path()), kind);
+    if (kind == "read-only") {
+        QCOMPARE(readAll(path()), old);
+        QCOMPARE(inodeOf(path()), inode);
+    }
+    if (written)
+        QCOMPARE(readAll(path()), QByteArray("; mine\r\n[URL]\r\nSOLAR_FLUX=http://b\r\n"));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden).filter(".tmp"), QStringList());
+}
+
+void TestIniFile::byteOrderMark()
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    writeAll(path(), bom + "[URL]\r\nSOLAR_FLUX=http://saved\r\n; note\r\n");
+    IniFile file(str(path()));
+    QCOMPARE(file.readString("URL", "SOLAR_FLUX", kDefault), std::string("http://saved"));
+    file.writeString("URL", "SOLAR_FLUX", "http://new");
+    QCOMPARE(readAll(path()), bom + "[URL]\r\nSOLAR_FLUX=http://new\r\n; note\r\n");
 }
 
 void TestIniFile::location_data()

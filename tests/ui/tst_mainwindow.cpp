@@ -46,6 +46,7 @@ private slots:
     void designMessagesAndErrorsLeaveTheReport_data();
     void designMessagesAndErrorsLeaveTheReport();
     void designMathErrors();
+    void longTextIsReadWhole();
     void existingDish();
     void existingDishLeavesResultsOnFailure_data();
     void existingDishLeavesResultsOnFailure();
@@ -220,6 +221,16 @@ void TestMainWindow::designMessagesAndErrorsLeaveTheReport()
 
     // The guard let the program go on: the next click works.
     form_->eFreq->setText("5760");
+    form_->bCalc1->click();
+    QCOMPARE(dialogs_.taken(), QStringList());
+    QVERIFY(memoText(form_->Memo1).startsWith("Частота 5760.00 MHz\r\n"));
+}
+
+void TestMainWindow::longTextIsReadWhole()
+{
+    // Past the widget's default cut at 32767 characters only zeros would be left.
+    form_->show();
+    form_->eFreq->setText(QString(40000, '0') + "5760");
     form_->bCalc1->click();
     QCOMPARE(dialogs_.taken(), QStringList());
     QVERIFY(memoText(form_->Memo1).startsWith("Частота 5760.00 MHz\r\n"));

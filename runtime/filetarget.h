@@ -1,0 +1,10 @@
+// Where a save may write, so that it never replaces what it must not.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The file a save replaces: the path itself, or the regular file that a link at it points
+// to (the link stays a link). Nothing for what is no regular file (a FIFO, a device, a
+// folder), for a link that points nowhere, and for a file that nobody may write.
+std::optional<std::string> fileToReplace(const std::string &path);
