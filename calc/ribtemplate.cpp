@@ -6,15 +6,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
+#include <utility>
 
 namespace {
 
 // Larger than any rib an amateur bends, small enough to print.
 constexpr double kMaxExtent = 5000;
 constexpr double kSideMargin = 10;
-// Below the baseline the tick labels stand upright, as long as a label's text.
-constexpr double kLabelRoom = 40;
-constexpr double kLabelSpacing = 4;
+// Between the tick and its label, and between two rows of labels.
+constexpr double kLabelGap = 1;
+constexpr double kLabelRowGap = 2;
 constexpr int kMinSegments = 16;
 
 double height(double x, double focus)
@@ -22,7 +25,39 @@ double height(double x, double focus)
     return x * x / (4 * focus);
 }
 
+// Each tick's label in the first row where it keeps a text height from the label before it,
+// so that every tick has its label however close the steps.
+void placeLabels(std::vector<RibTick> &ticks)
+{
+    double longest = 0;
+    for (const RibTick &tick : ticks)
+        longest = std::max(longest, tickLabelLength(tick.label));
+    const double rowPitch = longest + kLabelRowGap;
+    std::vector<double> lastInRow;
+    for (RibTick &tick : ticks) {
+        std::size_t row = 0;
+        while (row < lastInRow.size() && tick.point.x - lastInRow[row] < kTickTextHeight)
+            ++row;
+        if (row == lastInRow.size())
+            lastInRow.push_back(0);
+        lastInRow[row] = tick.point.x;
+        tick.row = int(row);
+        const double top = -kTickLength - kLabelGap - double(row) * rowPitch;
+        const double length = tickLabelLength(tick.label);
+        tick.labelBox = {tick.point.x - 0.45 * kTickTextHeight, top - length, 0.9 * kTickTextHeight, length};
+    }
+}
+
 } // namespace
+
+double tickLabelLength(const std::string &label)
+{
+    // DejaVu Sans advances, in ems: digits 0.636, the punctuation and the blank 0.318.
+    double ems = 0;
+    for (const char c : label)
+        ems += c >= '0' && c <= '9' ? 0.64 : c == '-' ? 0.37 : 0.32;
+    return ems * kTickTextHeight;
+}
 
 Outcome<RibTemplate> ribTemplate(const RibDesign &design)
 {
@@ -45,21 +80,16 @@ Outcome<RibTemplate> ribTemplate(const RibDesign &design)
         rib.curve.push_back({x, height(x, focus)});
     }
 
-    double lastLabelled = -kLabelSpacing;
-    for (const RibPoint &point : ribTablePoints(design.diameter, design.fd, design.step)) {
-        RibTick tick{{point.x.value(), point.y.value()},
-                     twoDecimals(point.x.value()) + " , " + twoDecimals(point.y.value())};
-        const bool rim = point.x.value() == rib.radius;
-        tick.labelled = rim || point.x.value() - lastLabelled >= kLabelSpacing;
-        // The rim's label wins over one just before it.
-        if (rim && !rib.ticks.empty() && rib.radius - lastLabelled < kLabelSpacing)
-            rib.ticks.back().labelled = false;
-        if (tick.labelled)
-            lastLabelled = point.x.value();
-        rib.ticks.push_back(std::move(tick));
-    }
+    for (const RibPoint &point : ribTablePoints(design.diameter, design.fd, design.step))
+        rib.ticks.push_back(
+            {{point.x.value(), point.y.value()}, twoDecimals(point.x.value()) + " , " + twoDecimals(point.y.value()), 0, {}});
+    placeLabels(rib.ticks);
 
-    rib.sheet = {-kSideMargin, -kLabelRoom, rib.radius + 2 * kSideMargin, rib.depth + kLabelRoom + kSideMargin};
+    double lowest = -kTickLength;
+    for (const RibTick &tick : rib.ticks)
+        lowest = std::min(lowest, tick.labelBox.bottom);
+    const double below = kSideMargin - lowest;
+    rib.sheet = {-kSideMargin, -below, rib.radius + 2 * kSideMargin, rib.depth + below + kSideMargin};
     rib.summary = "D " + twoDecimals(diameter) + " mm, f/D " + twoDecimals(fd) + ", F " + twoDecimals(focus)
                   + " mm, глубина " + twoDecimals(rib.depth) + " mm, длина ребра "
                   + twoDecimals(design.ribLength.value()) + " mm";
@@ -68,72 +98,164 @@ Outcome<RibTemplate> ribTemplate(const RibDesign &design)
 
 namespace {
 
-struct Grid
+struct Segment
 {
-    int columns;
-    int rows;
+    PointMm a;
+    PointMm b;
 };
+
+bool overlaps(const RectMm &a, const RectMm &b)
+{
+    return a.left <= b.right() && b.left <= a.right() && a.bottom <= b.top() && b.bottom <= a.top();
+}
+
+// Whether any part of the segment lies in the rectangle (Liang and Barsky's clipping).
+bool crosses(const Segment &s, const RectMm &r)
+{
+    double t0 = 0;
+    double t1 = 1;
+    const double dx = s.b.x - s.a.x;
+    const double dy = s.b.y - s.a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {s.a.x - r.left, r.right() - s.a.x, s.a.y - r.bottom, r.top() - s.a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+double distance(PointMm p, const Segment &s)
+{
+    const double dx = s.b.x - s.a.x;
+    const double dy = s.b.y - s.a.y;
+    const double squared = dx * dx + dy * dy;
+    const double t = squared > 0 ? std::clamp(((p.x - s.a.x) * dx + (p.y - s.a.y) * dy) / squared, 0.0, 1.0) : 0;
+    return std::hypot(p.x - (s.a.x + t * dx), p.y - (s.a.y + t * dy));
+}
+
+std::vector<Segment> curveSegments(const RibTemplate &rib)
+{
+    std::vector<Segment> segments;
+    for (std::size_t i = 1; i < rib.curve.size(); ++i)
+        segments.push_back({rib.curve[i - 1], rib.curve[i]});
+    return segments;
+}
+
+// Every line the sheet draws: the curve, the baseline, the rim, each tick and its dotted
+// line up to the curve.
+std::vector<Segment> drawnLines(const RibTemplate &rib)
+{
+    std::vector<Segment> lines = curveSegments(rib);
+    lines.push_back({{0, 0}, {rib.radius, 0}});
+    lines.push_back({{rib.radius, 0}, {rib.radius, rib.depth}});
+    for (const RibTick &tick : rib.ticks)
+        lines.push_back({{tick.point.x, -kTickLength}, tick.point});
+    return lines;
+}
+
+bool showsRib(const RibTemplate &rib, const std::vector<Segment> &lines, const RectMm &area)
+{
+    return std::any_of(lines.begin(), lines.end(), [&area](const Segment &line) { return crosses(line, area); })
+           || std::any_of(rib.ticks.begin(), rib.ticks.end(),
+                          [&area](const RibTick &tick) { return overlaps(tick.labelBox, area); });
+}
+
+bool clearOfCurve(PointMm at, const std::vector<Segment> &curve)
+{
+    return std::all_of(curve.begin(), curve.end(), [at](const Segment &s) { return distance(at, s) >= kMarkClearance; });
+}
+
+// Two marks along an overlap, one in each half of its length, each as near its half's middle
+// as the curve allows; `place` turns a position along the overlap into a point.
+void marksAlong(double from, double to, const std::function<PointMm(double)> &place, const std::vector<Segment> &curve,
+                std::vector<PointMm> &marks)
+{
+    constexpr double kEnd = kMarkSize / 2 + 2;
+    constexpr double kSearchStep = 1;
+    const double middle = (from + to) / 2;
+    for (const auto &[low, high] : {std::pair{from + kEnd, middle - kEnd}, std::pair{middle + kEnd, to - kEnd}}) {
+        const double centre = (low + high) / 2;
+        for (double offset = 0; offset <= (high - low) / 2; offset += kSearchStep) {
+            const double candidates[2] = {centre - offset, centre + offset};
+            const auto clear = std::find_if(std::begin(candidates), std::end(candidates),
+                                            [&](double at) { return clearOfCurve(place(at), curve); });
+            if (clear != std::end(candidates)) {
+                marks.push_back(place(*clear));
+                break;
+            }
+        }
+    }
+}
 
 int tilesAlong(double length, double printable)
 {
     return std::max(1, static_cast<int>(std::ceil((length - kTileOverlap) / (printable - kTileOverlap) - 1e-9)));
 }
 
-Grid gridFor(const RectMm &sheet, double pageWidth, double pageHeight)
+PageLayout layoutOn(const RibTemplate &rib, const std::vector<Segment> &lines, double pageWidth, double pageHeight)
 {
-    return {tilesAlong(sheet.width, pageWidth - 2 * kPageMargin), tilesAlong(sheet.height, pageHeight - 2 * kPageMargin)};
+    PageLayout layout;
+    layout.pageWidth = pageWidth;
+    layout.pageHeight = pageHeight;
+    const double printableWidth = pageWidth - 2 * kPageMargin;
+    const double printableHeight = pageHeight - 2 * kPageMargin - kPageHeadBand;
+    layout.columns = tilesAlong(rib.sheet.width, printableWidth);
+    layout.rows = tilesAlong(rib.sheet.height, printableHeight);
+    const double stepX = printableWidth - kTileOverlap;
+    const double stepY = printableHeight - kTileOverlap;
+    for (int row = 0; row < layout.rows; ++row) {
+        for (int column = 0; column < layout.columns; ++column) {
+            const double left = rib.sheet.left + column * stepX;
+            const double top = rib.sheet.top() - row * stepY;
+            const RectMm area{left, top - printableHeight, printableWidth, printableHeight};
+            if (showsRib(rib, lines, area))
+                layout.tiles.push_back({row, column, int(layout.tiles.size()) + 2, area});
+        }
+    }
+    return layout;
 }
 
-// The centres of the overlaps, and of each tile's own part, along one side.
-std::vector<double> markPositions(double start, int tiles, double step, double printable)
+const PageTile *tileAt(const PageLayout &layout, int row, int column)
 {
-    std::vector<double> positions;
-    for (int i = 0; i < tiles; ++i) {
-        positions.push_back(start + i * step + printable / 2);
-        if (i + 1 < tiles)
-            positions.push_back(start + (i + 1) * step + kTileOverlap / 2);
+    for (const PageTile &tile : layout.tiles) {
+        if (tile.row == row && tile.column == column)
+            return &tile;
     }
-    return positions;
+    return nullptr;
 }
 
 } // namespace
 
-PageLayout tilePages(const RectMm &sheet, Paper paper)
+PageLayout tilePages(const RibTemplate &rib, Paper paper)
 {
     const double shortSide = paper == Paper::A4 ? 210 : 215.9;
     const double longSide = paper == Paper::A4 ? 297 : 279.4;
-    const Grid upright = gridFor(sheet, shortSide, longSide);
-    const Grid turned = gridFor(sheet, longSide, shortSide);
-    const bool turn = turned.columns * turned.rows < upright.columns * upright.rows;
+    const std::vector<Segment> lines = drawnLines(rib);
+    const PageLayout upright = layoutOn(rib, lines, shortSide, longSide);
+    const PageLayout turned = layoutOn(rib, lines, longSide, shortSide);
+    PageLayout layout = turned.tiles.size() < upright.tiles.size() ? turned : upright;
 
-    PageLayout layout;
-    layout.pageWidth = turn ? longSide : shortSide;
-    layout.pageHeight = turn ? shortSide : longSide;
-    const Grid grid = turn ? turned : upright;
-    layout.columns = grid.columns;
-    layout.rows = grid.rows;
-    const double printableWidth = layout.pageWidth - 2 * kPageMargin;
-    const double printableHeight = layout.pageHeight - 2 * kPageMargin;
-    const double stepX = printableWidth - kTileOverlap;
-    const double stepY = printableHeight - kTileOverlap;
-    for (int row = 0; row < grid.rows; ++row) {
-        for (int column = 0; column < grid.columns; ++column) {
-            const double left = sheet.left + column * stepX;
-            const double top = sheet.top() - row * stepY;
-            layout.tiles.push_back({row, column, {left, top - printableHeight, printableWidth, printableHeight}});
+    const std::vector<Segment> curve = curveSegments(rib);
+    for (const PageTile &tile : layout.tiles) {
+        const RectMm &area = tile.area;
+        if (tileAt(layout, tile.row, tile.column + 1)) {
+            const double x = area.right() - kTileOverlap / 2;
+            marksAlong(area.bottom, area.top(), [x](double y) { return PointMm{x, y}; }, curve, layout.marks);
         }
-    }
-
-    // Downward from the top for y, so that the positions match the tiles' rows.
-    const std::vector<double> xs = markPositions(sheet.left, grid.columns, stepX, printableWidth);
-    std::vector<double> ys = markPositions(0, grid.rows, stepY, printableHeight);
-    for (double &y : ys)
-        y = sheet.top() - y;
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        for (std::size_t j = 0; j < ys.size(); ++j) {
-            // Only where tiles overlap: an odd index is an overlap's centre.
-            if (i % 2 == 1 || j % 2 == 1)
-                layout.marks.push_back({xs[i], ys[j]});
+        if (tileAt(layout, tile.row + 1, tile.column)) {
+            const double y = area.bottom + kTileOverlap / 2;
+            marksAlong(area.left, area.right(), [y](double x) { return PointMm{x, y}; }, curve, layout.marks);
         }
     }
     return layout;

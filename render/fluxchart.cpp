@@ -63,8 +63,13 @@ void drawFluxSpectrum(QPainter &painter, const FluxList &list, const FluxDay &da
                 continue;
             painter.setPen(QPen(QColor(225, 225, 225), 1));
             painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+            // Centred under its line, but never past the picture's edge.
+            const QString label = axisNumber(f * m);
+            const double width = metrics.horizontalAdvance(label);
             painter.setPen(Qt::darkGray);
-            painter.drawText(QPointF(x - 10, plot.bottom() + metrics.height()), axisNumber(f * m));
+            painter.drawText(QPointF(std::clamp(x - width / 2, target.left(), target.right() - width),
+                                     plot.bottom() + metrics.height()),
+                             label);
         }
     }
     for (double s = std::pow(10, std::floor(y0)); s <= std::pow(10, y1); s *= 10) {

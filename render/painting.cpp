@@ -17,15 +17,25 @@ QPen penMm(double widthMm, double unitsPerMm, Qt::PenStyle style)
     return pen;
 }
 
+QFont textFontMm()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(kFontPixels);
+    return font;
+}
+
+double textScaleMm(double heightMm)
+{
+    return heightMm / kFontPixels;
+}
+
 void drawTextMm(QPainter &painter, QPointF at, double heightMm, double unitsPerMm, const QString &text, double angle)
 {
     painter.save();
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(kFontPixels);
-    painter.setFont(font);
+    painter.setFont(textFontMm());
     painter.translate(at);
     painter.rotate(-angle);
-    const double scale = heightMm * unitsPerMm / kFontPixels;
+    const double scale = textScaleMm(heightMm) * unitsPerMm;
     painter.scale(scale, scale);
     painter.drawText(QPointF(0, 0), text);
     painter.restore();

@@ -12,5 +12,10 @@ QPen penMm(double widthMm, double unitsPerMm, Qt::PenStyle style = Qt::SolidLine
 void drawTextMm(QPainter &painter, QPointF at, double heightMm, double unitsPerMm, const QString &text,
                 double angle = 0);
 
+// The font drawTextMm draws with, and how it is scaled to a height in millimetres at one
+// unit per millimetre.
+QFont textFontMm();
+double textScaleMm(double heightMm);
+
 // A number for an axis, as "%g" prints it.
 QString axisNumber(double value);

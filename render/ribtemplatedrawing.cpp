@@ -2,6 +2,7 @@
 #include "render/ribtemplatedrawing.h"
 
 #include "render/painting.h"
+#include "render/ribtemplatepages.h"
 #include "render/savedfile.h"
 #include "runtime/formatting.h"
 
@@ -12,13 +13,13 @@
 #include <QPolygonF>
 #include <QtMath>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double kCurveWidth = 0.3;
 constexpr double kLineWidth = 0.15;
-constexpr double kTickLength = 3;
-constexpr double kMarkSize = 4;
 
 // Sheet millimetres (y up) to device units (y down), with the sheet point `origin` at the
 // device point `at`.
@@ -34,6 +35,14 @@ struct SheetMapping
     }
 };
 
+QPolygonF curveOf(const RibTemplate &rib, const SheetMapping &map)
+{
+    QPolygonF curve;
+    for (const PointMm &point : rib.curve)
+        curve << map(point);
+    return curve;
+}
+
 void drawSheet(QPainter &painter, const RibTemplate &rib, const SheetMapping &map)
 {
     const double units = map.unitsPerMm;
@@ -48,17 +57,13 @@ void drawSheet(QPainter &painter, const RibTemplate &rib, const SheetMapping &ma
         painter.drawLine(map({tick.point.x, 0}), map({tick.point.x, -kTickLength}));
         painter.setPen(penMm(kLineWidth / 2, units, Qt::DotLine));
         painter.drawLine(map({tick.point.x, 0}), map(tick.point));
-        // Upright below the baseline, reading downwards.
-        if (tick.labelled)
-            drawTextMm(painter, map({tick.point.x - kTickTextHeight * 0.35, -kTickLength - 1}), kTickTextHeight, units,
-                       QString::fromStdString(tick.label), 90 + 180);
+        // Upright below the baseline, reading downwards, in the label's own row.
+        drawTextMm(painter, map({tick.point.x - kTickTextHeight * 0.35, tick.labelBox.top()}), kTickTextHeight, units,
+                   QString::fromStdString(tick.label), 90 + 180);
     }
 
-    QPolygonF curve;
-    for (const PointMm &point : rib.curve)
-        curve << map(point);
     painter.setPen(penMm(kCurveWidth, units));
-    painter.drawPolyline(curve);
+    painter.drawPolyline(curveOf(rib, map));
 }
 
 void drawMark(QPainter &painter, QPointF at, double units)
@@ -70,53 +75,73 @@ void drawMark(QPainter &painter, QPointF at, double units)
     painter.drawEllipse(at, half / 2, half / 2);
 }
 
-// The tiles as a small grid, the current one filled.
-void drawTileMap(QPainter &painter, const PageLayout &layout, QRectF box, const PageTile *current)
+// The printed sheets at their places on the rib, scaled into the box: each numbered where
+// there is room, the current one filled, the rib's outline across them.
+void drawSheetMap(QPainter &painter, const RibTemplate &rib, const PageLayout &layout, const QRectF &box,
+                  const PageTile *current)
 {
-    const double cell = std::min(box.width() / layout.columns, box.height() / layout.rows);
+    const double k = kPointsPerMm;
+    double left = rib.sheet.left;
+    double right = rib.sheet.right();
+    double bottom = rib.sheet.bottom;
+    double top = rib.sheet.top();
+    for (const PageTile &tile : layout.tiles) {
+        left = std::min(left, tile.area.left);
+        right = std::max(right, tile.area.right());
+        bottom = std::min(bottom, tile.area.bottom);
+        top = std::max(top, tile.area.top());
+    }
+    const double scale = std::min(box.width() / (right - left), box.height() / (top - bottom));
+    const SheetMapping map{{left, top}, box.topLeft() * k, scale * k};
     painter.setPen(QPen(Qt::black, 0.5));
     for (const PageTile &tile : layout.tiles) {
-        const QRectF rect(box.left() + tile.column * cell, box.top() + tile.row * cell, cell, cell);
-        painter.setBrush(current && tile.row == current->row && tile.column == current->column ? QBrush(Qt::gray) : QBrush(Qt::NoBrush));
-        painter.drawRect(rect);
+        const QRectF cell(map({tile.area.left, tile.area.top()}), map({tile.area.right(), tile.area.bottom}));
+        const bool filled = current && tile.page == current->page;
+        painter.setBrush(filled ? QBrush(QColor(200, 200, 200)) : QBrush(Qt::NoBrush));
+        painter.drawRect(cell);
+        const double number = std::min(5.0, cell.height() / k * 0.3);
+        if (!current && number >= 1.5) {
+            const QString page = QString::number(tile.page);
+            drawTextMm(painter, cell.center() + QPointF(-number * 0.3 * page.size(), number * 0.36) * k, number, k, page);
+        }
     }
     painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 0.8));
+    QPolygonF outline = curveOf(rib, map);
+    outline << map({rib.radius, 0}) << map({0, 0});
+    painter.drawPolygon(outline);
 }
 
-QString tileName(const PageTile &tile)
+QPointF points(QPointF mm)
 {
-    return QStringLiteral("ряд %1, столбец %2").arg(tile.row + 1).arg(tile.column + 1);
+    return mm * kPointsPerMm;
+}
+
+void drawPageText(QPainter &painter, const PageText &text)
+{
+    drawTextMm(painter, points(text.baseline), text.height, kPointsPerMm, text.text);
 }
 
 void drawCoverPage(QPainter &painter, const RibTemplate &rib, const PageLayout &layout)
 {
-    const double k = kPointsPerMm;
-    const double left = kPageMargin * k;
-    drawTextMm(painter, {left, 20 * k}, 6, k, QStringLiteral("Zorvan — шаблон ребра в натуральную величину"));
-    drawTextMm(painter, {left, 30 * k}, 3.5, k, QString::fromStdString(rib.summary));
-    drawTextMm(painter, {left, 38 * k}, 3.5, k,
-               QStringLiteral("Печатайте в масштабе 100 %: сторона квадрата ниже — ровно 100 мм."));
-    drawTextMm(painter, {left, 44 * k}, 3.5, k,
-               QStringLiteral("Листов: %1 (%2 × %3), перекрытие %4 мм; совмещайте метки ⊕.")
-                   .arg(layout.tiles.size())
-                   .arg(layout.rows)
-                   .arg(layout.columns)
-                   .arg(QString::fromStdString(fixedDecimals(kTileOverlap, 0))));
-    painter.setPen(penMm(kLineWidth * 2, k));
+    const CoverPage page = coverPage(rib, layout);
+    for (const PageText &text : page.texts)
+        drawPageText(painter, text);
+    painter.setPen(penMm(kLineWidth * 2, kPointsPerMm));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(left, 52 * k, 100 * k, 100 * k));
-    drawTextMm(painter, {left + 35 * k, 105 * k}, 5, k, QStringLiteral("100 × 100 мм"));
-    drawTileMap(painter, layout, QRectF(left, 162 * k, (layout.pageWidth - 2 * kPageMargin) * k, 80 * k), nullptr);
+    painter.drawRect(QRectF(points(page.square.topLeft()), points(page.square.bottomRight())));
+    drawSheetMap(painter, rib, layout, page.map, nullptr);
 }
 
 void drawTilePage(QPainter &painter, const RibTemplate &rib, const PageLayout &layout, const PageTile &tile)
 {
     const double k = kPointsPerMm;
-    const QRectF printable(kPageMargin * k, kPageMargin * k, tile.area.width * k, tile.area.height * k);
-    const SheetMapping map{{tile.area.left, tile.area.top()}, printable.topLeft(), k};
+    const TilePageFrame frame = tilePageFrame(layout, tile);
+    const QRectF content(points(frame.content.topLeft()), points(frame.content.bottomRight()));
+    const SheetMapping map{{tile.area.left, tile.area.top()}, content.topLeft(), k};
 
     painter.save();
-    painter.setClipRect(printable);
+    painter.setClipRect(content);
     drawSheet(painter, rib, map);
     for (const PointMm &mark : layout.marks)
         drawMark(painter, map(mark), k);
@@ -125,24 +150,21 @@ void drawTilePage(QPainter &painter, const RibTemplate &rib, const PageLayout &l
     // The overlap with the next tiles, as thin dashes.
     painter.setPen(penMm(kLineWidth / 2, k, Qt::DashLine));
     if (tile.column + 1 < layout.columns)
-        painter.drawLine(QPointF(printable.right() - kTileOverlap * k, printable.top()),
-                         QPointF(printable.right() - kTileOverlap * k, printable.bottom()));
+        painter.drawLine(QPointF(content.right() - kTileOverlap * k, content.top()),
+                         QPointF(content.right() - kTileOverlap * k, content.bottom()));
     if (tile.row + 1 < layout.rows)
-        painter.drawLine(QPointF(printable.left(), printable.bottom() - kTileOverlap * k),
-                         QPointF(printable.right(), printable.bottom() - kTileOverlap * k));
+        painter.drawLine(QPointF(content.left(), content.bottom() - kTileOverlap * k),
+                         QPointF(content.right(), content.bottom() - kTileOverlap * k));
 
-    drawTextMm(painter, {kPageMargin * k, 7 * k}, 3, k, QStringLiteral("Zorvan — ") + tileName(tile));
-    const double mapHeight = 6;
-    const double mapWidth = mapHeight * layout.columns / layout.rows;
-    drawTileMap(painter, layout,
-                QRectF((layout.pageWidth - kPageMargin - mapWidth) * k, 2 * k, mapWidth * k, mapHeight * k), &tile);
+    drawPageText(painter, frame.name);
+    drawSheetMap(painter, rib, layout, frame.map, &tile);
 }
 
 } // namespace
 
 void writeRibTemplatePdf(const RibTemplate &rib, Paper paper, const QString &path)
 {
-    const PageLayout layout = tilePages(rib.sheet, paper);
+    const PageLayout layout = tilePages(rib, paper);
     saveFile(path, [&](QIODevice &device) {
         QPdfWriter writer(&device);
         writer.setTitle(QStringLiteral("Шаблон ребра"));

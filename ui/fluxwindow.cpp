@@ -10,12 +10,14 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -75,6 +77,12 @@ FluxWindow::FluxWindow(Dialogs &dialogs, QString address, double mhz, std::funct
     setWindowTitle(QStringLiteral("Солнечный поток"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(640, 560);
+    // Whatever the figures, the buttons stay on the screen.
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableGeometry().size();
+        setMaximumSize(room);
+        resize(size().boundedTo(room));
+    }
 
     auto *source = new QHBoxLayout;
     source->addWidget(downloadButton);

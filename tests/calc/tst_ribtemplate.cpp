@@ -6,6 +6,7 @@
 #include "recordingsink.h"
 #include "testsupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -34,11 +35,13 @@ private slots:
     void curveFollowsTheParabola_data();
     void curveFollowsTheParabola();
     void ticksAtTheTableSteps();
-    void crowdedLabelsAreThinnedOut();
+    void everyTickHasItsLabel_data();
+    void everyTickHasItsLabel();
     void refused_data();
     void refused();
     void pages_data();
     void pages();
+    void marksLieInOverlaps_data();
     void marksLieInOverlaps();
     void profile();
 };
@@ -98,28 +101,53 @@ void TestRibTemplate::ticksAtTheTableSteps()
     QCOMPARE(rib.ticks.back().point.x, 500.0);
     QCOMPARE(rib.ticks.back().point.y, 125.0);
     QCOMPARE(rib.ticks.back().label, std::string("500.00 , 125.00"));
-    for (const RibTick &tick : rib.ticks)
-        QVERIFY(tick.labelled);
     // Room below the baseline for the upright labels, and around the rib.
     QVERIFY(rib.sheet.bottom <= -30);
     QVERIFY(rib.sheet.left < 0 && rib.sheet.right() > 500 && rib.sheet.top() > 125);
 }
 
-void TestRibTemplate::crowdedLabelsAreThinnedOut()
+void TestRibTemplate::everyTickHasItsLabel_data()
 {
-    const RibTemplate rib = templateOf(design(3000, 0.5, 1));
-    QCOMPARE(int(rib.ticks.size()), 1501);
-    double last = -100;
-    int labelled = 0;
-    for (const RibTick &tick : rib.ticks) {
-        if (!tick.labelled)
-            continue;
-        QVERIFY(tick.point.x - last >= 4 - 1e-9);
-        last = tick.point.x;
-        ++labelled;
+    QTest::addColumn<double>("diameter");
+    QTest::addColumn<double>("fd");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<int>("rows"); // of labels
+
+    QTest::newRow("start values") << 3000.0 << 0.5 << 50.0 << 1;
+    QTest::newRow("a label's width apart") << 450.0 << 0.3 << 2.5 << 1;
+    QTest::newRow("closer than a label") << 450.0 << 0.3 << 2.0 << 2;
+    // The rim 1.8 mm after the last step: its label stands in a second row.
+    QTest::newRow("the last step short") << 450.0 << 0.3 << 37.2 << 2;
+    QTest::newRow("the last step short, step 4") << 450.0 << 0.3 << 4.0 << 2;
+    QTest::newRow("a millimetre") << 3000.0 << 0.5 << 1.0 << 3;
+}
+
+void TestRibTemplate::everyTickHasItsLabel()
+{
+    QFETCH(double, diameter);
+    QFETCH(double, fd);
+    QFETCH(double, step);
+    QFETCH(int, rows);
+
+    const RibTemplate rib = templateOf(design(diameter, fd, step));
+    int mostRows = 0;
+    for (std::size_t i = 0; i < rib.ticks.size(); ++i) {
+        const RibTick &tick = rib.ticks[i];
+        const RectMm &box = tick.labelBox;
+        mostRows = std::max(mostRows, tick.row + 1);
+        // Under its own tick, below the tick mark, on the sheet.
+        QVERIFY(std::abs(box.left + box.width / 2 - tick.point.x) < 1e-9);
+        QVERIFY(box.top() < -kTickLength);
+        QCOMPARE(box.height, tickLabelLength(tick.label));
+        QVERIFY(box.left > rib.sheet.left && box.right() < rib.sheet.right() && box.bottom > rib.sheet.bottom);
+        // No label touches another.
+        for (std::size_t j = i + 1; j < rib.ticks.size() && rib.ticks[j].point.x - tick.point.x < 2 * kTickTextHeight; ++j) {
+            const RectMm &other = rib.ticks[j].labelBox;
+            const bool apart = other.left >= box.right() || other.top() <= box.bottom || other.bottom >= box.top();
+            QVERIFY2(apart, qPrintable(QString::fromStdString(tick.label + " / " + rib.ticks[j].label)));
+        }
     }
-    QVERIFY(labelled >= 370);
-    QVERIFY(rib.ticks.back().labelled);
+    QCOMPARE(mostRows, rows);
 }
 
 void TestRibTemplate::refused_data()
@@ -150,15 +178,18 @@ void TestRibTemplate::pages_data()
     QTest::addColumn<int>("paper");
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("printed");
     QTest::addColumn<double>("pageWidth");
 
-    // 1200 mm: a sheet of 620 × 237.5 mm; 3000 mm: 1520 × 425 mm.
-    QTest::newRow("1200 on A4") << 1200.0 << 0.4 << int(Paper::A4) << 1 << 4 << 210.0;
-    QTest::newRow("1200 on Letter") << 1200.0 << 0.4 << int(Paper::Letter) << 1 << 4 << 215.9;
-    QTest::newRow("3000 on A4") << 3000.0 << 0.5 << int(Paper::A4) << 2 << 9 << 210.0;
-    QTest::newRow("3000 on Letter") << 3000.0 << 0.5 << int(Paper::Letter) << 2 << 9 << 215.9;
+    QTest::newRow("1200 on A4") << 1200.0 << 0.4 << int(Paper::A4) << 1 << 4 << 4 << 210.0;
+    QTest::newRow("1200 on Letter") << 1200.0 << 0.4 << int(Paper::Letter) << 1 << 4 << 4 << 215.9;
+    // The pages above the curve show nothing and are left out, which turns the paper here.
+    QTest::newRow("3000 on A4, turned") << 3000.0 << 0.5 << int(Paper::A4) << 3 << 6 << 13 << 297.0;
+    QTest::newRow("3000 on Letter") << 3000.0 << 0.5 << int(Paper::Letter) << 2 << 9 << 14 << 215.9;
+    QTest::newRow("5000, 0.45 on A4") << 5000.0 << 0.45 << int(Paper::A4) << 3 << 14 << 24 << 210.0;
     // Wide and flat: turned pages take fewer.
-    QTest::newRow("flat 3000 on A4, turned") << 3000.0 << 5.0 << int(Paper::A4) << 1 << 6 << 297.0;
+    QTest::newRow("flat 3000 on A4, turned") << 3000.0 << 5.0 << int(Paper::A4) << 1 << 6 << 6 << 297.0;
+    QTest::newRow("450, 0.3 on A4, turned") << 450.0 << 0.3 << int(Paper::A4) << 1 << 1 << 1 << 297.0;
 }
 
 void TestRibTemplate::pages()
@@ -168,34 +199,69 @@ void TestRibTemplate::pages()
     QFETCH(int, paper);
     QFETCH(int, rows);
     QFETCH(int, columns);
+    QFETCH(int, printed);
     QFETCH(double, pageWidth);
 
     const RibTemplate rib = templateOf(design(diameter, fd, 50));
-    const PageLayout layout = tilePages(rib.sheet, Paper(paper));
+    const PageLayout layout = tilePages(rib, Paper(paper));
     QCOMPARE(layout.rows, rows);
     QCOMPARE(layout.columns, columns);
-    QCOMPARE(int(layout.tiles.size()), rows * columns);
+    QCOMPARE(int(layout.tiles.size()), printed);
     QCOMPARE(layout.pageWidth, pageWidth);
-    // The tiles cover the sheet, each printable area inside the margins.
-    const PageTile &last = layout.tiles.back();
-    QVERIFY(last.area.right() >= rib.sheet.right() && last.area.bottom <= rib.sheet.bottom);
     QCOMPARE(layout.tiles.front().area.width, layout.pageWidth - 2 * kPageMargin);
-    if (columns > 1)
-        QCOMPARE(layout.tiles[0].area.right() - layout.tiles[1].area.left, kTileOverlap);
+    QCOMPARE(layout.tiles.front().area.height, layout.pageHeight - 2 * kPageMargin - kPageHeadBand);
+    // Every drawn point is on a printed tile: the curve, and each tick from its label's foot
+    // up to the curve. The tiles are numbered from 2, in order.
+    const auto onAPage = [&layout](double x, double y) {
+        return std::any_of(layout.tiles.begin(), layout.tiles.end(), [x, y](const PageTile &tile) {
+            const RectMm &a = tile.area;
+            return x >= a.left && x <= a.right() && y >= a.bottom && y <= a.top();
+        });
+    };
+    for (const PointMm &point : rib.curve)
+        QVERIFY(onAPage(point.x, point.y));
+    for (const RibTick &tick : rib.ticks) {
+        for (double y = tick.labelBox.bottom; y < tick.point.y; y += 1)
+            QVERIFY2(onAPage(tick.point.x, y), tick.label.c_str());
+    }
+    for (std::size_t i = 0; i < layout.tiles.size(); ++i)
+        QCOMPARE(layout.tiles[i].page, int(i) + 2);
+}
+
+void TestRibTemplate::marksLieInOverlaps_data()
+{
+    QTest::addColumn<double>("diameter");
+    QTest::addColumn<double>("fd");
+    QTest::addColumn<int>("paper");
+    QTest::newRow("3000, 0.5 on A4") << 3000.0 << 0.5 << int(Paper::A4);
+    QTest::newRow("3000, 0.5 on Letter") << 3000.0 << 0.5 << int(Paper::Letter);
+    QTest::newRow("5000, 0.45 on A4") << 5000.0 << 0.45 << int(Paper::A4);
+    QTest::newRow("1200, 0.4 on Letter") << 1200.0 << 0.4 << int(Paper::Letter);
+    QTest::newRow("deep 2000, 0.25 on A4") << 2000.0 << 0.25 << int(Paper::A4);
 }
 
 void TestRibTemplate::marksLieInOverlaps()
 {
-    const RibTemplate rib = templateOf(design(3000, 0.5, 50));
-    const PageLayout layout = tilePages(rib.sheet, Paper::A4);
+    QFETCH(double, diameter);
+    QFETCH(double, fd);
+    QFETCH(int, paper);
+    const RibTemplate rib = templateOf(design(diameter, fd, 50));
+    const PageLayout layout = tilePages(rib, Paper(paper));
     QVERIFY(!layout.marks.empty());
+    const double focus = diameter * fd;
     for (const PointMm &mark : layout.marks) {
         int showing = 0;
         for (const PageTile &tile : layout.tiles) {
             const RectMm &a = tile.area;
-            showing += mark.x > a.left && mark.x < a.right() && mark.y > a.bottom && mark.y < a.top();
+            showing += mark.x - kMarkSize / 2 > a.left && mark.x + kMarkSize / 2 < a.right() && mark.y - kMarkSize / 2 > a.bottom
+                       && mark.y + kMarkSize / 2 < a.top();
         }
         QVERIFY2(showing >= 2, qPrintable(QString("%1,%2").arg(mark.x).arg(mark.y)));
+        // Never on the cutting line: the true parabola passes no nearer than the clearance.
+        double nearest = 1e9;
+        for (double x = std::max(0.0, mark.x - 20); x <= std::min(rib.radius, mark.x + 20); x += 0.01)
+            nearest = std::min(nearest, std::hypot(x - mark.x, x * x / (4 * focus) - mark.y));
+        QVERIFY2(nearest >= kMarkClearance - kCurveTolerance, qPrintable(QString("%1,%2").arg(mark.x).arg(mark.y)));
     }
 }
 

@@ -148,8 +148,9 @@ void TestTemplateFiles::pdfPages_data()
     // A cover page, then the tiles.
     QTest::newRow("1200 on A4") << 1200.0 << 0.4 << int(Paper::A4) << 5 << "0 0 595.27559 841.88976";
     QTest::newRow("1200 on Letter") << 1200.0 << 0.4 << int(Paper::Letter) << 5 << "0 0 612 792";
-    QTest::newRow("3000 on A4") << 3000.0 << 0.5 << int(Paper::A4) << 19 << "0 0 595.27559 841.88976";
-    QTest::newRow("3000 on Letter") << 3000.0 << 0.5 << int(Paper::Letter) << 19 << "0 0 612 792";
+    // The cover and the pages that show part of the rib; the turned A4 takes fewer.
+    QTest::newRow("3000 on A4") << 3000.0 << 0.5 << int(Paper::A4) << 14 << "0 0 841.88976 595.27559";
+    QTest::newRow("3000 on Letter") << 3000.0 << 0.5 << int(Paper::Letter) << 15 << "0 0 612 792";
 }
 
 void TestTemplateFiles::pdfPages()
@@ -190,23 +191,26 @@ void TestTemplateFiles::calibrationSquareIs100mm()
 
 void TestTemplateFiles::failedWriteKeepsTheFile()
 {
-    const QString path = dir_->filePath("rib.svg");
+    // A file the user made read-only stays as it was, and so does a folder in the file's place.
+    const QString path = dir_->filePath("rib.pdf");
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("mine");
     }
-    // A folder where the file would go cannot be replaced.
-    const QString folder = dir_->filePath("taken.pdf");
-    QVERIFY(QDir().mkdir(folder));
+    QFile::setPermissions(path, QFile::ReadOwner);
     try {
-        writeRibTemplatePdf(templateOf(1200, 0.4, 40), Paper::A4, folder);
+        writeRibTemplatePdf(templateOf(1200, 0.4, 40), Paper::A4, path);
         QFAIL("no exception");
     } catch (const Exception &error) {
-        QCOMPARE(error.message(), std::string("taken.pdf に書き込めません"));
+        QCOMPARE(error.message(), std::string("rib.pdf に書き込めません"));
     }
-    QVERIFY_THROWS_EXCEPTION(Exception, writeRibTemplateSvg(templateOf(1200, 0.4, 40), dir_->filePath("no/such/rib.svg")));
     QCOMPARE(readAll(path), QByteArray("mine"));
+    const QString folder = dir_->filePath("taken.svg");
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY_THROWS_EXCEPTION(Exception, writeRibTemplateSvg(templateOf(1200, 0.4, 40), folder));
+    QVERIFY(QFileInfo(folder).isDir());
+    QVERIFY_THROWS_EXCEPTION(Exception, writeRibTemplateSvg(templateOf(1200, 0.4, 40), dir_->filePath("no/such/rib.svg")));
 }
 
 void TestTemplateFiles::profilePictures()

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 
 namespace {
@@ -130,6 +131,10 @@ void TestFluxWindow::savedCopy()
     QVERIFY(window->insertButton->isEnabled());
     QVERIFY(!window->spectrum->grab().isNull());
     QCOMPARE(dialogs_.shown, QStringList{"open: Сохранённый список"});
+    // The window, whatever it shows, fits the screen.
+    const QSize room = window->screen()->availableGeometry().size();
+    QVERIFY(window->width() <= room.width() && window->height() <= room.height());
+    QVERIFY(window->maximumWidth() <= room.width() && window->maximumHeight() <= room.height());
 }
 
 void TestFluxWindow::dayWithoutValues()
