@@ -152,23 +152,28 @@ std::vector<Segment> curveSegments(const RibTemplate &rib)
     return segments;
 }
 
-// Every line the sheet draws: the curve, the baseline, the rim, each tick and its dotted
-// line up to the curve.
-std::vector<Segment> drawnLines(const RibTemplate &rib)
+// The lines the sheet draws besides the ticks: the curve, the baseline, the rim.
+std::vector<Segment> outline(const RibTemplate &rib)
 {
     std::vector<Segment> lines = curveSegments(rib);
     lines.push_back({{0, 0}, {rib.radius, 0}});
     lines.push_back({{rib.radius, 0}, {rib.radius, rib.depth}});
-    for (const RibTick &tick : rib.ticks)
-        lines.push_back({{tick.point.x, -kTickLength}, tick.point});
     return lines;
 }
 
+// Whether the area shows any line or label of the sheet. The ticks go by x, so only those
+// near the area are looked at.
 bool showsRib(const RibTemplate &rib, const std::vector<Segment> &lines, const RectMm &area)
 {
-    return std::any_of(lines.begin(), lines.end(), [&area](const Segment &line) { return crosses(line, area); })
-           || std::any_of(rib.ticks.begin(), rib.ticks.end(),
-                          [&area](const RibTick &tick) { return overlaps(tick.labelBox, area); });
+    if (std::any_of(lines.begin(), lines.end(), [&area](const Segment &line) { return crosses(line, area); }))
+        return true;
+    auto tick = std::lower_bound(rib.ticks.begin(), rib.ticks.end(), area.left - kTickTextHeight,
+                                 [](const RibTick &t, double x) { return t.point.x < x; });
+    for (; tick != rib.ticks.end() && tick->point.x <= area.right() + kTickTextHeight; ++tick) {
+        if (crosses({{tick->point.x, -kTickLength}, tick->point}, area) || overlaps(tick->labelBox, area))
+            return true;
+    }
+    return false;
 }
 
 bool clearOfCurve(PointMm at, const std::vector<Segment> &curve)
@@ -241,7 +246,7 @@ PageLayout tilePages(const RibTemplate &rib, Paper paper)
 {
     const double shortSide = paper == Paper::A4 ? 210 : 215.9;
     const double longSide = paper == Paper::A4 ? 297 : 279.4;
-    const std::vector<Segment> lines = drawnLines(rib);
+    const std::vector<Segment> lines = outline(rib);
     const PageLayout upright = layoutOn(rib, lines, shortSide, longSide);
     const PageLayout turned = layoutOn(rib, lines, longSide, shortSide);
     PageLayout layout = turned.tiles.size() < upright.tiles.size() ? turned : upright;

@@ -14,6 +14,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -43,7 +44,10 @@ QPolygonF curveOf(const RibTemplate &rib, const SheetMapping &map)
     return curve;
 }
 
-void drawSheet(QPainter &painter, const RibTemplate &rib, const SheetMapping &map)
+// The sheet, or of its ticks only those that reach into `shown`: a tile page draws what it
+// shows, not every label of a fine table.
+void drawSheet(QPainter &painter, const RibTemplate &rib, const SheetMapping &map,
+               const RectMm &shown = {-INFINITY, -INFINITY, INFINITY, INFINITY})
 {
     const double units = map.unitsPerMm;
     painter.setBrush(Qt::NoBrush);
@@ -52,14 +56,18 @@ void drawSheet(QPainter &painter, const RibTemplate &rib, const SheetMapping &ma
     painter.drawLine(map({0, 0}), map({rib.radius, 0}));              // baseline
     painter.drawLine(map({rib.radius, 0}), map({rib.radius, rib.depth})); // rim
 
-    for (const RibTick &tick : rib.ticks) {
+    const auto first = std::lower_bound(rib.ticks.begin(), rib.ticks.end(), shown.left - kTickTextHeight,
+                                        [](const RibTick &tick, double x) { return tick.point.x < x; });
+    for (auto tick = first; tick != rib.ticks.end() && tick->point.x <= shown.right() + kTickTextHeight; ++tick) {
+        if (tick->labelBox.bottom > shown.top() || std::max(tick->point.y, 0.0) < shown.bottom)
+            continue;
         painter.setPen(penMm(kLineWidth, units));
-        painter.drawLine(map({tick.point.x, 0}), map({tick.point.x, -kTickLength}));
+        painter.drawLine(map({tick->point.x, 0}), map({tick->point.x, -kTickLength}));
         painter.setPen(penMm(kLineWidth / 2, units, Qt::DotLine));
-        painter.drawLine(map({tick.point.x, 0}), map(tick.point));
+        painter.drawLine(map({tick->point.x, 0}), map(tick->point));
         // Upright below the baseline, reading downwards, in the label's own row.
-        drawTextMm(painter, map({tick.point.x - kTickTextHeight * 0.35, tick.labelBox.top()}), kTickTextHeight, units,
-                   QString::fromStdString(tick.label), 90 + 180);
+        drawTextMm(painter, map({tick->point.x - kTickTextHeight * 0.35, tick->labelBox.top()}), kTickTextHeight, units,
+                   QString::fromStdString(tick->label), 90 + 180);
     }
 
     painter.setPen(penMm(kCurveWidth, units));
@@ -142,7 +150,7 @@ void drawTilePage(QPainter &painter, const RibTemplate &rib, const PageLayout &l
 
     painter.save();
     painter.setClipRect(content);
-    drawSheet(painter, rib, map);
+    drawSheet(painter, rib, map, tile.area);
     for (const PointMm &mark : layout.marks)
         drawMark(painter, map(mark), k);
     painter.restore();

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const Outcome<RibTemplate> drawing = ribTemplate(rib);
             if (const auto *sheet = std::get_if<RibTemplate>(&drawing)) {
                 FUZZ_CHECK(!sheet->curve.empty());
-                FUZZ_CHECK(!tilePages(sheet->sheet, Paper::A4).tiles.empty());
+                FUZZ_CHECK(!tilePages(*sheet, Paper::A4).tiles.empty());
             }
             dishProfile(rib.diameter.value(), rib.fd.value(), math);
         } else {
