@@ -14,7 +14,7 @@
 #include <QtMath>
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -47,8 +47,10 @@ QPolygonF curveOf(const RibTemplate &rib, const SheetMapping &map)
 // The sheet, or of its ticks only those that reach into `shown`: a tile page draws what it
 // shows, not every label of a fine table.
 void drawSheet(QPainter &painter, const RibTemplate &rib, const SheetMapping &map,
-               const RectMm &shown = {-INFINITY, -INFINITY, INFINITY, INFINITY})
+               std::optional<RectMm> shown = std::nullopt)
 {
+    if (!shown)
+        shown = rib.sheet;
     const double units = map.unitsPerMm;
     painter.setBrush(Qt::NoBrush);
 
@@ -56,10 +58,10 @@ void drawSheet(QPainter &painter, const RibTemplate &rib, const SheetMapping &ma
     painter.drawLine(map({0, 0}), map({rib.radius, 0}));              // baseline
     painter.drawLine(map({rib.radius, 0}), map({rib.radius, rib.depth})); // rim
 
-    const auto first = std::lower_bound(rib.ticks.begin(), rib.ticks.end(), shown.left - kTickTextHeight,
+    const auto first = std::lower_bound(rib.ticks.begin(), rib.ticks.end(), shown->left - kTickTextHeight,
                                         [](const RibTick &tick, double x) { return tick.point.x < x; });
-    for (auto tick = first; tick != rib.ticks.end() && tick->point.x <= shown.right() + kTickTextHeight; ++tick) {
-        if (tick->labelBox.bottom > shown.top() || std::max(tick->point.y, 0.0) < shown.bottom)
+    for (auto tick = first; tick != rib.ticks.end() && tick->point.x <= shown->right() + kTickTextHeight; ++tick) {
+        if (tick->labelBox.bottom > shown->top() || std::max(tick->point.y, 0.0) < shown->bottom)
             continue;
         painter.setPen(penMm(kLineWidth, units));
         painter.drawLine(map({tick->point.x, 0}), map({tick->point.x, -kTickLength}));
