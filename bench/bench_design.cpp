@@ -3,6 +3,11 @@
 #include "recordingsink.h"
 #include "ui/Main.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 class BenchDesign : public QObject

@@ -15,6 +15,7 @@
 #include "ui/memotext.h"
 #include "ui/theorytext.h"
 #include "ui/weblinks.h"
+#include "ui_Main.h"
 
 #include <QClipboard>
 #include <QMenu>
@@ -56,6 +57,7 @@ void TForm1::MathErrorBox::mathError(const MathError &error)
 TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
+      form_(std::make_unique<Ui::TForm1>()),
       dialogs_(dialogs),
       mathErrorBox_(dialogs),
       math_(mathErrorBox_),
@@ -65,7 +67,45 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     // The icon lives in this static library, whose resources the linker would otherwise drop.
     Q_INIT_RESOURCE(zorvan);
     setFont(windowFont());
-    setupUi(this);
+    form_->setupUi(this);
+    PageControl1 = form_->PageControl1;
+    PageControl2 = form_->PageControl2;
+    TabSheet1 = form_->TabSheet1;
+    TabSheet2 = form_->TabSheet2;
+    TabSheet3 = form_->TabSheet3;
+    TabSheet4 = form_->TabSheet4;
+    TabSheet5 = form_->TabSheet5;
+    TabSheet6 = form_->TabSheet6;
+    eFreq = form_->eFreq;
+    eDiameter = form_->eDiameter;
+    eKouritsu = form_->eKouritsu;
+    eFd = form_->eFd;
+    eStep = form_->eStep;
+    bCalc1 = form_->bCalc1;
+    Memo1 = form_->Memo1;
+    bCopy = form_->bCopy;
+    eDiameter2 = form_->eDiameter2;
+    eDepth2 = form_->eDepth2;
+    bCalc2 = form_->bCalc2;
+    eFd2 = form_->eFd2;
+    eFocus2 = form_->eFocus2;
+    eKaikouKaku = form_->eKaikouKaku;
+    ePassLoss = form_->ePassLoss;
+    Memo3 = form_->Memo3;
+    eWebUrl = form_->eWebUrl;
+    bOpenUrl = form_->bOpenUrl;
+    eSolarFlux = form_->eSolarFlux;
+    bSaveUrl = form_->bSaveUrl;
+    bCopy2 = form_->bCopy2;
+    eMHz = form_->eMHz;
+    bCalc3 = form_->bCalc3;
+    eCold = form_->eCold;
+    eSun = form_->eSun;
+    eSunDb = form_->eSunDb;
+    bCalc4 = form_->bCalc4;
+    Memo2 = form_->Memo2;
+    bHomePage = form_->bHomePage;
+    Image1 = form_->Image1;
     setWindowIcon(QIcon(QStringLiteral(":/icons/zorvan.png")));
     fitLayoutToFont(this);
 
@@ -97,6 +137,8 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     onContextMenu(Memo1, Memo1->viewport(), &TForm1::createReportMenu);
     onContextMenu(eSolarFlux, eSolarFlux, &TForm1::createSolarFluxMenu);
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::onContextMenu(QWidget *widget, QWidget *area, QMenu *(TForm1::*create)())
 {

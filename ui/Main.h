@@ -4,11 +4,11 @@
 #include "calc/design.h"
 #include "runtime/mathlibrary.h"
 #include "ui/buildersoutputs.h"
-#include "ui_Main.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class Dialogs;
 class KeyPressFilter;
@@ -17,52 +17,63 @@ class QMenu;
 // The settings file, in the user's configuration folder.
 inline constexpr char SettingsFileName[] = "Quenlo.ini";
 
-class TForm1 : public QWidget, private Ui::TForm1
+namespace Ui {
+class TForm1;
+} // namespace Ui
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+class TForm1 : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit TForm1(Dialogs &dialogs, QWidget *parent = nullptr);
+    ~TForm1() override;
 
-    // The controls, by the names of the form.
-    using Ui::TForm1::PageControl1;
-    using Ui::TForm1::PageControl2;
-    using Ui::TForm1::TabSheet1;
-    using Ui::TForm1::TabSheet2;
-    using Ui::TForm1::TabSheet3;
-    using Ui::TForm1::TabSheet4;
-    using Ui::TForm1::TabSheet5;
-    using Ui::TForm1::TabSheet6;
-    using Ui::TForm1::eFreq;
-    using Ui::TForm1::eDiameter;
-    using Ui::TForm1::eKouritsu;
-    using Ui::TForm1::eFd;
-    using Ui::TForm1::eStep;
-    using Ui::TForm1::bCalc1;
-    using Ui::TForm1::Memo1;
-    using Ui::TForm1::bCopy;
-    using Ui::TForm1::eDiameter2;
-    using Ui::TForm1::eDepth2;
-    using Ui::TForm1::bCalc2;
-    using Ui::TForm1::eFd2;
-    using Ui::TForm1::eFocus2;
-    using Ui::TForm1::eKaikouKaku;
-    using Ui::TForm1::ePassLoss;
-    using Ui::TForm1::Memo3;
-    using Ui::TForm1::eWebUrl;
-    using Ui::TForm1::bOpenUrl;
-    using Ui::TForm1::eSolarFlux;
-    using Ui::TForm1::bSaveUrl;
-    using Ui::TForm1::bCopy2;
-    using Ui::TForm1::eMHz;
-    using Ui::TForm1::bCalc3;
-    using Ui::TForm1::eCold;
-    using Ui::TForm1::eSun;
-    using Ui::TForm1::eSunDb;
-    using Ui::TForm1::bCalc4;
-    using Ui::TForm1::Memo2;
-    using Ui::TForm1::bHomePage;
-    using Ui::TForm1::Image1;
+    // The controls, by the names of the form; the window owns them.
+    QTabWidget *PageControl1 = nullptr;
+    QTabWidget *PageControl2 = nullptr;
+    QWidget *TabSheet1 = nullptr;
+    QWidget *TabSheet2 = nullptr;
+    QWidget *TabSheet3 = nullptr;
+    QWidget *TabSheet4 = nullptr;
+    QWidget *TabSheet5 = nullptr;
+    QWidget *TabSheet6 = nullptr;
+    QLineEdit *eFreq = nullptr;
+    QLineEdit *eDiameter = nullptr;
+    QLineEdit *eKouritsu = nullptr;
+    QLineEdit *eFd = nullptr;
+    QLineEdit *eStep = nullptr;
+    QPushButton *bCalc1 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QPushButton *bCopy = nullptr;
+    QLineEdit *eDiameter2 = nullptr;
+    QLineEdit *eDepth2 = nullptr;
+    QPushButton *bCalc2 = nullptr;
+    QLineEdit *eFd2 = nullptr;
+    QLineEdit *eFocus2 = nullptr;
+    QLineEdit *eKaikouKaku = nullptr;
+    QLineEdit *ePassLoss = nullptr;
+    QPlainTextEdit *Memo3 = nullptr;
+    QLineEdit *eWebUrl = nullptr;
+    QPushButton *bOpenUrl = nullptr;
+    QLineEdit *eSolarFlux = nullptr;
+    QPushButton *bSaveUrl = nullptr;
+    QPushButton *bCopy2 = nullptr;
+    QLineEdit *eMHz = nullptr;
+    QPushButton *bCalc3 = nullptr;
+    QLineEdit *eCold = nullptr;
+    QLineEdit *eSun = nullptr;
+    QLineEdit *eSunDb = nullptr;
+    QPushButton *bCalc4 = nullptr;
+    QPlainTextEdit *Memo2 = nullptr;
+    QPushButton *bHomePage = nullptr;
+    QLabel *Image1 = nullptr;
 
     // Digits, backspace and one "."; and digits and backspace for the solar flux.
     static void eFreqKeyPress(const QString &senderText, QChar &key);
@@ -108,6 +119,7 @@ private:
     // The menu that `create` makes pops up where the user right-clicks in the area.
     void onContextMenu(QWidget *widget, QWidget *area, QMenu *(TForm1::*create)());
 
+    std::unique_ptr<Ui::TForm1> form_; // what uic makes of Main.ui, kept out of this header
     Dialogs &dialogs_;
     MathErrorBox mathErrorBox_;
     MathLibrary math_;

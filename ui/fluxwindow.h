@@ -18,6 +18,8 @@ class QTableWidget;
 
 class FluxWindow : public QDialog
 {
+    Q_OBJECT
+
 public:
     // `insert` receives the chosen flux, rounded to a whole number.
     FluxWindow(Dialogs &dialogs, QString address, double mhz, std::function<void(int)> insert, QWidget *parent,

@@ -11,6 +11,8 @@ class QLineEdit;
 
 class KeyPressFilter : public QObject
 {
+    Q_OBJECT
+
 public:
     // The handler gets the field's whole text before the character and the character; it
     // refuses the character by setting it to 0.

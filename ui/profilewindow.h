@@ -7,6 +7,8 @@
 
 class ProfileWindow : public QDialog
 {
+    Q_OBJECT
+
 public:
     ProfileWindow(DishProfile profile, QWidget *parent);
 

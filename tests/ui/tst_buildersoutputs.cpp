@@ -1,12 +1,19 @@
 // The design report's context menu: CSV, rib template and profile of the last design.
+#include "filetargets.h"
 #include "recordingdialogs.h"
 #include "testsupport.h"
 #include "ui/Main.h"
+#include "ui/fluxwindow.h"
 #include "ui/profilewindow.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -44,6 +51,7 @@ private slots:
     void saveTemplate_data();
     void saveTemplate();
     void cancelledSaveWritesNothing();
+    void failedSaveKeepsTheFile_data();
     void failedSaveKeepsTheFile();
     void profileWindow();
     void negativeDiameterIsRefused();
@@ -149,12 +157,30 @@ void TestBuildersOutputs::cancelledSaveWritesNothing()
     QCOMPARE(dialogs_.shown, QStringList({"save: Сохранить таблицу CSV", "save: Сохранить шаблон ребра"}));
 }
 
+void TestBuildersOutputs::failedSaveKeepsTheFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a read-only file") << "read-only";
+    QTest::newRow("a link to a FIFO") << "link to FIFO";
+    QTest::newRow("a link to nothing") << "dangling link";
+    QTest::newRow("a folder") << "folder";
+}
+
 void TestBuildersOutputs::failedSaveKeepsTheFile()
 {
+    QFETCH(QString, kind);
+    const QString path = dir_->filePath("rib.csv");
+    FileTargets::make(kind, path, "mine");
     form_->bCalc1->click();
-    dialogs_.savePath = dir_->filePath("missing/rib.csv");
+    dialogs_.savePath = path;
     choose(kCsv);
     QCOMPARE(dialogs_.shown, QStringList({"save: Сохранить таблицу CSV", "error: rib.csv に書き込めません."}));
+    QCOMPARE(FileTargets::kindAt(path), kind);
+    if (kind == "read-only") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("mine"));
+    }
 }
 
 void TestBuildersOutputs::profileWindow()
@@ -165,6 +191,9 @@ void TestBuildersOutputs::profileWindow()
     QCOMPARE(windows.size(), 1);
     QVERIFY(windows.first()->isVisible());
     QCOMPARE(windows.first()->windowTitle(), "Профиль параболы");
+    // Each window is its own kind: a lookup of one finds no other.
+    QCOMPARE(form_->findChildren<FluxWindow *>().size(), 0);
+    QVERIFY(!qobject_cast<FluxWindow *>(static_cast<QObject *>(windows.first())));
     // It paints without trouble at its size and at another.
     QVERIFY(!windows.first()->grab().isNull());
     windows.first()->resize(300, 200);

@@ -8,11 +8,15 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QHeaderView>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTableWidget>
 
 namespace {

@@ -7,6 +7,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 
 // Stands in for the browser: keeps every address handed to it.
 class AddressRecorder : public QObject
