@@ -32,3 +32,13 @@ Outcome<ExistingDishResult> calculateExistingDish(const ExistingDishFields &fiel
         twoDecimals(edgeLoss.value()),
     };
 }
+
+ReportLines existingDishLines(const ExistingDishResult &result)
+{
+    const auto line = [](const ResultCaption &caption, const std::string &figure) {
+        return std::string(caption.caption) + " " + figure + (*caption.unit ? std::string(" ") + caption.unit : "");
+    };
+    const ExistingDishCaptions &c = kExistingDishCaptions;
+    return {line(c.fd, result.fd), line(c.focus, result.focus), line(c.apertureAngle, result.apertureAngle),
+            line(c.edgeLoss, result.edgeLoss)};
+}

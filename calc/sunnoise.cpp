@@ -56,6 +56,17 @@ ReportLines reportHead(const std::string &mhzText)
     };
 }
 
+// The flux, then the page's own fields, then the frequency: the order of the page's checks.
+template <typename ReadOwn>
+Problem readMeasurement(const SunNoiseFields &fields, std::int32_t &flux, Double &mhz, ReadOwn readOwn)
+{
+    if (Problem problem = readSolarFlux(fields.solarFlux, flux))
+        return problem;
+    if (Problem problem = readOwn())
+        return problem;
+    return readGtFrequency(fields.mhz, mhz);
+}
+
 } // namespace
 
 std::optional<CheckMessage> readGtFrequency(const std::string &text, Double &mhz)
@@ -79,14 +90,11 @@ Outcome<ReportLines> measureGtFromVolts(const SunNoiseVoltsFields &fields, const
     Double sun;
     Double cold;
     Double mhz;
-    if (Problem problem = readSolarFlux(fields.solarFlux, flux))
-        return *problem;
-    if (Problem problem = readReal(fields.sun, sun, "サンのAF電圧を入れてください", "サンAF電圧にエラーがあります"))
-        return *problem;
-    if (Problem problem = readReal(fields.cold, cold, "ｺｰﾙﾄﾞｽｶｲのAF電圧を入れてください",
-                                   "ｺｰﾙﾄﾞｽｶｲAF電圧にエラーがあります"))
-        return *problem;
-    if (Problem problem = readGtFrequency(fields.mhz, mhz))
+    if (Problem problem = readMeasurement(fields, flux, mhz, [&]() -> Problem {
+            if (Problem own = readReal(fields.sun, sun, "サンのAF電圧を入れてください", "サンAF電圧にエラーがあります"))
+                return own;
+            return readReal(fields.cold, cold, "ｺｰﾙﾄﾞｽｶｲのAF電圧を入れてください", "ｺｰﾙﾄﾞｽｶｲAF電圧にエラーがあります");
+        }))
         return *problem;
 
     const Double lambda = 300 / mhz;
@@ -109,11 +117,9 @@ Outcome<ReportLines> measureGtFromDecibels(const SunNoiseDecibelsFields &fields,
     std::int32_t flux = 0;
     Double sunDb;
     Double mhz;
-    if (Problem problem = readSolarFlux(fields.solarFlux, flux))
-        return *problem;
-    if (Problem problem = readReal(fields.sunDb, sunDb, "サンノイズを入れてください", "サンノイズにエラーがあります"))
-        return *problem;
-    if (Problem problem = readGtFrequency(fields.mhz, mhz))
+    if (Problem problem = readMeasurement(fields, flux, mhz, [&] {
+            return readReal(fields.sunDb, sunDb, "サンノイズを入れてください", "サンノイズにエラーがあります");
+        }))
         return *problem;
 
     const Double lambda = 300 / mhz;

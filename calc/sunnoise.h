@@ -9,18 +9,21 @@
 #include <optional>
 #include <string>
 
-struct SunNoiseVoltsFields
+// The solar flux and the frequency, which both ways of measuring share.
+struct SunNoiseFields
 {
     std::string solarFlux = "130";
     std::string mhz = "1296";
+};
+
+struct SunNoiseVoltsFields : SunNoiseFields
+{
     std::string sun = "1.61";
     std::string cold = "1.0";
 };
 
-struct SunNoiseDecibelsFields
+struct SunNoiseDecibelsFields : SunNoiseFields
 {
-    std::string solarFlux = "130";
-    std::string mhz = "1296";
     std::string sunDb = "4.14";
 };
 

@@ -12,6 +12,7 @@
 #include "calc/ribtemplate.h"
 #include "calc/sunnoise.h"
 #include "fetch/fluxdownload.h"
+#include "render/drawingformat.h"
 #include "render/guisession.h"
 #include "render/profiledrawing.h"
 #include "render/ribtemplatedrawing.h"
@@ -49,30 +50,14 @@ struct Command
     std::function<std::string()> usageProblem = [] { return std::string(); };
 };
 
-std::string lowerCase(std::string text)
-{
-    for (char &c : text)
-        c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-    return text;
-}
-
-// The file's extension in lower case, without the dot.
-std::string extensionOf(const std::string &path)
-{
-    const std::size_t dot = path.rfind('.');
-    const std::size_t slash = path.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    return lowerCase(path.substr(dot + 1));
-}
-
-std::string outProblem(const std::string &out, const std::string &first, const std::string &second)
+// What is wrong with the --out file for a drawing of one of the two formats; empty if nothing.
+std::string outProblem(const std::string &out, DrawingFormat first, DrawingFormat second, const std::string &names)
 {
     if (out.empty())
         return "--out でファイルを指定してください";
-    const std::string extension = extensionOf(out);
-    if (extension != first && extension != second)
-        return "--out のファイルは ." + first + " か ." + second + " で終わる名前にしてください";
+    const std::optional<DrawingFormat> format = drawingFormatOf(out);
+    if (format != first && format != second)
+        return "--out のファイルは " + names + " で終わる名前にしてください";
     return {};
 }
 
@@ -84,18 +69,11 @@ Outcome<ReportLines> nothingToPrint(const Outcome<Result> &outcome)
     return ReportLines{};
 }
 
-// The four result fields of the existing-dish page, each with its label and unit.
-Outcome<ReportLines> existingDishLines(const Outcome<ExistingDishResult> &outcome)
+Outcome<ReportLines> existingDishReport(const Outcome<ExistingDishResult> &outcome)
 {
     if (const auto *message = std::get_if<CheckMessage>(&outcome))
         return *message;
-    const ExistingDishResult &result = std::get<ExistingDishResult>(outcome);
-    return ReportLines{
-        "f/D " + result.fd,
-        "Фокус " + result.focus + " mm",
-        "Угол раскрыва " + result.apertureAngle + " Градусов",
-        "Потери на краю " + result.edgeLoss + " дБ",
-    };
+    return existingDishLines(std::get<ExistingDishResult>(outcome));
 }
 
 // Math-library errors do not stop a calculation; each is a line on standard error.
@@ -190,7 +168,7 @@ CommandLine::CommandLine()
         [this] {
             if (paper_ != "a4" && paper_ != "letter")
                 return std::string("--paper は a4 か letter です");
-            return outProblem(out_, "pdf", "svg");
+            return outProblem(out_, DrawingFormat::Pdf, DrawingFormat::Svg, ".pdf か .svg");
         },
     });
     commands_.push_back(Command{
@@ -206,7 +184,7 @@ CommandLine::CommandLine()
         [this](const MathLibrary &math) {
             return withDesign(math, [this, &math](const RibDesign &design) { return writeProfile(design, math); });
         },
-        [this] { return outProblem(out_, "png", "svg"); },
+        [this] { return outProblem(out_, DrawingFormat::Png, DrawingFormat::Svg, ".png か .svg"); },
     });
     commands_.push_back(Command{
         "flux",
@@ -234,7 +212,7 @@ CommandLine::CommandLine()
         },
         {},
         [this](const MathLibrary &math) {
-            return existingDishLines(calculateExistingDish(existingFields_, math));
+            return existingDishReport(calculateExistingDish(existingFields_, math));
         },
     });
     // One solar flux and frequency for both ways of entering the measurement.
@@ -253,8 +231,7 @@ CommandLine::CommandLine()
         [this](const MathLibrary &math) {
             if (!given("sun-db"))
                 return measureGtFromVolts(voltsFields_, math);
-            decibelsFields_.solarFlux = voltsFields_.solarFlux;
-            decibelsFields_.mhz = voltsFields_.mhz;
+            decibelsFields_.SunNoiseFields::operator=(voltsFields_);
             return measureGtFromDecibels(decibelsFields_, math);
         },
     });
@@ -275,7 +252,7 @@ Outcome<ReportLines> CommandLine::writeTemplate(const RibDesign &design) const
     if (const auto *drawing = std::get_if<RibTemplate>(&rib)) {
         const GuiSession session;
         const QString path = QString::fromStdString(out_);
-        if (extensionOf(out_) == "pdf")
+        if (drawingFormatOf(out_) == DrawingFormat::Pdf)
             writeRibTemplatePdf(*drawing, paper_ == "letter" ? Paper::Letter : Paper::A4, path);
         else
             writeRibTemplateSvg(*drawing, path);
@@ -290,7 +267,7 @@ Outcome<ReportLines> CommandLine::writeProfile(const RibDesign &design, const Ma
         const GuiSession session;
         const QString path = QString::fromStdString(out_);
         const QSize size(960, 640);
-        if (extensionOf(out_) == "png")
+        if (drawingFormatOf(out_) == DrawingFormat::Png)
             writeProfilePng(*drawing, path, size);
         else
             writeProfileSvg(*drawing, path, size);
@@ -329,7 +306,7 @@ Outcome<ReportLines> CommandLine::solarFlux() const
         const GuiSession session;
         const DownloadResult download = downloadAndWait(QString::fromStdString(fluxUrl_));
         if (!download.failure.isEmpty())
-            throw Exception("一覧をダウンロードできませんでした: " + download.failure.toStdString());
+            throw Exception(downloadFailureMessage(download.failure).toStdString());
         text = download.body.toStdString();
     }
     const Outcome<FluxList> read = readFluxList(text);

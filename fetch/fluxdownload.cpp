@@ -277,6 +277,11 @@ void FluxDownload::tell(std::function<void()> signal)
         Qt::QueuedConnection);
 }
 
+QString downloadFailureMessage(const QString &reason)
+{
+    return QStringLiteral("一覧をダウンロードできませんでした: ") + reason;
+}
+
 DownloadResult downloadAndWait(const QString &address, int timeoutMs)
 {
     DownloadResult result;

@@ -70,6 +70,9 @@ private:
     int timeoutMs_;
 };
 
+// What both faces tell the user of a failed download, with its reason.
+QString downloadFailureMessage(const QString &reason);
+
 // Fetches and waits, for the command line: the body, or the reason it failed.
 struct DownloadResult
 {

@@ -126,9 +126,9 @@ double StrToFloat(const std::string &text)
 
     // The digits as one whole number times a power of ten, rounded once to extended precision;
     // the text holds no decimal point, so the locale plays no part.
-    if (digits.empty())
-        digits = "0";
-    const std::string normalized = digits + "e" + std::to_string(exponent - fractionDigits);
+    std::string normalized = digits.empty() ? std::string(1, '0') : std::move(digits);
+    normalized += 'e';
+    normalized += std::to_string(exponent - fractionDigits);
     long double value = std::strtold(normalized.c_str(), nullptr);
     if (std::isinf(value))
         notAFloat(text);

@@ -68,6 +68,15 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     Q_INIT_RESOURCE(zorvan);
     setFont(windowFont());
     form_->setupUi(this);
+    // The results' captions as the command line prints them, from one place.
+    const ExistingDishCaptions &captions = kExistingDishCaptions;
+    form_->Label12->setText(QString::fromUtf8(captions.fd.caption));
+    form_->Label13->setText(QString::fromUtf8(captions.focus.caption));
+    form_->Label18->setText(QString::fromUtf8(captions.focus.unit));
+    form_->Label17->setText(QString::fromUtf8(captions.apertureAngle.caption));
+    form_->Label19->setText(QString::fromUtf8(captions.apertureAngle.unit));
+    form_->Label20->setText(QString::fromUtf8(captions.edgeLoss.caption));
+    form_->db->setText(QString::fromUtf8(captions.edgeLoss.unit));
     PageControl1 = form_->PageControl1;
     PageControl2 = form_->PageControl2;
     TabSheet1 = form_->TabSheet1;
@@ -296,7 +305,7 @@ void TForm1::bCalc2Click()
 
 void TForm1::bCalc3Click()
 {
-    const SunNoiseVoltsFields fields{textOf(eSolarFlux), textOf(eMHz), textOf(eSun), textOf(eCold)};
+    const SunNoiseVoltsFields fields{{textOf(eSolarFlux), textOf(eMHz)}, textOf(eSun), textOf(eCold)};
     const Outcome<ReportLines> outcome = measureGtFromVolts(fields, math_);
     if (const auto *message = std::get_if<CheckMessage>(&outcome))
         dialogs_.showMessage(QString::fromStdString(message->text));
@@ -306,7 +315,7 @@ void TForm1::bCalc3Click()
 
 void TForm1::bCalc4Click()
 {
-    const SunNoiseDecibelsFields fields{textOf(eSolarFlux), textOf(eMHz), textOf(eSunDb)};
+    const SunNoiseDecibelsFields fields{{textOf(eSolarFlux), textOf(eMHz)}, textOf(eSunDb)};
     const Outcome<ReportLines> outcome = measureGtFromDecibels(fields, math_);
     if (const auto *message = std::get_if<CheckMessage>(&outcome))
         dialogs_.showMessage(QString::fromStdString(message->text));

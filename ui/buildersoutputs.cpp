@@ -4,12 +4,12 @@
 #include "calc/dishprofile.h"
 #include "calc/ribcsv.h"
 #include "calc/ribtemplate.h"
+#include "render/drawingformat.h"
 #include "render/ribtemplatedrawing.h"
 #include "render/savedfile.h"
 #include "ui/dialogs.h"
 #include "ui/profilewindow.h"
 
-#include <QFileInfo>
 #include <QIODevice>
 #include <QMenu>
 
@@ -20,10 +20,9 @@ const QString kA4Filter = QStringLiteral("PDF, A4 (*.pdf)");
 const QString kLetterFilter = QStringLiteral("PDF, Letter (*.pdf)");
 const QString kSvgFilter = QStringLiteral("SVG (*.svg)");
 
-// The chosen name, with the filter's extension when the user typed none.
-QString withExtension(const QString &path, const QString &extension)
+QString withExtension(const QString &path, const char *extension)
 {
-    return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + extension : path;
+    return QString::fromStdString(::withExtension(path.toStdString(), extension));
 }
 
 } // namespace
@@ -54,7 +53,7 @@ void BuildersOutputs::saveCsv()
     if (path.isEmpty())
         return;
     const QByteArray csv = QByteArray::fromStdString(ribTableCsv(*design_));
-    saveFile(withExtension(path, QStringLiteral("csv")), [&](QIODevice &file) { return file.write(csv) == csv.size(); });
+    saveFile(withExtension(path, "csv"), [&](QIODevice &file) { return file.write(csv) == csv.size(); });
 }
 
 void BuildersOutputs::saveTemplate()
@@ -69,12 +68,12 @@ void BuildersOutputs::saveTemplate()
                                                   {kA4Filter, kLetterFilter, kSvgFilter}, filter);
     if (path.isEmpty())
         return;
-    const bool svg = filter == kSvgFilter || QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0;
+    const bool svg = filter == kSvgFilter || drawingFormatOf(path.toStdString()) == DrawingFormat::Svg;
     if (svg)
-        writeRibTemplateSvg(std::get<RibTemplate>(rib), withExtension(path, QStringLiteral("svg")));
+        writeRibTemplateSvg(std::get<RibTemplate>(rib), withExtension(path, "svg"));
     else
         writeRibTemplatePdf(std::get<RibTemplate>(rib), filter == kLetterFilter ? Paper::Letter : Paper::A4,
-                            withExtension(path, QStringLiteral("pdf")));
+                            withExtension(path, "pdf"));
 }
 
 void BuildersOutputs::showProfile()

@@ -133,7 +133,7 @@ FluxWindow::FluxWindow(Dialogs &dialogs, QString address, double mhz, std::funct
     });
     connect(&download_, &FluxDownload::failed, this, [this](const QString &reason) {
         downloading(false);
-        dialogs_.showMessage(QStringLiteral("一覧をダウンロードできませんでした: ") + reason);
+        dialogs_.showMessage(downloadFailureMessage(reason));
     });
     connect(days, &QComboBox::activated, this, [this](int index) { showDay(index); });
     connect(table, &QTableWidget::itemSelectionChanged, this, [this] {

@@ -28,8 +28,8 @@ Outcome<ReportLines> measure(const QString &fields, MathErrorSink &sink)
     const QStringList f = fields.split('|');
     const MathLibrary math(sink);
     if (f.size() == 4)
-        return measureGtFromVolts({str(f[0]), str(f[1]), str(f[2]), str(f[3])}, math);
-    return measureGtFromDecibels({str(f[0]), str(f[1]), str(f[2])}, math);
+        return measureGtFromVolts({{str(f[0]), str(f[1])}, str(f[2]), str(f[3])}, math);
+    return measureGtFromDecibels({{str(f[0]), str(f[1])}, str(f[2])}, math);
 }
 
 } // namespace

@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     });
     oneOf([&] {
-        const Outcome<ReportLines> outcome = measureGtFromVolts({fields[0], fields[1], fields[2], fields[3]}, math);
+        const Outcome<ReportLines> outcome = measureGtFromVolts({{fields[0], fields[1]}, fields[2], fields[3]}, math);
         if (const auto *report = std::get_if<ReportLines>(&outcome)) {
             FUZZ_CHECK(report->size() == 9);
             FUZZ_CHECK(report->at(2) == "Частота= " + fields[1] + " MHz");
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     });
     oneOf([&] {
-        const Outcome<ReportLines> outcome = measureGtFromDecibels({fields[0], fields[1], fields[2]}, math);
+        const Outcome<ReportLines> outcome = measureGtFromDecibels({{fields[0], fields[1]}, fields[2]}, math);
         if (const auto *report = std::get_if<ReportLines>(&outcome)) {
             FUZZ_CHECK(report->size() == 7);
             FUZZ_CHECK(report->at(4) == "Шум Солнца = " + fields[2] + " db ");
