@@ -1,0 +1,84 @@
+// One subcommand of zorvan-calc: its options, its checks and what it prints. Each lives in a
+// file of its own; commandline.cpp reads the options, runs one and turns the outcome into
+// output and an exit status.
+#pragma once
+
+#include "calc/design.h"
+#include "calc/outcome.h"
+#include "render/drawingformat.h"
+#include "runtime/mathlibrary.h"
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct Option
+{
+    std::string name;
+    std::string meaning;
+    std::string *field; // into the command's own state
+};
+
+// What a command learns of its run besides its option values.
+struct CommandRun
+{
+    const MathLibrary &math;
+    const std::set<std::string> &given; // the options given on the command line
+    std::string lineEnd = "\n"; // a command may choose CR LF for its lines
+
+    bool isGiven(const std::string &option) const { return given.count(option) != 0; }
+};
+
+struct Command
+{
+    std::string name;
+    std::vector<std::string> synopses; // the option lists after the command's name
+    std::string summary;
+    std::vector<Option> options;
+    std::vector<std::pair<std::string, std::string>> conflicts; // options that exclude each other
+    // The report, or the message of a failed check; conversion errors, faults and I/O
+    // failures are thrown as Exception.
+    std::function<Outcome<ReportLines>(CommandRun &)> calculate;
+    // What is wrong with the options given (by name in `given`), beyond unknown ones; empty
+    // when nothing is.
+    std::function<std::string(const std::set<std::string> &given)> usageProblem = [](const std::set<std::string> &) {
+        return std::string();
+    };
+    std::shared_ptr<void> state; // what the options' fields belong to
+};
+
+// A command's state, made once and kept alive by the command.
+template <typename State>
+std::shared_ptr<State> commandState(Command &command)
+{
+    auto state = std::make_shared<State>();
+    command.state = state;
+    return state;
+}
+
+// What is wrong with the --out file of a drawing of one of the two formats; empty when
+// nothing is.
+std::string outProblem(const std::string &out, DrawingFormat first, DrawingFormat second);
+
+// Runs the design for its checks and hands its rib to a builder's output.
+Outcome<ReportLines> withDesign(const DesignFields &fields, const MathLibrary &math,
+                                const std::function<Outcome<ReportLines>(const RibDesign &)> &output);
+
+// A check's message as the outcome of a command that prints nothing on success.
+template <typename Result>
+Outcome<ReportLines> nothingToPrint(const Outcome<Result> &outcome)
+{
+    if (const auto *message = std::get_if<CheckMessage>(&outcome))
+        return *message;
+    return ReportLines{};
+}
+
+Command designCommand();
+Command templateCommand();
+Command profileCommand();
+Command fluxCommand();
+Command existingCommand();
+Command gtCommand();

@@ -1,0 +1,43 @@
+// zorvan-calc design: the design report, or its rib table as CSV.
+#include "cli/command.h"
+
+#include "calc/ribcsv.h"
+
+namespace {
+
+struct State
+{
+    DesignFields fields;
+    std::string format = "report";
+};
+
+} // namespace
+
+Command designCommand()
+{
+    Command command{"design", {"[--freq 値] [--diameter 値] [--efficiency 値] [--fd 値] [--step 値]"},
+                    "新しいパラボラを設計し、焦点距離、放射角、エッジ損失、利得、ビーム幅、リブの座標表と長さを書きます",
+                    {}, {}, {}};
+    const auto state = commandState<State>(command);
+    command.options = {
+        {"freq", "周波数 MHz", &state->fields.freq},
+        {"diameter", "直径 mm", &state->fields.diameter},
+        {"efficiency", "開口効率 %", &state->fields.efficiency},
+        {"fd", "f/D比", &state->fields.fd},
+        {"step", "リブ座標表のステップ mm", &state->fields.step},
+        {"format", "report（報告）か csv（リブ座標表）", &state->format},
+    };
+    command.calculate = [state](CommandRun &run) {
+        if (state->format == "report") {
+            DesignCalculation design;
+            return design.run(state->fields, run.math);
+        }
+        run.lineEnd = "\r\n"; // as CSV has it
+        return withDesign(state->fields, run.math,
+                          [](const RibDesign &design) { return Outcome<ReportLines>(ribTableCsvLines(design)); });
+    };
+    command.usageProblem = [state](const std::set<std::string> &) {
+        return state->format == "report" || state->format == "csv" ? std::string() : "--format は report か csv です";
+    };
+    return command;
+}

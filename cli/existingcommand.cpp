@@ -1,0 +1,22 @@
+// zorvan-calc existing: f/D, focus, angle and edge loss of a measured dish.
+#include "cli/command.h"
+
+#include "calc/existingdish.h"
+
+Command existingCommand()
+{
+    Command command{"existing", {"[--diameter 値] [--depth 値]"},
+                    "測った直径と深さから f/D、焦点距離、放射角、エッジ損失を求めます", {}, {}, {}};
+    const auto fields = commandState<ExistingDishFields>(command);
+    command.options = {
+        {"diameter", "リムの直径 mm", &fields->diameter},
+        {"depth", "リム面から頂点までの深さ mm", &fields->depth},
+    };
+    command.calculate = [fields](CommandRun &run) -> Outcome<ReportLines> {
+        const Outcome<ExistingDishResult> outcome = calculateExistingDish(*fields, run.math);
+        if (const auto *message = std::get_if<CheckMessage>(&outcome))
+            return *message;
+        return existingDishLines(std::get<ExistingDishResult>(outcome));
+    };
+    return command;
+}

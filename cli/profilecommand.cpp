@@ -1,0 +1,51 @@
+// zorvan-calc profile: the picture of the dish's profile as PNG or SVG.
+#include "cli/command.h"
+
+#include "calc/dishprofile.h"
+#include "render/guisession.h"
+#include "render/profiledrawing.h"
+
+#include <QSize>
+#include <QString>
+
+namespace {
+
+struct State
+{
+    DesignFields fields;
+    std::string out;
+};
+
+} // namespace
+
+Command profileCommand()
+{
+    Command command{"profile", {"[--diameter 値] [--fd 値] --out ファイル.png|ファイル.svg"},
+                    "パラボラの断面図（焦点、開口角、焦点距離、深さ、直径）を書きます", {}, {}, {}};
+    const auto state = commandState<State>(command);
+    command.options = {
+        {"diameter", "直径 mm", &state->fields.diameter},
+        {"fd", "f/D比", &state->fields.fd},
+        {"out", "書き出すファイル", &state->out},
+    };
+    command.calculate = [state](CommandRun &run) {
+        const MathLibrary &math = run.math;
+        return withDesign(state->fields, math, [&state, &math](const RibDesign &design) {
+            const Outcome<DishProfile> profile = dishProfile(design.diameter.value(), design.fd.value(), math);
+            if (const auto *drawing = std::get_if<DishProfile>(&profile)) {
+                const GuiSession session;
+                const QString path = QString::fromStdString(state->out);
+                const QSize size(960, 640);
+                if (drawingFormatOf(state->out) == DrawingFormat::Png)
+                    writeProfilePng(*drawing, path, size);
+                else
+                    writeProfileSvg(*drawing, path, size);
+            }
+            return nothingToPrint(profile);
+        });
+    };
+    command.usageProblem = [state](const std::set<std::string> &) {
+        return outProblem(state->out, DrawingFormat::Png, DrawingFormat::Svg);
+    };
+    return command;
+}

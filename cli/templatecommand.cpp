@@ -1,0 +1,55 @@
+// zorvan-calc template: the full-size rib template as PDF pages or one SVG sheet.
+#include "cli/command.h"
+
+#include "calc/ribtemplate.h"
+#include "render/guisession.h"
+#include "render/ribtemplatedrawing.h"
+
+#include <QString>
+
+namespace {
+
+struct State
+{
+    DesignFields fields;
+    std::string paper = "a4";
+    std::string out;
+};
+
+} // namespace
+
+Command templateCommand()
+{
+    Command command{"template",
+                    {"[--diameter 値] [--fd 値] [--step 値] [--paper a4|letter] --out ファイル.pdf|ファイル.svg"},
+                    "リブの原寸の型紙を書きます: PDF は用紙に分けて印刷用に、SVG は一枚でカット用に",
+                    {}, {}, {}};
+    const auto state = commandState<State>(command);
+    command.options = {
+        {"diameter", "直径 mm", &state->fields.diameter},
+        {"fd", "f/D比", &state->fields.fd},
+        {"step", "目盛りのステップ mm", &state->fields.step},
+        {"paper", "PDF の用紙: a4 か letter", &state->paper},
+        {"out", "書き出すファイル", &state->out},
+    };
+    command.calculate = [state](CommandRun &run) {
+        return withDesign(state->fields, run.math, [&state](const RibDesign &design) {
+            const Outcome<RibTemplate> rib = ribTemplate(design);
+            if (const auto *drawing = std::get_if<RibTemplate>(&rib)) {
+                const GuiSession session;
+                const QString path = QString::fromStdString(state->out);
+                if (drawingFormatOf(state->out) == DrawingFormat::Pdf)
+                    writeRibTemplatePdf(*drawing, state->paper == "letter" ? Paper::Letter : Paper::A4, path);
+                else
+                    writeRibTemplateSvg(*drawing, path);
+            }
+            return nothingToPrint(rib);
+        });
+    };
+    command.usageProblem = [state](const std::set<std::string> &) {
+        if (state->paper != "a4" && state->paper != "letter")
+            return std::string("--paper は a4 か letter です");
+        return outProblem(state->out, DrawingFormat::Pdf, DrawingFormat::Svg);
+    };
+    return command;
+}
