@@ -27,9 +27,12 @@ void sizes()
 {
     QTest::addColumn<QString>("diameter");
     QTest::addColumn<QString>("step");
-    QTest::newRow("31 rows") << "3000" << "50.0";
-    QTest::newRow("15001 rows") << "3000" << "0.1";
-    QTest::newRow("100001 rows") << "2000" << "0.01";
+    QTest::newRow("31 rows") << "3000"
+                             << "50.0";
+    QTest::newRow("15001 rows") << "3000"
+                                << "0.1";
+    QTest::newRow("100001 rows") << "2000"
+                                 << "0.01";
 }
 
 } // namespace
@@ -48,7 +51,8 @@ void BenchDesign::click()
     form.show();
     form.eDiameter->setText(diameter);
     form.eStep->setText(step);
-    QBENCHMARK {
+    QBENCHMARK
+    {
         form.bCalc1->click();
         // Until the box has laid out and painted what the user sees.
         form.Memo1->repaint();
@@ -71,7 +75,8 @@ void BenchDesign::calculation()
     DesignFields fields;
     fields.diameter = diameter.toStdString();
     fields.step = step.toStdString();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         const Outcome<ReportLines> outcome = design.run(fields, math);
         QVERIFY(std::holds_alternative<ReportLines>(outcome));
     }

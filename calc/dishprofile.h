@@ -12,9 +12,9 @@ struct DishProfile
 {
     double radius = 0;
     double depth = 0;
-    double focus = 0; // the focal length: the focus is at (0, focus)
+    double focus = 0;           // the focal length: the focus is at (0, focus)
     std::vector<PointMm> curve; // from one rim through the vertex to the other
-    std::string angleText; // the aperture angle
+    std::string angleText;      // the aperture angle
     std::string focusText;
     std::string depthText;
     std::string diameterText;

@@ -25,8 +25,9 @@ std::vector<Measured> measured(const FluxDay &day, std::size_t observatory)
             points.push_back({row.mhz, *row.values[observatory]});
     }
     std::sort(points.begin(), points.end(), [](const Measured &a, const Measured &b) { return a.mhz < b.mhz; });
-    points.erase(std::unique(points.begin(), points.end(), [](const Measured &a, const Measured &b) { return a.mhz == b.mhz; }),
-                 points.end());
+    points.erase(
+        std::unique(points.begin(), points.end(), [](const Measured &a, const Measured &b) { return a.mhz == b.mhz; }),
+        points.end());
     return points;
 }
 

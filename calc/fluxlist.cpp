@@ -62,15 +62,16 @@ std::optional<int> wholeNumber(std::string_view word)
 bool sameWord(std::string_view a, const char *b)
 {
     return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
-               return (x >= 'A' && x <= 'Z' ? char(x - 'A' + 'a') : x) == (y >= 'A' && y <= 'Z' ? char(y - 'A' + 'a') : y);
+               return (x >= 'A' && x <= 'Z' ? char(x - 'A' + 'a') : x)
+                      == (y >= 'A' && y <= 'Z' ? char(y - 'A' + 'a') : y);
            });
 }
 
 // 1 for "Jan" to 12 for "Dec", 0 for any other word.
 int monthOf(std::string_view word)
 {
-    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char *const months[]
+        = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     for (int i = 0; i < 12; ++i) {
         if (sameWord(word, months[i]))
             return i + 1;
@@ -122,7 +123,8 @@ bool endsWhole(std::string_view text, const FluxList &list)
 bool FluxDay::hasValues() const
 {
     return std::any_of(rows.begin(), rows.end(), [](const FluxRow &row) {
-        return std::any_of(row.values.begin(), row.values.end(), [](const std::optional<int> &v) { return v.has_value(); });
+        return std::any_of(row.values.begin(), row.values.end(),
+                           [](const std::optional<int> &v) { return v.has_value(); });
     });
 }
 

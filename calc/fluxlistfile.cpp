@@ -45,7 +45,9 @@ SavedFluxText readSavedFluxList(const std::string &path)
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0)
         return {{}, name + " を読めません"};
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::fstat(file.get(), &status) != 0)
         return {{}, name + " を読めません"};
     if (!S_ISREG(status.st_mode))

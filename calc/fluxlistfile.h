@@ -6,7 +6,7 @@
 
 struct SavedFluxText
 {
-    std::string text; // up to one byte past the list reader's cap, so that it can tell
+    std::string text;                   // up to one byte past the list reader's cap, so that it can tell
     std::optional<std::string> failure; // why the file could not be read, for the user
 };
 

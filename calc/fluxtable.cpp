@@ -16,8 +16,8 @@ std::vector<FluxTableRow> fluxTableRows(const FluxList &list, const FluxDay &day
         const std::string span = estimate->lowMhz == estimate->highMhz
                                      ? std::to_string(estimate->lowMhz)
                                      : std::to_string(estimate->lowMhz) + "–" + std::to_string(estimate->highMhz);
-        rows.push_back({i, list.observatories[i].name, list.observatories[i].utc, fixedDecimals(estimate->flux, 1), span,
-                        estimate->extrapolated, insertableFlux(estimate->flux)});
+        rows.push_back({i, list.observatories[i].name, list.observatories[i].utc, fixedDecimals(estimate->flux, 1),
+                        span, estimate->extrapolated, insertableFlux(estimate->flux)});
     }
     return rows;
 }

@@ -12,5 +12,4 @@ struct CheckMessage
 
 using ReportLines = std::vector<std::string>;
 
-template <typename Result>
-using Outcome = std::variant<CheckMessage, Result>;
+template <typename Result> using Outcome = std::variant<CheckMessage, Result>;

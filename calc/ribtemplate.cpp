@@ -81,8 +81,10 @@ Outcome<RibTemplate> ribTemplate(const RibDesign &design)
     }
 
     for (const RibPoint &point : ribTablePoints(design.diameter, design.fd, design.step))
-        rib.ticks.push_back(
-            {{point.x.value(), point.y.value()}, twoDecimals(point.x.value()) + " , " + twoDecimals(point.y.value()), 0, {}});
+        rib.ticks.push_back({{point.x.value(), point.y.value()},
+                             twoDecimals(point.x.value()) + " , " + twoDecimals(point.y.value()),
+                             0,
+                             {}});
     placeLabels(rib.ticks);
 
     double lowest = -kTickLength;
@@ -178,7 +180,8 @@ bool showsRib(const RibTemplate &rib, const std::vector<Segment> &lines, const R
 
 bool clearOfCurve(PointMm at, const std::vector<Segment> &curve)
 {
-    return std::all_of(curve.begin(), curve.end(), [at](const Segment &s) { return distance(at, s) >= kMarkClearance; });
+    return std::all_of(curve.begin(), curve.end(),
+                       [at](const Segment &s) { return distance(at, s) >= kMarkClearance; });
 }
 
 // Two marks along an overlap, one in each half of its length, each as near its half's middle
@@ -256,11 +259,21 @@ PageLayout tilePages(const RibTemplate &rib, Paper paper)
         const RectMm &area = tile.area;
         if (tileAt(layout, tile.row, tile.column + 1)) {
             const double x = area.right() - kTileOverlap / 2;
-            marksAlong(area.bottom, area.top(), [x](double y) { return PointMm{x, y}; }, curve, layout.marks);
+            marksAlong(
+                area.bottom, area.top(),
+                [x](double y) {
+                    return PointMm{x, y};
+                },
+                curve, layout.marks);
         }
         if (tileAt(layout, tile.row + 1, tile.column)) {
             const double y = area.bottom + kTileOverlap / 2;
-            marksAlong(area.left, area.right(), [y](double x) { return PointMm{x, y}; }, curve, layout.marks);
+            marksAlong(
+                area.left, area.right(),
+                [y](double x) {
+                    return PointMm{x, y};
+                },
+                curve, layout.marks);
         }
     }
     return layout;

@@ -31,8 +31,8 @@ struct RibTemplate
     double depth = 0;
     std::vector<PointMm> curve; // from the vertex to the rim
     std::vector<RibTick> ticks; // at the table's x values, every one labelled
-    RectMm sheet; // everything drawn, with room for the labels below the baseline
-    std::string summary; // diameter, f/D, focal length, depth, rib length
+    RectMm sheet;               // everything drawn, with room for the labels below the baseline
+    std::string summary;        // diameter, f/D, focal length, depth, rib length
 };
 
 // How long a tick label is along its text, in millimetres, at kTickTextHeight.
@@ -46,10 +46,10 @@ enum class Paper { A4, Letter };
 
 struct PageTile
 {
-    int row = 0; // from the top
+    int row = 0;    // from the top
     int column = 0; // from the left
-    int page = 0; // its page in the PDF, the cover being page 1
-    RectMm area; // the part of the sheet this page shows
+    int page = 0;   // its page in the PDF, the cover being page 1
+    RectMm area;    // the part of the sheet this page shows
 };
 
 struct PageLayout

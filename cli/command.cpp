@@ -24,7 +24,8 @@ std::string outProblem(const std::string &out, DrawingFormat first, DrawingForma
         return "--out でファイルを指定してください";
     const std::optional<DrawingFormat> format = drawingFormatOf(out);
     if (format != first && format != second)
-        return "--out のファイルは " + extensionName(first) + " か " + extensionName(second) + " で終わる名前にしてください";
+        return "--out のファイルは " + extensionName(first) + " か " + extensionName(second)
+               + " で終わる名前にしてください";
     return {};
 }
 

@@ -27,7 +27,7 @@ struct CommandRun
 {
     const MathLibrary &math;
     const std::set<std::string> &given; // the options given on the command line
-    std::string lineEnd = "\n"; // a command may choose CR LF for its lines
+    std::string lineEnd = "\n";         // a command may choose CR LF for its lines
 
     bool isGiven(const std::string &option) const { return given.count(option) != 0; }
 };
@@ -44,15 +44,13 @@ struct Command
     std::function<Outcome<ReportLines>(CommandRun &)> calculate;
     // What is wrong with the options given (by name in `given`), beyond unknown ones; empty
     // when nothing is.
-    std::function<std::string(const std::set<std::string> &given)> usageProblem = [](const std::set<std::string> &) {
-        return std::string();
-    };
+    std::function<std::string(const std::set<std::string> &given)> usageProblem
+        = [](const std::set<std::string> &) { return std::string(); };
     std::shared_ptr<void> state; // what the options' fields belong to
 };
 
 // A command's state, made once and kept alive by the command.
-template <typename State>
-std::shared_ptr<State> commandState(Command &command)
+template <typename State> std::shared_ptr<State> commandState(Command &command)
 {
     auto state = std::make_shared<State>();
     command.state = state;
@@ -68,8 +66,7 @@ Outcome<ReportLines> withDesign(const DesignFields &fields, const MathLibrary &m
                                 const std::function<Outcome<ReportLines>(const RibDesign &)> &output);
 
 // A check's message as the outcome of a command that prints nothing on success.
-template <typename Result>
-Outcome<ReportLines> nothingToPrint(const Outcome<Result> &outcome)
+template <typename Result> Outcome<ReportLines> nothingToPrint(const Outcome<Result> &outcome)
 {
     if (const auto *message = std::get_if<CheckMessage>(&outcome))
         return *message;

@@ -43,8 +43,7 @@ private:
 
 CommandLine::CommandLine()
     : commands_{designCommand(), templateCommand(), profileCommand(), fluxCommand(), existingCommand(), gtCommand()}
-{
-}
+{}
 
 void CommandLine::printHelp(std::ostream &out) const
 {

@@ -27,7 +27,8 @@ Outcome<std::size_t> chosenDay(const FluxList &list, const std::string &isoDate)
 {
     std::optional<std::size_t> day = isoDate.empty() ? newestDayWithValues(list) : dayOn(list, isoDate);
     if (!day)
-        return CheckMessage{isoDate.empty() ? "この一覧にはどの日の値もありません" : "一覧に " + isoDate + " の日はありません"};
+        return CheckMessage{isoDate.empty() ? "この一覧にはどの日の値もありません"
+                                            : "一覧に " + isoDate + " の日はありません"};
     if (!list.days[*day].hasValues())
         return CheckMessage{list.days[*day].date + " の値は一覧にありません"};
     return *day;
@@ -53,9 +54,12 @@ std::string listText(const State &state, const CommandRun &run)
 
 Command fluxCommand()
 {
-    Command command{"flux", {"[--freq 値] (--file ファイル | --url アドレス) [--day YYYY-MM-DD]"},
+    Command command{"flux",
+                    {"[--freq 値] (--file ファイル | --url アドレス) [--day YYYY-MM-DD]"},
                     "7日間の太陽電波フラックスの一覧から、その周波数での各観測所のフラックスを求めます",
-                    {}, {{"file", "url"}}, {}};
+                    {},
+                    {{"file", "url"}},
+                    {}};
     const auto state = commandState<State>(command);
     command.options = {
         {"freq", "周波数 MHz", &state->freq},

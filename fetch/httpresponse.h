@@ -34,7 +34,7 @@ public:
     // The value of a header field, by its name in any case; empty when it was not sent.
     QByteArray header(const QByteArray &name) const;
     const QByteArray &body() const { return body_; }
-    qint64 received() const { return received_; } // bytes of the body as sent
+    qint64 received() const { return received_; }     // bytes of the body as sent
     qint64 expectedLength() const { return length_; } // -1 when the header does not say
     // Why the response was refused, in Japanese, when the state is Failed.
     const QString &failure() const { return failure_; }
@@ -54,7 +54,7 @@ private:
 
     qint64 bodyCap_;
     State state_ = State::Reading;
-    QByteArray pending_; // bytes not yet taken
+    QByteArray pending_;    // bytes not yet taken
     qsizetype scanned_ = 0; // how much of pending_ is known to hold no header end
     int status_ = 0;
     QList<QPair<QByteArray, QByteArray>> fields_;

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QColor kColours[] = {QColor(30, 70, 140), QColor(200, 60, 40), QColor(0, 120, 60), QColor(230, 140, 30),
+const QColor kColours[] = {QColor(30, 70, 140),  QColor(200, 60, 40),  QColor(0, 120, 60),   QColor(230, 140, 30),
                            QColor(120, 60, 160), QColor(40, 150, 170), QColor(120, 120, 120)};
 
 } // namespace
@@ -47,8 +47,8 @@ void drawFluxSpectrum(QPainter &painter, const FluxList &list, const FluxDay &da
     const double y0 = std::log10(lowFlux / 1.5);
     const double y1 = std::log10(highFlux * 1.5);
     const QFontMetricsF metrics(painter.font());
-    const QRectF plot = target.adjusted(metrics.horizontalAdvance(QStringLiteral("10000")) + 6, 8, -8,
-                                        -metrics.height() * 1.6);
+    const QRectF plot
+        = target.adjusted(metrics.horizontalAdvance(QStringLiteral("10000")) + 6, 8, -8, -metrics.height() * 1.6);
     const auto map = [&](double f, double s) {
         return QPointF(plot.left() + (std::log10(f) - x0) / (x1 - x0) * plot.width(),
                        plot.bottom() - (std::log10(s) - y0) / (y1 - y0) * plot.height());

@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
-
 void drawProfile(QPainter &painter, const DishProfile &profile, const QRectF &target)
 {
     const ProfileLayout layout = layoutProfile(profile, target);

@@ -66,7 +66,9 @@ ProfileLayout layoutProfile(const DishProfile &profile, const QRectF &target)
     const double diameterY = area.top() - pad / 2;
     layout.dimensions.push_back(QLineF(rimLeft.x(), diameterY, rimRight.x(), diameterY));
     const QString diameter = QString::fromStdString(profile.diameterText);
-    layout.labels.push_back({diameter, QPointF(origin.x() - metrics.horizontalAdvance(diameter) / 2, diameterY - metrics.descent() - 2), 0});
+    layout.labels.push_back(
+        {diameter, QPointF(origin.x() - metrics.horizontalAdvance(diameter) / 2, diameterY - metrics.descent() - 2),
+         0});
 
     // The depth: from the vertex's level to the rim's, right of the dish, its text beside it
     // and never past the bands above and below.
@@ -77,7 +79,8 @@ ProfileLayout layoutProfile(const DishProfile &profile, const QRectF &target)
     layout.dimensions.push_back(QLineF(dimensionX, vertex.y(), dimensionX, rimRight.y()));
     const QString depth = QString::fromStdString(profile.depthText);
     const double length = metrics.horizontalAdvance(depth);
-    const double middle = std::clamp((vertex.y() + rimRight.y()) / 2, area.top() + length / 2, area.bottom() - length / 2);
+    const double middle
+        = std::clamp((vertex.y() + rimRight.y()) / 2, area.top() + length / 2, area.bottom() - length / 2);
     layout.labels.push_back({depth, QPointF(dimensionX + text / 3 + 2 + metrics.ascent(), middle + length / 2), 90});
 
     // The focal length and the angle, below the dish.

@@ -28,7 +28,7 @@ struct ProfileLayout
     double focusRadius = 0;
     QLineF feedLeft;
     QLineF feedRight;
-    QRectF arcBox; // the aperture angle's arc, around the focus
+    QRectF arcBox;       // the aperture angle's arc, around the focus
     double arcStart = 0; // degrees, as QPainter::drawArc counts them
     double arcSpan = 0;
     std::vector<QLineF> dimensions; // the depth's and the diameter's measuring lines

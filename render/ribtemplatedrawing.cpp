@@ -55,7 +55,7 @@ void drawSheet(QPainter &painter, const RibTemplate &rib, const SheetMapping &ma
     painter.setBrush(Qt::NoBrush);
 
     painter.setPen(penMm(kLineWidth, units));
-    painter.drawLine(map({0, 0}), map({rib.radius, 0}));              // baseline
+    painter.drawLine(map({0, 0}), map({rib.radius, 0}));                  // baseline
     painter.drawLine(map({rib.radius, 0}), map({rib.radius, rib.depth})); // rim
 
     const auto first = std::lower_bound(rib.ticks.begin(), rib.ticks.end(), shown->left - kTickTextHeight,
@@ -112,7 +112,8 @@ void drawSheetMap(QPainter &painter, const RibTemplate &rib, const PageLayout &l
         const double number = std::min(5.0, cell.height() / k * 0.3);
         if (!current && number >= 1.5) {
             const QString page = QString::number(tile.page);
-            drawTextMm(painter, cell.center() + QPointF(-number * 0.3 * page.size(), number * 0.36) * k, number, k, page);
+            drawTextMm(painter, cell.center() + QPointF(-number * 0.3 * page.size(), number * 0.36) * k, number, k,
+                       page);
         }
     }
     painter.setBrush(Qt::NoBrush);

@@ -14,7 +14,7 @@ struct PageText
 {
     QString text;
     double height = 0; // the text's size in millimetres
-    QPointF baseline; // where its baseline starts
+    QPointF baseline;  // where its baseline starts
 };
 
 // The box the text's ink takes on the page.
@@ -24,13 +24,13 @@ struct CoverPage
 {
     std::vector<PageText> texts;
     QRectF square; // the 100 mm calibration square
-    QRectF map; // the sheets at their places, numbered, with the rib across them
+    QRectF map;    // the sheets at their places, numbered, with the rib across them
 };
 
 struct TilePageFrame
 {
     PageText name;
-    QRectF map; // the small map, this sheet filled
+    QRectF map;     // the small map, this sheet filled
     QRectF content; // where the tile's part of the sheet is printed, at 1:1
 };
 

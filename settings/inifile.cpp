@@ -46,7 +46,7 @@ std::optional<std::string> readContent(const fs::path &path)
 struct Line
 {
     std::size_t begin;
-    std::size_t end; // before the line end
+    std::size_t end;  // before the line end
     std::size_t next; // after the line end
 };
 

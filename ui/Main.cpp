@@ -55,8 +55,8 @@ void TForm1::MathErrorBox::mathError(const MathError &error)
 }
 
 TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::WindowSystemMenuHint),
       form_(std::make_unique<Ui::TForm1>()),
       dialogs_(dialogs),
       mathErrorBox_(dialogs),
@@ -129,8 +129,8 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     keyFilter_->attach(eSolarFlux, &TForm1::eSolarFluxKeyPress);
     // A field cut at the widget's default 32767 characters would read a long pasted text
     // otherwise than the command line does.
-    for (QLineEdit *field : {eFreq, eDiameter, eKouritsu, eFd, eStep, eDiameter2, eDepth2, eMHz, eSun, eCold, eSunDb,
-                             eSolarFlux})
+    for (QLineEdit *field :
+         {eFreq, eDiameter, eKouritsu, eFd, eStep, eDiameter2, eDepth2, eMHz, eSun, eCold, eSunDb, eSolarFlux})
         field->setMaxLength(std::numeric_limits<int>::max());
 
     onClick(bCalc1, &TForm1::bCalc1Click);

@@ -28,9 +28,10 @@ QString withExtension(const QString &path, const char *extension)
 } // namespace
 
 BuildersOutputs::BuildersOutputs(Dialogs &dialogs, const MathLibrary &math, QWidget *window)
-    : dialogs_(dialogs), math_(math), window_(window)
-{
-}
+    : dialogs_(dialogs),
+      math_(math),
+      window_(window)
+{}
 
 void BuildersOutputs::addTo(QMenu *menu, const std::function<void(const std::function<void()> &)> &guard)
 {
@@ -38,7 +39,8 @@ void BuildersOutputs::addTo(QMenu *menu, const std::function<void(const std::fun
     const auto add = [&](const QString &text, void (BuildersOutputs::*output)()) {
         QAction *action = menu->addAction(text);
         action->setEnabled(design_.has_value());
-        QObject::connect(action, &QAction::triggered, menu, [this, guard, output] { guard([this, output] { (this->*output)(); }); });
+        QObject::connect(action, &QAction::triggered, menu,
+                         [this, guard, output] { guard([this, output] { (this->*output)(); }); });
     };
     add(QStringLiteral("Сохранить таблицу CSV…"), &BuildersOutputs::saveCsv);
     add(QStringLiteral("Сохранить шаблон ребра…"), &BuildersOutputs::saveTemplate);

@@ -17,7 +17,8 @@ public:
     // The save dialog: the chosen path, empty when cancelled. The filters are offered in order;
     // the one the user chose is written to chosenFilter.
     virtual QString askSaveFileName(const QString &caption, const QString &suggestedName, const QStringList &filters,
-                                    QString &chosenFilter) = 0;
+                                    QString &chosenFilter)
+        = 0;
     // The open dialog: the chosen path, empty when cancelled.
     virtual QString askOpenFileName(const QString &caption, const QStringList &filters) = 0;
 };

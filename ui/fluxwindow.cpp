@@ -21,7 +21,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-
 namespace {
 
 QString text(const std::string &s)
@@ -47,8 +46,8 @@ protected:
             painter.fillRect(rect(), Qt::white);
             return;
         }
-        drawFluxSpectrum(painter, window_->list(), window_->list().days[std::size_t(day)], window_->selectedObservatory(),
-                         window_->mhz(), rect());
+        drawFluxSpectrum(painter, window_->list(), window_->list().days[std::size_t(day)],
+                         window_->selectedObservatory(), window_->mhz(), rect());
     }
 
 private:
@@ -122,7 +121,10 @@ FluxWindow::FluxWindow(Dialogs &dialogs, QString address, double mhz, std::funct
 
     connect(downloadButton, &QPushButton::clicked, this, [this] { startDownload(); });
     connect(openButton, &QPushButton::clicked, this, [this] { openFile(); });
-    connect(cancelButton, &QPushButton::clicked, this, [this] { download_.cancel(); downloading(false); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] {
+        download_.cancel();
+        downloading(false);
+    });
     connect(&download_, &FluxDownload::progress, this, [this](qint64 received, qint64 total) {
         progress->setRange(0, total > 0 ? int(std::min<qint64>(total, kDownloadCap)) : 0);
         progress->setValue(int(std::min<qint64>(received, kDownloadCap)));
