@@ -16,6 +16,8 @@ std::optional<QUrl> webAddress(const QString &text)
     } else {
         address = QStringLiteral("http://") + trimmed;
     }
+    // A blank inside an address is what a browser sends as %20.
+    address.replace(QLatin1Char(' '), QLatin1String("%20"));
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return std::nullopt;

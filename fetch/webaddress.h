@@ -6,7 +6,8 @@
 
 #include <optional>
 
-// Only http or https, blanks around it removed, a text without a scheme taken as http.
+// Only http or https, blanks around it removed and blanks inside it percent-encoded, a text
+// without a scheme taken as http.
 // Anything else (a file, a program, another scheme) gives nothing, so that an edited field or
 // settings file cannot open or fetch more than a web page.
 std::optional<QUrl> webAddress(const QString &text);

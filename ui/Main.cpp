@@ -9,6 +9,7 @@
 #include "settings/inifile.h"
 #include "settings/settingslocation.h"
 #include "ui/dialogs.h"
+#include "ui/enterpressesbutton.h"
 #include "ui/fluxwindow.h"
 #include "ui/formlayout.h"
 #include "ui/keypressfilter.h"
@@ -142,6 +143,8 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     onClick(bOpenUrl, &TForm1::bOpenUrlClick);
     onClick(bHomePage, &TForm1::bHomePageClick);
     onClick(bSaveUrl, &TForm1::bSaveUrlClick);
+
+    new EnterPressesButton(this);
 
     onContextMenu(Memo1, Memo1->viewport(), &TForm1::createReportMenu);
     onContextMenu(eSolarFlux, eSolarFlux, &TForm1::createSolarFluxMenu);

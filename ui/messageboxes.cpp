@@ -1,6 +1,6 @@
 // Modal boxes with one OK button that is both the default and the escape button. Without a
-// parent, a box is centred on the screen and QMessageBox keeps its text within half the
-// screen's width.
+// parent, a box's frame is centred on the screen and QMessageBox keeps its text within half
+// the screen's width, long words included.
 #include "ui/messageboxes.h"
 
 #include "ui/applicationtitle.h"
@@ -9,16 +9,82 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QLayout>
+#include <QScreen>
+#include <QTextBoundaryFinder>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
+// What the box leaves beside its text: the icon, the margins, the frame.
+constexpr int kBesideText = 120;
+
+// A run of text with no place to break it (a pasted number of 200 digits) that is wider than
+// the box may be would run past its right edge: such a run may break anywhere. Text that can
+// break where lines break, Japanese between its characters, stays as it is.
+QString breakableLongRuns(const QString &text, const QFontMetrics &metrics, int width)
+{
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    QString result;
+    qsizetype start = 0;
+    for (qsizetype end = lines.toNextBoundary(); end != -1; end = lines.toNextBoundary()) {
+        const QString run = text.mid(start, end - start);
+        if (metrics.horizontalAdvance(run) <= width) {
+            result += run;
+        } else {
+            for (qsizetype i = 0; i < run.size(); ++i)
+                result += i + 1 < run.size() ? run.mid(i, 1) + QChar(0x200B) : run.mid(i, 1); // a zero-width space
+        }
+        start = end;
+    }
+    return result;
+}
+
+// QMessageBox sizes itself whenever its layout asks, up to a width of its own choosing; this
+// one then holds its frame to half the screen and keeps that frame in the screen's middle.
+class FittedBox : public QMessageBox
+{
+public:
+    FittedBox(Icon icon, const QString &title) : QMessageBox(icon, title, QString(), QMessageBox::Ok) {}
+
+    QRect area() const { return screen() ? screen()->availableGeometry() : QRect(); }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        const bool done = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
+            fit();
+        return done;
+    }
+
+private:
+    void fit()
+    {
+        const QRect screenArea = area();
+        const int frame = frameGeometry().width() - width();
+        const int most = screenArea.width() / 2 - frame;
+        if (width() > most) {
+            const int height = layout()->hasHeightForWidth() ? layout()->heightForWidth(most) : this->height();
+            setFixedSize(most, std::max(height, minimumSizeHint().height()));
+        }
+        const QRect outer = frameGeometry();
+        move(screenArea.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    }
+};
+
 void showBox(QMessageBox::Icon icon, const QString &title, const QString &text)
 {
-    QMessageBox box(icon, title, text, QMessageBox::Ok);
+    FittedBox box(icon, title);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
+    box.setText(breakableLongRuns(text, box.fontMetrics(), box.area().width() / 2 - kBesideText));
+    // The frame is known only once the window is on the screen.
+    QTimer::singleShot(0, &box, [&box] { QCoreApplication::postEvent(&box, new QEvent(QEvent::LayoutRequest)); });
     box.exec();
 }
 

@@ -22,6 +22,8 @@ void TestWebAddress::addresses_data()
     QTest::newRow("bare host is http") << "www.example.org/flux.txt" << "http://www.example.org/flux.txt";
     QTest::newRow("host and port") << "localhost:8080/list" << "http://localhost:8080/list";
     QTest::newRow("blanks around") << "  https://example.org/x  " << "https://example.org/x";
+    QTest::newRow("a blank inside") << "https://example.org/search?q=solar flux"
+                                    << "https://example.org/search?q=solar%20flux";
     QTest::newRow("file") << "file:///etc/passwd" << "";
     QTest::newRow("program path") << "/usr/bin/xterm" << "";
     QTest::newRow("Windows program") << "C:\\Windows\\system32\\calc.exe" << "";
@@ -36,7 +38,7 @@ void TestWebAddress::addresses()
     QFETCH(QString, text);
     QFETCH(QString, address);
     const std::optional<QUrl> url = webAddress(text);
-    QCOMPARE(url ? url->toString() : QString(), address);
+    QCOMPARE(url ? url->toString(QUrl::FullyEncoded) : QString(), address);
 }
 
 QTEST_APPLESS_MAIN(TestWebAddress)

@@ -52,6 +52,8 @@ private slots:
     void designMessagesAndErrorsLeaveTheReport();
     void designMathErrors();
     void longTextIsReadWhole();
+    void keysPressTheFocusedButton_data();
+    void keysPressTheFocusedButton();
     void existingDish();
     void existingDishLeavesResultsOnFailure_data();
     void existingDishLeavesResultsOnFailure();
@@ -239,6 +241,27 @@ void TestMainWindow::longTextIsReadWhole()
     form_->bCalc1->click();
     QCOMPARE(dialogs_.taken(), QStringList());
     QVERIFY(memoText(form_->Memo1).startsWith("Частота 5760.00 MHz\r\n"));
+}
+
+void TestMainWindow::keysPressTheFocusedButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+}
+
+void TestMainWindow::keysPressTheFocusedButton()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
+    form_->bCalc1->setFocus();
+    QTest::keyClick(form_->bCalc1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(memoText(form_->Memo1).startsWith("Частота 1296.00 MHz\r\n"));
+    QCOMPARE(dialogs_.taken(), QStringList());
 }
 
 void TestMainWindow::designMathErrors()

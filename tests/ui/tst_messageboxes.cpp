@@ -5,7 +5,9 @@
 #include "ui/qttexts.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QMenu>
 #include <QTranslator>
 #include <QMessageBox>
@@ -19,6 +21,8 @@ class TestMessageBoxes : public QObject
 private slots:
     void boxes_data();
     void boxes();
+    void longTextStaysWithinHalfTheScreen_data();
+    void longTextStaysWithinHalfTheScreen();
     void titles_data();
     void titles();
     void qtTextsAreJapanese();
@@ -70,6 +74,47 @@ void TestMessageBoxes::boxes()
     QCOMPARE(seenIcon, icon);
     QCOMPARE(buttons, 1);
     QVERIFY(defaultIsEscape);
+}
+
+void TestMessageBoxes::longTextStaysWithinHalfTheScreen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a pasted word of 200 characters") << "'" + QString(200, '7') + "' は浮動小数点数ではありません.";
+    QTest::newRow("long words among short ones") << "a " + QString(120, 'x') + " b " + QString(90, 'y') + " c";
+    QTest::newRow("a long sentence") << QString("周波数を入れて下さい ").repeated(30);
+}
+
+void TestMessageBoxes::longTextStaysWithinHalfTheScreen()
+{
+    QFETCH(QString, text);
+    QRect frame;
+    QRect area;
+    bool labelInside = false;
+    bool textFits = false;
+    QString shown;
+    QTimer::singleShot(50, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        frame = box->frameGeometry();
+        area = box->screen()->availableGeometry();
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        // The label lies inside the box, tall enough for all its lines at its width.
+        labelInside = box->rect().contains(label->geometry());
+        textFits = label->heightForWidth(label->width()) <= label->height();
+        shown = box->text();
+        box->defaultButton()->click();
+    });
+    MessageBoxes().showError(text);
+
+    QVERIFY2(frame.width() <= area.width() / 2, qPrintable(QString::number(frame.width())));
+    QVERIFY(labelInside);
+    QVERIFY(textFits);
+    // The text is all there, only free to break inside its long words.
+    QCOMPARE(QString(shown).remove(QChar(0x200B)), text);
+    // The frame's centre is the screen's.
+    QVERIFY2(qAbs(frame.center().x() - area.center().x()) <= 1 && qAbs(frame.center().y() - area.center().y()) <= 1,
+             qPrintable(QString("%1,%2").arg(frame.center().x()).arg(frame.center().y())));
 }
 
 void TestMessageBoxes::titles_data()
