@@ -16,7 +16,8 @@ bool EnterPressesButton::eventFilter(QObject *watched, QEvent *event)
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
     auto *button = qobject_cast<QPushButton *>(watched);
-    if (!button || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() & ~Qt::KeypadModifier)
+    if (!button || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        || key->modifiers() & ~Qt::KeypadModifier)
         return false;
     if (button->isEnabled())
         button->click();
