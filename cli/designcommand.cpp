@@ -15,13 +15,11 @@ struct State
 
 Command designCommand()
 {
-    Command command{
-        "design",
-        {"[--freq 値] [--diameter 値] [--efficiency 値] [--fd 値] [--step 値]"},
-        "新しいパラボラを設計し、焦点距離、放射角、エッジ損失、利得、ビーム幅、リブの座標表と長さを書きます",
-        {},
-        {},
-        {}};
+    Command command;
+    command.name = "design";
+    command.synopses = {"[--freq 値] [--diameter 値] [--efficiency 値] [--fd 値] [--step 値]"};
+    command.summary
+        = "新しいパラボラを設計し、焦点距離、放射角、エッジ損失、利得、ビーム幅、リブの座標表と長さを書きます";
     const auto state = commandState<State>(command);
     command.options = {
         {"freq", "周波数 MHz", &state->fields.freq},

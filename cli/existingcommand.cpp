@@ -5,12 +5,10 @@
 
 Command existingCommand()
 {
-    Command command{"existing",
-                    {"[--diameter 値] [--depth 値]"},
-                    "測った直径と深さから f/D、焦点距離、放射角、エッジ損失を求めます",
-                    {},
-                    {},
-                    {}};
+    Command command;
+    command.name = "existing";
+    command.synopses = {"[--diameter 値] [--depth 値]"};
+    command.summary = "測った直径と深さから f/D、焦点距離、放射角、エッジ損失を求めます";
     const auto fields = commandState<ExistingDishFields>(command);
     command.options = {
         {"diameter", "リムの直径 mm", &fields->diameter},

@@ -54,12 +54,11 @@ std::string listText(const State &state, const CommandRun &run)
 
 Command fluxCommand()
 {
-    Command command{"flux",
-                    {"[--freq 値] (--file ファイル | --url アドレス) [--day YYYY-MM-DD]"},
-                    "7日間の太陽電波フラックスの一覧から、その周波数での各観測所のフラックスを求めます",
-                    {},
-                    {{"file", "url"}},
-                    {}};
+    Command command;
+    command.name = "flux";
+    command.synopses = {"[--freq 値] (--file ファイル | --url アドレス) [--day YYYY-MM-DD]"};
+    command.summary = "7日間の太陽電波フラックスの一覧から、その周波数での各観測所のフラックスを求めます";
+    command.conflicts = {{"file", "url"}};
     const auto state = commandState<State>(command);
     command.options = {
         {"freq", "周波数 MHz", &state->freq},

@@ -15,12 +15,11 @@ struct State
 
 Command gtCommand()
 {
-    Command command{"gt",
-                    {"[--flux 値] [--freq 値] [--sun 値] [--cold 値]", "--sun-db 値 [--flux 値] [--freq 値]"},
-                    "太陽雑音から G/T を求めます（AF電圧から、または --sun-db でデシベルから）",
-                    {},
-                    {{"sun-db", "sun"}, {"sun-db", "cold"}},
-                    {}};
+    Command command;
+    command.name = "gt";
+    command.synopses = {"[--flux 値] [--freq 値] [--sun 値] [--cold 値]", "--sun-db 値 [--flux 値] [--freq 値]"};
+    command.summary = "太陽雑音から G/T を求めます（AF電圧から、または --sun-db でデシベルから）";
+    command.conflicts = {{"sun-db", "sun"}, {"sun-db", "cold"}};
     const auto state = commandState<State>(command);
     // One solar flux and frequency for both ways of entering the measurement.
     command.options = {

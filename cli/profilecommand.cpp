@@ -20,12 +20,10 @@ struct State
 
 Command profileCommand()
 {
-    Command command{"profile",
-                    {"[--diameter 値] [--fd 値] --out ファイル.png|ファイル.svg"},
-                    "パラボラの断面図（焦点、開口角、焦点距離、深さ、直径）を書きます",
-                    {},
-                    {},
-                    {}};
+    Command command;
+    command.name = "profile";
+    command.synopses = {"[--diameter 値] [--fd 値] --out ファイル.png|ファイル.svg"};
+    command.summary = "パラボラの断面図（焦点、開口角、焦点距離、深さ、直径）を書きます";
     const auto state = commandState<State>(command);
     command.options = {
         {"diameter", "直径 mm", &state->fields.diameter},

@@ -20,12 +20,10 @@ struct State
 
 Command templateCommand()
 {
-    Command command{"template",
-                    {"[--diameter 値] [--fd 値] [--step 値] [--paper a4|letter] --out ファイル.pdf|ファイル.svg"},
-                    "リブの原寸の型紙を書きます: PDF は用紙に分けて印刷用に、SVG は一枚でカット用に",
-                    {},
-                    {},
-                    {}};
+    Command command;
+    command.name = "template";
+    command.synopses = {"[--diameter 値] [--fd 値] [--step 値] [--paper a4|letter] --out ファイル.pdf|ファイル.svg"};
+    command.summary = "リブの原寸の型紙を書きます: PDF は用紙に分けて印刷用に、SVG は一枚でカット用に";
     const auto state = commandState<State>(command);
     command.options = {
         {"diameter", "直径 mm", &state->fields.diameter},
