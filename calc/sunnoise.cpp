@@ -84,7 +84,7 @@ Double CalcGT(std::int32_t solarFlux, Double lambda, Double y)
     return (y - 1) * 8 * 3.14 * 1.38 * 1.0 / (Extended(solarFlux) * lambda * lambda * 10);
 }
 
-Outcome<ReportLines> measureGtFromVolts(const SunNoiseVoltsFields &fields, const MathLibrary &math)
+Outcome<GtMeasurement> gtFromVolts(const SunNoiseVoltsFields &fields, const MathLibrary &math)
 {
     std::int32_t flux = 0;
     Double sun;
@@ -109,10 +109,10 @@ Outcome<ReportLines> measureGtFromVolts(const SunNoiseVoltsFields &fields, const
     report.push_back(" ");
     report.push_back(fillIn("Шум Солнца = %.2f db ", sunNoise.value()));
     report.push_back(fillIn("G/T = %.2f  db/k  ", gt.value()));
-    return report;
+    return GtMeasurement{report, gt.value(), mhz.value(), sunNoise.value()};
 }
 
-Outcome<ReportLines> measureGtFromDecibels(const SunNoiseDecibelsFields &fields, const MathLibrary &math)
+Outcome<GtMeasurement> gtFromDecibels(const SunNoiseDecibelsFields &fields, const MathLibrary &math)
 {
     std::int32_t flux = 0;
     Double sunDb;
@@ -131,5 +131,26 @@ Outcome<ReportLines> measureGtFromDecibels(const SunNoiseDecibelsFields &fields,
     report.push_back(fillIn("Шум Солнца = %s db ", fields.sunDb));
     report.push_back(" ");
     report.push_back(fillIn("G/T = %.2f  db/k  ", gt.value()));
-    return report;
+    return GtMeasurement{report, gt.value(), mhz.value(), sunDb.value()};
+}
+
+namespace {
+
+Outcome<ReportLines> reportOf(const Outcome<GtMeasurement> &outcome)
+{
+    if (const auto *message = std::get_if<CheckMessage>(&outcome))
+        return *message;
+    return std::get<GtMeasurement>(outcome).report;
+}
+
+} // namespace
+
+Outcome<ReportLines> measureGtFromVolts(const SunNoiseVoltsFields &fields, const MathLibrary &math)
+{
+    return reportOf(gtFromVolts(fields, math));
+}
+
+Outcome<ReportLines> measureGtFromDecibels(const SunNoiseDecibelsFields &fields, const MathLibrary &math)
+{
+    return reportOf(gtFromDecibels(fields, math));
 }

@@ -35,7 +35,20 @@ std::optional<CheckMessage> readGtFrequency(const std::string &text, Double &mhz
 // in metres and the Y factor.
 Double CalcGT(std::int32_t solarFlux, Double lambda, Double y);
 
-// The report, or the message of the first failed check. Each conversion answers with its
+// A measurement's report and the figures it rests on.
+struct GtMeasurement
+{
+    ReportLines report;
+    double gtDb = 0; // G/T in dB/K, -inf where the ratio has no logarithm
+    double mhz = 0;
+    double sunNoiseDb = 0;
+};
+
+// The measurement, or the message of the first failed check. Each conversion answers with its
 // field's own message; a fault in the computation is thrown to the caller.
+Outcome<GtMeasurement> gtFromVolts(const SunNoiseVoltsFields &fields, const MathLibrary &math);
+Outcome<GtMeasurement> gtFromDecibels(const SunNoiseDecibelsFields &fields, const MathLibrary &math);
+
+// The same measurements' reports alone.
 Outcome<ReportLines> measureGtFromVolts(const SunNoiseVoltsFields &fields, const MathLibrary &math);
 Outcome<ReportLines> measureGtFromDecibels(const SunNoiseDecibelsFields &fields, const MathLibrary &math);

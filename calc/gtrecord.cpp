@@ -1,0 +1,89 @@
+// Filling the G/T report's record.
+#include "calc/gtrecord.h"
+
+#include "calc/sunposition.h"
+#include "runtime/conversions.h"
+#include "runtime/exceptions.h"
+#include "runtime/formatting.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kRadioSunDegrees = 0.5;
+constexpr double kLowSunDegrees = 10;
+
+} // namespace
+
+std::optional<CheckMessage> readLocator(const std::string &text, std::string &locator)
+{
+    locator.clear();
+    if (text.empty())
+        return std::nullopt;
+    if (!locatorCentre(text))
+        return CheckMessage{"ロケーターが正しくありません（JO65、KP20le、FN31pr54 のように 4、6、8、10 文字で）"};
+    locator = canonicalLocator(text);
+    return std::nullopt;
+}
+
+std::optional<CheckMessage> readDishDiameter(const std::string &text, std::optional<double> &mm)
+{
+    mm.reset();
+    if (text.empty())
+        return std::nullopt;
+    const CheckMessage bad{"パラボラの直径は mm で正の数を入れてください（例: 3000）"};
+    double value = 0;
+    try {
+        value = StrToFloat(text);
+    } catch (const Exception &) {
+        return bad;
+    }
+    if (!(value > 0) || value > 1e6)
+        return bad;
+    mm = value;
+    return std::nullopt;
+}
+
+std::optional<CheckMessage> readRecordTime(const std::string &text, UtcTime &time)
+{
+    const std::optional<UtcTime> read = readUtcTime(text);
+    if (!read)
+        return CheckMessage{"時刻は 2025-02-16T10:00Z のように UTC で入れてください"};
+    time = *read;
+    return std::nullopt;
+}
+
+SunSizeCorrection sunSizeCorrection(double mhz, double dishMm)
+{
+    const double lambdaMm = 300000 / mhz;
+    const double beamwidth = 70 * lambdaMm / dishMm;
+    const double ratio = kRadioSunDegrees / beamwidth;
+    return {beamwidth, 1 + 0.38 * ratio * ratio};
+}
+
+ReportLines recordedGtReport(const ReportLines &report, double gtDb, double mhz, const GtRecord &record)
+{
+    ReportLines lines = report;
+    lines[0] = "Измерение: дата и время " + reportTime(record.time) + " UTC";
+    std::optional<SkyPosition> sun;
+    if (const std::optional<GeoPosition> where = locatorCentre(record.locator)) {
+        sun = sunPosition(*where, record.time);
+        lines[1] = "EL= " + fixedDecimals(sun->elevation, 1) + "  AZ= " + fixedDecimals(sun->azimuth, 1);
+        lines.push_back("Станция: " + record.locator);
+    }
+    if (record.flux) {
+        const FluxSource &flux = *record.flux;
+        lines.push_back("Поток: " + flux.observatory + " " + flux.utc + " UTC " + flux.date + ", " + flux.flux + " ("
+                        + flux.span + " MHz)" + (flux.estimate ? " оценка" : ""));
+    }
+    if (sun && sun->elevation < 0)
+        lines.push_back("Солнце под горизонтом");
+    else if (sun && sun->elevation < kLowSunDegrees)
+        lines.push_back("Солнце ниже 10°: шум земли и атмосферы искажают результат");
+    if (record.dishMm) {
+        const SunSizeCorrection correction = sunSizeCorrection(mhz, *record.dishMm);
+        lines.push_back("ШДН " + twoDecimals(correction.beamwidth) + " гр, K = " + twoDecimals(correction.k));
+        lines.push_back("G/T с поправкой = " + twoDecimals(gtDb + 10 * std::log10(correction.k)) + "  db/k");
+    }
+    return lines;
+}

@@ -1,0 +1,49 @@
+// The G/T report as a record of its own measurement: when, from where, the sun's place, the
+// flux's source and the correction for the sun's size against the beam.
+#pragma once
+
+#include "calc/maidenhead.h"
+#include "calc/outcome.h"
+#include "calc/utctime.h"
+
+#include <optional>
+#include <string>
+
+// Where the flux figure came from, as the flux window showed it.
+struct FluxSource
+{
+    std::string observatory;
+    std::string utc; // "0500"
+    std::string date; // "2025 Feb 16"
+    std::string flux; // "125.8"
+    std::string span; // "610–1415"
+    bool estimate = false;
+};
+
+struct GtRecord
+{
+    UtcTime time;
+    std::string locator; // empty when the station has none
+    std::optional<double> dishMm;
+    std::optional<FluxSource> flux;
+};
+
+// The station's locator and dish diameter as texts are checked; the message, or nothing.
+// An empty text is no locator or no dish; `locator` is given back as it is written.
+std::optional<CheckMessage> readLocator(const std::string &text, std::string &locator);
+std::optional<CheckMessage> readDishDiameter(const std::string &text, std::optional<double> &mm);
+std::optional<CheckMessage> readRecordTime(const std::string &text, UtcTime &time);
+
+// The sun's size against the beam: the half-power beamwidth 70·λ/D in degrees and the
+// correction K = 1 + 0.38·(Ws/HPBW)² for the radio sun's Ws = 0.5°.
+struct SunSizeCorrection
+{
+    double beamwidth = 0;
+    double k = 1;
+};
+SunSizeCorrection sunSizeCorrection(double mhz, double dishMm);
+
+// The measurement's report with its first two lines filled (the time; the sun's place with a
+// locator) and the record's further lines after the last: station, flux source, a low sun,
+// the correction and the corrected G/T.
+ReportLines recordedGtReport(const ReportLines &report, double gtDb, double mhz, const GtRecord &record);

@@ -1,0 +1,257 @@
+// The G/T record: locators, the sun's place against an independent computation, the
+// sun-size correction and the report's filled and added lines.
+#include "calc/gtrecord.h"
+#include "calc/sunposition.h"
+#include "testsupport.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kDegree = M_PI / 180;
+
+// The sun's place by NOAA's solar calculator (Meeus's low-precision theory) with its optical
+// refraction: written apart from the program's ERFA path, to check it.
+SkyPosition noaaSun(const GeoPosition &where, const UtcTime &t)
+{
+    const int a = (14 - t.month) / 12;
+    const int y = t.year + 4800 - a;
+    const int m = t.month + 12 * a - 3;
+    const double jdn = t.day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+    const double jd = jdn - 0.5 + (t.hour + t.minute / 60.0) / 24;
+    const double n = jd - 2451545;
+    const double T = n / 36525;
+    const double l0 = std::fmod(280.46646 + T * (36000.76983 + T * 0.0003032), 360);
+    const double anomaly = 357.52911 + T * (35999.05029 - 0.0001537 * T);
+    const double centre = std::sin(anomaly * kDegree) * (1.914602 - T * (0.004817 + 0.000014 * T))
+                          + std::sin(2 * anomaly * kDegree) * (0.019993 - 0.000101 * T)
+                          + std::sin(3 * anomaly * kDegree) * 0.000289;
+    const double omega = 125.04 - 1934.136 * T;
+    const double longitude = (l0 + centre - 0.00569 - 0.00478 * std::sin(omega * kDegree)) * kDegree;
+    const double obliquity =
+        (23 + (26 + (21.448 - T * (46.815 + T * (0.00059 - T * 0.001813))) / 60) / 60 + 0.00256 * std::cos(omega * kDegree))
+        * kDegree;
+    const double declination = std::asin(std::sin(obliquity) * std::sin(longitude));
+    const double rightAscension = std::atan2(std::cos(obliquity) * std::sin(longitude), std::cos(longitude));
+    const double sidereal = 280.46061837 + 360.98564736629 * n + T * T * 0.000387933;
+    const double hourAngle = (sidereal + where.longitude) * kDegree - rightAscension;
+    const double latitude = where.latitude * kDegree;
+    const double elevation = std::asin(std::sin(latitude) * std::sin(declination)
+                                       + std::cos(latitude) * std::cos(declination) * std::cos(hourAngle));
+    const double azimuth = std::atan2(-std::sin(hourAngle), std::tan(declination) * std::cos(latitude)
+                                                                 - std::sin(latitude) * std::cos(hourAngle));
+    double degrees = elevation / kDegree;
+    const double tangent = std::tan(elevation);
+    if (degrees > 5)
+        degrees += (58.1 / tangent - 0.07 / std::pow(tangent, 3) + 0.000086 / std::pow(tangent, 5)) / 3600;
+    return {degrees, std::fmod(azimuth / kDegree + 360, 360)};
+}
+
+UtcTime at(const char *text)
+{
+    return *readUtcTime(text);
+}
+
+} // namespace
+
+class TestGtRecord : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void locators_data();
+    void locators();
+    void sunPositions_data();
+    void sunPositions();
+    void times_data();
+    void times();
+    void sunSize_data();
+    void sunSize();
+    void reportWithoutRecord();
+    void reportWithRecord_data();
+    void reportWithRecord();
+};
+
+void TestGtRecord::locators_data()
+{
+    QTest::addColumn<QString>("locator");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("square") << "JO65" << true << 55.5 << 13.0 << "JO65";
+    QTest::newRow("subsquare") << "KP20le" << true << 60.1875 << 24.958333 << "KP20le";
+    QTest::newRow("any case") << "kp20LE" << true << 60.1875 << 24.958333 << "KP20le";
+    QTest::newRow("extended square") << "FN31pr54" << true << 41.727083 << -72.704167 << "FN31pr54";
+    QTest::newRow("ten characters") << "FN31pr54aa" << true << 41.725087 << -72.708160 << "FN31pr54aa";
+    QTest::newRow("south and west") << "GG66" << true << -23.5 << -47.0 << "GG66";
+    QTest::newRow("too short") << "JO6" << false << 0.0 << 0.0 << "";
+    QTest::newRow("odd length") << "KP20l" << false << 0.0 << 0.0 << "";
+    QTest::newRow("field past R") << "SP20" << false << 0.0 << 0.0 << "";
+    QTest::newRow("subsquare past X") << "KP20ly" << false << 0.0 << 0.0 << "";
+    QTest::newRow("letters for digits") << "KPAA" << false << 0.0 << 0.0 << "";
+    QTest::newRow("twelve characters") << "FN31pr54aa00" << false << 0.0 << 0.0 << "";
+    QTest::newRow("a blank") << "KP20 e" << false << 0.0 << 0.0 << "";
+}
+
+void TestGtRecord::locators()
+{
+    QFETCH(QString, locator);
+    QFETCH(bool, valid);
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    QFETCH(QString, written);
+    const std::optional<GeoPosition> centre = locatorCentre(str(locator));
+    QCOMPARE(centre.has_value(), valid);
+    std::string canonical;
+    const std::optional<CheckMessage> problem = readLocator(str(locator), canonical);
+    QCOMPARE(!problem, valid);
+    if (!valid) {
+        QCOMPARE(problem->text, std::string("ロケーターが正しくありません（JO65、KP20le、FN31pr54 のように 4、6、8、10 文字で）"));
+        return;
+    }
+    QVERIFY(std::abs(centre->latitude - latitude) < 1e-5);
+    QVERIFY(std::abs(centre->longitude - longitude) < 1e-5);
+    QCOMPARE(QString::fromStdString(canonical), written);
+}
+
+void TestGtRecord::sunPositions_data()
+{
+    QTest::addColumn<QString>("locator");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("Helsinki, a winter morning") << "KP20le" << "2025-02-16T10:00Z";
+    QTest::newRow("Connecticut, near local noon at midsummer") << "FN31pr" << "2025-06-21T16:50Z";
+    QTest::newRow("Sydney, southern summer noon") << "QF56od" << "2025-01-10T02:00Z";
+    QTest::newRow("Fiji, west of the date line") << "RH92" << "2025-03-01T23:30Z";
+    QTest::newRow("Samoa, east of the date line") << "AH46" << "2025-03-01T23:30Z";
+    QTest::newRow("Sao Paulo, afternoon in the west") << "GG66" << "2025-08-01T19:00Z";
+    QTest::newRow("Tokyo, afternoon") << "PM95" << "2025-10-05T05:00Z";
+}
+
+void TestGtRecord::sunPositions()
+{
+    QFETCH(QString, locator);
+    QFETCH(QString, time);
+    const GeoPosition where = *locatorCentre(str(locator));
+    const SkyPosition found = sunPosition(where, at(qPrintable(time)));
+    const SkyPosition expected = noaaSun(where, at(qPrintable(time)));
+    QVERIFY2(expected.elevation > 5, "the reference's refraction holds above 5 degrees");
+    QVERIFY2(std::abs(found.elevation - expected.elevation) < 0.05,
+             qPrintable(QString("EL %1 against %2").arg(found.elevation).arg(expected.elevation)));
+    const double azimuthApart = std::abs(std::remainder(found.azimuth - expected.azimuth, 360));
+    QVERIFY2(azimuthApart < 0.05, qPrintable(QString("AZ %1 against %2").arg(found.azimuth).arg(expected.azimuth)));
+    QVERIFY(found.azimuth >= 0 && found.azimuth < 360);
+}
+
+void TestGtRecord::times_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("a time") << "2025-02-16T10:00Z" << true;
+    QTest::newRow("leap day") << "2024-02-29T23:59Z" << true;
+    QTest::newRow("no leap day") << "2025-02-29T10:00Z" << false;
+    QTest::newRow("hour 24") << "2025-02-16T24:00Z" << false;
+    QTest::newRow("no zone") << "2025-02-16T10:00" << false;
+    QTest::newRow("seconds") << "2025-02-16T10:00:00Z" << false;
+    QTest::newRow("another zone") << "2025-02-16T10:00+01" << false;
+    QTest::newRow("a blank for T") << "2025-02-16 10:00Z" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestGtRecord::times()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    UtcTime time;
+    const std::optional<CheckMessage> problem = readRecordTime(str(text), time);
+    QCOMPARE(!problem, valid);
+    if (valid)
+        QCOMPARE(QString::fromStdString(isoTime(time)), text);
+}
+
+void TestGtRecord::sunSize_data()
+{
+    QTest::addColumn<double>("mhz");
+    QTest::addColumn<double>("dish");
+    QTest::addColumn<double>("beamwidth");
+    QTest::newRow("3 m at 10368 MHz") << 10368.0 << 3000.0 << 70 * (300000 / 10368.0) / 3000;
+    QTest::newRow("3 m at 1296 MHz") << 1296.0 << 3000.0 << 70 * (300000 / 1296.0) / 3000;
+    QTest::newRow("10 m at 24048 MHz") << 24048.0 << 10000.0 << 70 * (300000 / 24048.0) / 10000;
+}
+
+void TestGtRecord::sunSize()
+{
+    QFETCH(double, mhz);
+    QFETCH(double, dish);
+    QFETCH(double, beamwidth);
+    const SunSizeCorrection correction = sunSizeCorrection(mhz, dish);
+    QVERIFY(std::abs(correction.beamwidth - beamwidth) < 1e-12);
+    QVERIFY(std::abs(correction.k - (1 + 0.38 * std::pow(0.5 / beamwidth, 2))) < 1e-12);
+}
+
+void TestGtRecord::reportWithoutRecord()
+{
+    const ReportLines seed{"Измерение: дата и время    @  UTC", "EL=      AZ=    ", "Частота= 1296 MHz", "G/T = -1.01  db/k  "};
+    GtRecord record;
+    record.time = at("2025-02-16T05:00Z");
+    ReportLines expected = seed;
+    expected[0] = "Измерение: дата и время 2025-02-16 @ 05:00 UTC";
+    QCOMPARE(recordedGtReport(seed, -1.01, 1296, record), expected);
+}
+
+void TestGtRecord::reportWithRecord_data()
+{
+    QTest::addColumn<QString>("locator");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<double>("dish");
+    QTest::addColumn<bool>("estimate");
+    QTest::addColumn<QStringList>("added");
+    const QString flux = "Поток: Learmonth 0500 UTC 2025 Feb 16, 125.8 (610–1415 MHz)";
+    QTest::newRow("station and flux") << "KP20le" << "2025-02-16T10:00Z" << 0.0 << false
+                                      << QStringList{"Станция: KP20le", flux};
+    QTest::newRow("an estimated flux") << "" << "2025-02-16T10:00Z" << 0.0 << true << QStringList{flux + " оценка"};
+    QTest::newRow("a low sun") << "KP20le" << "2025-02-16T07:00Z" << 0.0 << false
+                               << QStringList{"Станция: KP20le", flux,
+                                              "Солнце ниже 10°: шум земли и атмосферы искажают результат"};
+    QTest::newRow("below the horizon") << "KP20le" << "2025-02-16T00:00Z" << 0.0 << false
+                                       << QStringList{"Станция: KP20le", flux, "Солнце под горизонтом"};
+    QTest::newRow("the dish's correction") << "" << "2025-02-16T10:00Z" << 3000.0 << false
+                                           << QStringList{flux, "ШДН 0.68 гр, K = 1.21", "G/T с поправкой = 17.87  db/k"};
+}
+
+void TestGtRecord::reportWithRecord()
+{
+    QFETCH(QString, locator);
+    QFETCH(QString, time);
+    QFETCH(double, dish);
+    QFETCH(bool, estimate);
+    QFETCH(QStringList, added);
+    const ReportLines seed{"Измерение: дата и время    @  UTC", "EL=      AZ=    ", "Частота= 10368 MHz",
+                           "G/T = 17.05  db/k  "};
+    GtRecord record;
+    record.time = at(qPrintable(time));
+    record.locator = str(locator);
+    if (dish > 0)
+        record.dishMm = dish;
+    record.flux = FluxSource{"Learmonth", "0500", "2025 Feb 16", "125.8", "610–1415", estimate};
+    const ReportLines lines = recordedGtReport(seed, 17.05, 10368, record);
+    QCOMPARE(int(lines.size()), int(seed.size()) + int(added.size()));
+    QCOMPARE(lines[0], "Измерение: дата и время " + reportTime(record.time) + " UTC");
+    if (locator.isEmpty()) {
+        QCOMPARE(lines[1], seed[1]);
+    } else {
+        const SkyPosition sun = sunPosition(*locatorCentre(str(locator)), record.time);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "EL= %.1f  AZ= %.1f", sun.elevation, sun.azimuth);
+        QCOMPARE(lines[1], std::string(expected));
+    }
+    QCOMPARE(std::vector<std::string>(lines.begin() + 2, lines.begin() + int(seed.size())),
+             std::vector<std::string>(seed.begin() + 2, seed.end()));
+    QStringList tail;
+    for (std::size_t i = seed.size(); i < lines.size(); ++i)
+        tail << QString::fromStdString(lines[i]);
+    QCOMPARE(tail, added);
+}
+
+QTEST_APPLESS_MAIN(TestGtRecord)
+#include "tst_gtrecord.moc"
