@@ -8,11 +8,13 @@
 #include "fetch/webaddress.h"
 #include "settings/inifile.h"
 #include "settings/settingslocation.h"
+#include "settings/stationsettings.h"
 #include "ui/dialogs.h"
 #include "ui/enterpressesbutton.h"
 #include "ui/fluxwindow.h"
 #include "ui/formlayout.h"
 #include "ui/keypressfilter.h"
+#include "ui/stationdialog.h"
 #include "ui/memotext.h"
 #include "ui/theorytext.h"
 #include "ui/weblinks.h"
@@ -106,6 +108,7 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     bOpenUrl = form_->bOpenUrl;
     eSolarFlux = form_->eSolarFlux;
     bSaveUrl = form_->bSaveUrl;
+    bStation = form_->bStation;
     bCopy2 = form_->bCopy2;
     eMHz = form_->eMHz;
     bCalc3 = form_->bCalc3;
@@ -143,6 +146,9 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     onClick(bOpenUrl, &TForm1::bOpenUrlClick);
     onClick(bHomePage, &TForm1::bHomePageClick);
     onClick(bSaveUrl, &TForm1::bSaveUrlClick);
+    onClick(bStation, &TForm1::bStationClick);
+    // A figure typed by hand has no source to name.
+    connect(eSolarFlux, &QLineEdit::textEdited, this, [this] { fluxSource_.reset(); });
 
     new EnterPressesButton(this);
 
@@ -192,7 +198,11 @@ void TForm1::showSolarFluxWindow()
     }
     auto *window = new FluxWindow(
         dialogs_, eWebUrl->text(), mhz.value(),
-        [this](int flux) { eSolarFlux->setText(QString::fromStdString(std::to_string(flux))); }, this);
+        [this](int flux, const FluxSource &source) {
+            eSolarFlux->setText(QString::fromStdString(std::to_string(flux)));
+            fluxSource_ = source;
+        },
+        this);
     window->setWindowModality(Qt::WindowModal);
     window->show();
 }
@@ -309,19 +319,39 @@ void TForm1::bCalc2Click()
 void TForm1::bCalc3Click()
 {
     const SunNoiseVoltsFields fields{{textOf(eSolarFlux), textOf(eMHz)}, textOf(eSun), textOf(eCold)};
-    const Outcome<ReportLines> outcome = measureGtFromVolts(fields, math_);
-    if (const auto *message = std::get_if<CheckMessage>(&outcome))
-        dialogs_.showMessage(QString::fromStdString(message->text));
-    else
-        setMemoLines(Memo3, std::get<ReportLines>(outcome));
+    showGtReport(gtFromVolts(fields, math_));
 }
 
 void TForm1::bCalc4Click()
 {
     const SunNoiseDecibelsFields fields{{textOf(eSolarFlux), textOf(eMHz)}, textOf(eSunDb)};
-    const Outcome<ReportLines> outcome = measureGtFromDecibels(fields, math_);
-    if (const auto *message = std::get_if<CheckMessage>(&outcome))
+    showGtReport(gtFromDecibels(fields, math_));
+}
+
+void TForm1::showGtReport(const Outcome<GtMeasurement> &outcome)
+{
+    if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
         dialogs_.showMessage(QString::fromStdString(message->text));
-    else
-        setMemoLines(Memo3, std::get<ReportLines>(outcome));
+        return;
+    }
+    const GtMeasurement &measured = std::get<GtMeasurement>(outcome);
+    GtRecord record;
+    record.time = clock_();
+    record.flux = fluxSource_;
+    // A station the file holds but that is no station (edited by hand) is left out.
+    const StationSettings station = readStation(settingsFile());
+    std::string locator;
+    if (!readLocator(station.locator, locator))
+        record.locator = locator;
+    std::optional<double> dish;
+    if (!readDishDiameter(station.dishMm, dish))
+        record.dishMm = dish;
+    setMemoLines(Memo3, recordedGtReport(measured.report, measured.gtDb, measured.mhz, record));
+}
+
+void TForm1::bStationClick()
+{
+    auto *dialog = new StationDialog(dialogs_, settingsFilePath(SettingsFileName), this);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->show();
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "calc/design.h"
+#include "calc/gtrecord.h"
+#include "calc/sunnoise.h"
 #include "runtime/mathlibrary.h"
 #include "ui/buildersoutputs.h"
 
@@ -9,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Dialogs;
 class KeyPressFilter;
@@ -64,6 +67,7 @@ public:
     QPushButton *bOpenUrl = nullptr;
     QLineEdit *eSolarFlux = nullptr;
     QPushButton *bSaveUrl = nullptr;
+    QPushButton *bStation = nullptr;
     QPushButton *bCopy2 = nullptr;
     QLineEdit *eMHz = nullptr;
     QPushButton *bCalc3 = nullptr;
@@ -83,6 +87,9 @@ public:
     QMenu *createReportMenu();
     // The solar-flux field's context menu: the usual entries and the flux at the frequency.
     QMenu *createSolarFluxMenu();
+
+    // Where the G/T record takes its time from; the system clock unless set.
+    void setClock(std::function<UtcTime()> clock) { clock_ = std::move(clock); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -109,6 +116,9 @@ private:
     void bOpenUrlClick();
     void bHomePageClick();
     void bSaveUrlClick();
+    void bStationClick();
+    // The report of a G/T measurement with its record: time, station, flux source, dish.
+    void showGtReport(const Outcome<GtMeasurement> &outcome);
     void LoadUrl();
     void SaveUrl();
     void showSolarFluxWindow();
@@ -127,4 +137,7 @@ private:
     DesignCalculation design_;
     BuildersOutputs outputs_;
     bool shown_ = false;
+    // Where the flux field's figure came from, until the user types into the field.
+    std::optional<FluxSource> fluxSource_;
+    std::function<UtcTime()> clock_ = utcNow;
 };

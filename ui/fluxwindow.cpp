@@ -56,8 +56,7 @@ private:
 
 } // namespace
 
-FluxWindow::FluxWindow(Dialogs &dialogs, QString address, double mhz, std::function<void(int)> insert, QWidget *parent,
-                       int timeoutMs)
+FluxWindow::FluxWindow(Dialogs &dialogs, QString address, double mhz, Insert insert, QWidget *parent, int timeoutMs)
     : QDialog(parent),
       downloadButton(new QPushButton(QStringLiteral("Загрузить"), this)),
       openButton(new QPushButton(QStringLiteral("Открыть файл…"), this)),
@@ -143,10 +142,14 @@ FluxWindow::FluxWindow(Dialogs &dialogs, QString address, double mhz, std::funct
         spectrum->update();
     });
     connect(insertButton, &QPushButton::clicked, this, [this] {
-        if (const std::optional<int> flux = selectedFlux()) {
-            insert_(*flux);
-            close();
-        }
+        const QList<QTableWidgetItem *> items = table->selectedItems();
+        const std::optional<int> flux = selectedFlux();
+        if (!flux || items.isEmpty())
+            return;
+        const FluxTableRow &row = rows_[std::size_t(items.first()->row())];
+        insert_(*flux, FluxSource{row.name, row.utc, list_.days[std::size_t(dayIndex())].date, row.flux, row.span,
+                                  row.estimate});
+        close();
     });
 }
 
@@ -221,6 +224,7 @@ std::optional<int> FluxWindow::selectedFlux() const
 void FluxWindow::showDay(int index)
 {
     table->setRowCount(0);
+    rows_.clear();
     insertButton->setEnabled(false);
     if (index < 0 || std::size_t(index) >= list_.days.size())
         return;
@@ -232,7 +236,8 @@ void FluxWindow::showDay(int index)
     }
     const QTime now = QDateTime::currentDateTimeUtc().time();
     const std::optional<std::size_t> nearest = nearestObservatory(list_, day, mhz_, now.hour() * 60 + now.minute());
-    for (const FluxTableRow &entry : fluxTableRows(list_, day, mhz_)) {
+    rows_ = fluxTableRows(list_, day, mhz_);
+    for (const FluxTableRow &entry : rows_) {
         const int row = table->rowCount();
         table->insertRow(row);
         const QStringList cells{text(entry.name), text(entry.utc), text(entry.flux), text(entry.span),

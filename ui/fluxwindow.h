@@ -3,12 +3,15 @@
 #pragma once
 
 #include "calc/fluxlist.h"
+#include "calc/fluxtable.h"
+#include "calc/gtrecord.h"
 #include "fetch/fluxdownload.h"
 
 #include <QDialog>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class Dialogs;
 class QComboBox;
@@ -21,8 +24,9 @@ class FluxWindow : public QDialog
     Q_OBJECT
 
 public:
-    // `insert` receives the chosen flux, rounded to a whole number.
-    FluxWindow(Dialogs &dialogs, QString address, double mhz, std::function<void(int)> insert, QWidget *parent,
+    // `insert` receives the chosen flux, rounded to a whole number, and where it came from.
+    using Insert = std::function<void(int flux, const FluxSource &source)>;
+    FluxWindow(Dialogs &dialogs, QString address, double mhz, Insert insert, QWidget *parent,
                int timeoutMs = kDownloadTimeoutMs);
 
     QPushButton *downloadButton;
@@ -54,7 +58,8 @@ private:
     Dialogs &dialogs_;
     QString address_;
     double mhz_;
-    std::function<void(int)> insert_;
+    Insert insert_;
+    std::vector<FluxTableRow> rows_; // the table's rows, in its order
     FluxDownload download_;
     FluxList list_;
 };

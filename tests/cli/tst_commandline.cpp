@@ -87,6 +87,15 @@ void TestCommandLine::statuses_data()
                                                   << "0 による浮動小数点数除算.\n";
     QTest::newRow("gt: zero sun voltage") << QStringList{"gt", "--sun", "0"} << kExitSuccess << 9
                                           << "log10: SING error\n";
+    QTest::newRow("gt with a station and a dish")
+        << QStringList{"gt", "--locator", "KP20le", "--time", "2025-02-16T10:00Z", "--dish", "3000", "--freq", "10368"}
+        << kExitSuccess << 12 << "";
+    QTest::newRow("gt: a bad locator") << QStringList{"gt", "--locator", "KP2"} << kExitMessage << 0
+                                       << "ロケーターが正しくありません（JO65、KP20le、FN31pr54 のように 4、6、8、10 文字で）\n";
+    QTest::newRow("gt: a bad dish") << QStringList{"gt", "--dish", "-3000"} << kExitMessage << 0
+                                    << "パラボラの直径は mm で正の数を入れてください（例: 3000）\n";
+    QTest::newRow("gt: a bad time") << QStringList{"gt", "--time", "2025-02-16 10:00"} << kExitMessage << 0
+                                    << "時刻は 2025-02-16T10:00Z のように UTC で入れてください\n";
     QTest::newRow("gt: volts and decibels together") << QStringList{"gt", "--cold", "1", "--sun-db", "3"}
                                                      << kExitUsage << 0
                                                      << "zorvan-calc: '--sun-db' と '--cold' は一緒に使えません（zorvan-calc --help を参照）\n";
@@ -185,6 +194,13 @@ void TestCommandLine::optionsAreFieldTexts_data()
     QTest::newRow("flux estimate") << QStringList{"flux", "--file", QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt"),
                                                   "--freq", "24048"}
                                    << "Palehua, 2300 UTC: 949.9 (8800–15400 MHz) оценка";
+    QTest::newRow("gt: the sun's place") << QStringList{"gt", "--locator", "KP20le", "--time", "2025-02-16T10:00Z"}
+                                         << "EL= 17.4  AZ= 171.3";
+    QTest::newRow("gt: the time") << QStringList{"gt", "--time", "2025-02-16T05:00Z"}
+                                  << "Измерение: дата и время 2025-02-16 @ 05:00 UTC";
+    QTest::newRow("gt: the corrected G/T")
+        << QStringList{"gt", "--dish", "3000", "--freq", "10368", "--time", "2025-02-16T10:00Z"}
+        << "G/T с поправкой = 17.87  db/k";
     QTest::newRow("help") << QStringList{"design", "--help"} << "使い方: zorvan-calc コマンド [--オプション 値]...";
     QTest::newRow("version") << QStringList{"--version"} << "zorvan-calc " ZORVAN_VERSION;
 }

@@ -207,7 +207,8 @@ void TestFluxWindow::failedDownloadsChangeNothing()
 void TestFluxWindow::silentServerTimesOut()
 {
     QLineEdit field("130");
-    FluxWindow window(dialogs_, server_.url("/silent"), 1296, [&](int flux) { field.setText(QString::number(flux)); },
+    FluxWindow window(
+        dialogs_, server_.url("/silent"), 1296, [&](int flux, const FluxSource &) { field.setText(QString::number(flux)); },
                       nullptr, 1000);
     window.show();
     window.downloadButton->click();

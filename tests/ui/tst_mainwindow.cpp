@@ -70,6 +70,7 @@ void TestMainWindow::init()
 {
     dialogs_.shown.clear();
     form_ = new TForm1(dialogs_);
+    form_->setClock([] { return *readUtcTime("2025-02-16T10:00Z"); });
 }
 
 void TestMainWindow::cleanup()
@@ -320,13 +321,13 @@ void TestMainWindow::sunNoise()
     form_->show();
     form_->bCalc3->click();
     QCOMPARE(memoText(form_->Memo3),
-             crlfLines({"Измерение: дата и время    @  UTC", "EL=      AZ=    ", "Частота= 1296 MHz",
+             crlfLines({"Измерение: дата и время 2025-02-16 @ 10:00 UTC", "EL=      AZ=    ", "Частота= 1296 MHz",
                         "Solar FLUX= 130 ", "Солн = 1.61 В ", "Холодное небо  = 1.00 В", " ",
                         "Шум Солнца = 4.14 db ", "G/T = -1.01  db/k  "}));
     // The decibels page replaces the whole report.
     form_->bCalc4->click();
     QCOMPARE(memoText(form_->Memo3),
-             crlfLines({"Измерение: дата и время    @  UTC", "EL=      AZ=    ", "Частота= 1296 MHz",
+             crlfLines({"Измерение: дата и время 2025-02-16 @ 10:00 UTC", "EL=      AZ=    ", "Частота= 1296 MHz",
                         "Solar FLUX = 130", "Шум Солнца = 4.14 db ", " ", "G/T = -1.01  db/k  "}));
     QCOMPARE(dialogs_.shown, QStringList());
 }

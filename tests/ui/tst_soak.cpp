@@ -22,6 +22,7 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -49,8 +50,13 @@ bool wholeDesignReport(const QString &text)
 bool wholeGtReport(const QString &text)
 {
     const int lines = int(text.count("\r\n"));
-    return text.startsWith("Измерение: дата и время    @  UTC\r\nEL=      AZ=    \r\n") && (lines == 9 || lines == 7)
-           && text.section("\r\n", -2, -2).startsWith("G/T = ");
+    static const QRegularExpression head(
+        QStringLiteral("^Измерение: дата и время \\d{4}-\\d\\d-\\d\\d @ \\d\\d:\\d\\d UTC\r\nEL=      AZ=    \r\n"));
+    // After the measurement's own lines, the source of a flux the flux window inserted.
+    const bool sourced = text.section("\r\n", -2, -2).startsWith("Поток: ");
+    const int own = lines - (sourced ? 1 : 0);
+    return head.match(text).hasMatch() && (own == 9 || own == 7)
+           && text.section("\r\n", sourced ? -3 : -2, sourced ? -3 : -2).startsWith("G/T = ");
 }
 
 } // namespace

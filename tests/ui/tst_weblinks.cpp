@@ -62,6 +62,7 @@ void TestWebLinks::init()
 {
     browser_.opened.clear();
     form_ = new TForm1(dialogs_);
+    form_->setClock([] { return *readUtcTime("2025-02-16T10:00Z"); });
     form_->show();
 }
 
@@ -90,7 +91,7 @@ void TestWebLinks::copyReports()
     form_->bCalc4->click();
     form_->bCopy2->click();
     QCOMPARE(QApplication::clipboard()->text(),
-             QString("Измерение: дата и время    @  UTC\r\nEL=      AZ=    \r\nЧастота= 1296 MHz\r\n"
+             QString("Измерение: дата и время 2025-02-16 @ 10:00 UTC\r\nEL=      AZ=    \r\nЧастота= 1296 MHz\r\n"
                      "Solar FLUX = 130\r\nШум Солнца = 4.14 db \r\n \r\nG/T = -1.01  db/k  \r\n"));
     QCOMPARE(dialogs_.shown, QStringList());
 }

@@ -1,0 +1,161 @@
+// The G/T record in the window: the station dialog and its settings, the flux's source, and
+// the report's filled and added lines.
+#include "recordingdialogs.h"
+#include "testsupport.h"
+#include "ui/Main.h"
+#include "ui/fluxwindow.h"
+#include "ui/stationdialog.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList reportLines(const QPlainTextEdit *memo)
+{
+    return memo->toPlainText().split('\n');
+}
+
+} // namespace
+
+class TestGtRecordWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void stationIsSavedAndUsed();
+    void badStationIsNotSaved_data();
+    void badStationIsNotSaved();
+    void fluxSourceUntilTyped();
+
+private:
+    StationDialog *openStation()
+    {
+        form_->bStation->click();
+        const QList<StationDialog *> dialogs = form_->findChildren<StationDialog *>();
+        return dialogs.isEmpty() ? nullptr : dialogs.last();
+    }
+
+    QString settings() const { return config_->filePath("zorvan/Quenlo.ini"); }
+
+    std::unique_ptr<QTemporaryDir> config_;
+    RecordingDialogs dialogs_;
+    TForm1 *form_ = nullptr;
+};
+
+void TestGtRecordWindow::init()
+{
+    config_ = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", config_->path().toLocal8Bit());
+    QDir().mkpath(config_->filePath("zorvan"));
+    QFile file(settings());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("; mine\r\n[URL]\r\nSOLAR_FLUX=http://example.org/list.txt\r\n\r\n[OTHER]\r\nKEEP=1\r\n");
+    file.close();
+    dialogs_ = RecordingDialogs();
+    form_ = new TForm1(dialogs_);
+    form_->setClock([] { return *readUtcTime("2025-02-16T10:00Z"); });
+    form_->show();
+}
+
+void TestGtRecordWindow::cleanup()
+{
+    delete form_;
+    form_ = nullptr;
+}
+
+void TestGtRecordWindow::stationIsSavedAndUsed()
+{
+    StationDialog *station = openStation();
+    QVERIFY(station);
+    QCOMPARE(station->windowTitle(), "Станция");
+    QCOMPARE(station->locator->text(), QString());
+    station->locator->setText("kp20LE");
+    station->dish->setText("3000");
+    station->saveButton->click();
+    QCOMPARE(dialogs_.shown, QStringList());
+    QCOMPARE(readAll(settings()), QByteArray("; mine\r\n[URL]\r\nSOLAR_FLUX=http://example.org/list.txt\r\n\r\n"
+                                             "[OTHER]\r\nKEEP=1\r\n[STATION]\r\nLOCATOR=KP20le\r\nDISH_MM=3000\r\n"));
+
+    form_->eMHz->setText("10368");
+    form_->bCalc3->click();
+    const QStringList lines = reportLines(form_->Memo3);
+    QCOMPARE(lines.mid(0, 2), QStringList({"Измерение: дата и время 2025-02-16 @ 10:00 UTC", "EL= 17.4  AZ= 171.3"}));
+    QCOMPARE(lines.mid(9),
+             QStringList({"Станция: KP20le", "ШДН 0.68 гр, K = 1.21", "G/T с поправкой = 17.87  db/k", ""}));
+
+    // The dialog shows what was saved.
+    QTRY_COMPARE(form_->findChildren<StationDialog *>().size(), 0);
+    station = openStation();
+    QCOMPARE(station->locator->text(), "KP20le");
+    QCOMPARE(station->dish->text(), "3000");
+}
+
+void TestGtRecordWindow::badStationIsNotSaved_data()
+{
+    QTest::addColumn<QString>("locator");
+    QTest::addColumn<QString>("dish");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a locator too short") << "KP2" << "" << "message: ロケーターが正しくありません（JO65、KP20le、FN31pr54 のように 4、6、8、10 文字で）";
+    QTest::newRow("a dish of 0") << "KP20" << "0" << "message: パラボラの直径は mm で正の数を入れてください（例: 3000）";
+    QTest::newRow("a dish with a comma") << "KP20" << "3000,5" << "message: パラボラの直径は mm で正の数を入れてください（例: 3000）";
+}
+
+void TestGtRecordWindow::badStationIsNotSaved()
+{
+    QFETCH(QString, locator);
+    QFETCH(QString, dish);
+    QFETCH(QString, message);
+    const QByteArray before = readAll(settings());
+    StationDialog *station = openStation();
+    station->locator->setText(locator);
+    station->dish->setText(dish);
+    station->saveButton->click();
+    QCOMPARE(dialogs_.shown, QStringList{message});
+    QCOMPARE(readAll(settings()), before);
+    QVERIFY(station->isVisible());
+}
+
+void TestGtRecordWindow::fluxSourceUntilTyped()
+{
+    std::unique_ptr<QMenu> menu(form_->createSolarFluxMenu());
+    for (QAction *action : menu->actions()) {
+        if (action->text() == "Солнечный поток на частоте…")
+            action->trigger();
+    }
+    FluxWindow *window = form_->findChildren<FluxWindow *>().value(0);
+    QVERIFY(window);
+    window->showList(readFixture(QStringLiteral("solar_radio_flux-2025-02-22.txt")));
+    window->days->setCurrentIndex(0);
+    emit window->days->activated(0);
+    window->table->selectRow(0);
+    window->insertButton->click();
+    QCOMPARE(form_->eSolarFlux->text(), "126");
+
+    form_->bCalc4->click();
+    QCOMPARE(reportLines(form_->Memo3).mid(7), QStringList({"Поток: Learmonth 0500 UTC 2025 Feb 16, 125.8 (610–1415 MHz)", ""}));
+
+    // A figure typed by hand has no source.
+    form_->eSolarFlux->setFocus();
+    QTest::keyClick(form_->eSolarFlux, Qt::Key_Backspace);
+    QTest::keyClicks(form_->eSolarFlux, "7");
+    form_->bCalc4->click();
+    QCOMPARE(reportLines(form_->Memo3).size(), 8);
+    QCOMPARE(reportLines(form_->Memo3)[3], "Solar FLUX = 127");
+}
+
+QTEST_MAIN(TestGtRecordWindow)
+#include "tst_gtrecordwindow.moc"

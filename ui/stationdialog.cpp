@@ -1,0 +1,67 @@
+// The station dialog.
+#include "ui/stationdialog.h"
+
+#include "calc/gtrecord.h"
+#include "runtime/exceptions.h"
+#include "settings/stationsettings.h"
+#include "ui/dialogs.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, QWidget *parent)
+    : QDialog(parent),
+      locator(new QLineEdit(this)),
+      dish(new QLineEdit(this)),
+      saveButton(new QPushButton(QStringLiteral("Сохранить"), this)),
+      cancelButton(new QPushButton(QStringLiteral("Отмена"), this)),
+      dialogs_(dialogs),
+      settingsPath_(std::move(settingsPath))
+{
+    setWindowTitle(QStringLiteral("Станция"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const StationSettings saved = readStation(IniFile(settingsPath_));
+    locator->setText(QString::fromStdString(saved.locator));
+    locator->setPlaceholderText(QStringLiteral("KP20le"));
+    dish->setText(QString::fromStdString(saved.dishMm));
+    dish->setPlaceholderText(QStringLiteral("3000"));
+
+    auto *fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Локатор"), locator);
+    fields->addRow(QStringLiteral("Диаметр, mm"), dish);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(saveButton);
+    buttons->addWidget(cancelButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    saveButton->setDefault(true);
+
+    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void StationDialog::save()
+{
+    std::string written;
+    std::optional<double> mm;
+    for (const std::optional<CheckMessage> &problem :
+         {readLocator(locator->text().toStdString(), written), readDishDiameter(dish->text().toStdString(), mm)}) {
+        if (problem) {
+            dialogs_.showMessage(QString::fromStdString(problem->text));
+            return;
+        }
+    }
+    IniFile file(settingsPath_);
+    try {
+        writeStation(file, {written, dish->text().toStdString()});
+    } catch (const Exception &error) {
+        dialogs_.showError(QString::fromStdString(defaultErrorText(error)));
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,31 @@
+// The window "Станция": the station's Maidenhead locator and dish diameter, kept in the
+// settings file for the G/T record.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+
+class Dialogs;
+class QLineEdit;
+class QPushButton;
+
+class StationDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Shows what the settings file holds; "Сохранить" checks the fields and saves them.
+    StationDialog(Dialogs &dialogs, std::string settingsPath, QWidget *parent);
+
+    QLineEdit *locator;
+    QLineEdit *dish;
+    QPushButton *saveButton;
+    QPushButton *cancelButton;
+
+private:
+    void save();
+
+    Dialogs &dialogs_;
+    std::string settingsPath_;
+};
