@@ -53,6 +53,12 @@ std::optional<CheckMessage> readRecordTime(const std::string &text, UtcTime &tim
     return std::nullopt;
 }
 
+std::string fluxSourceText(const FluxSource &source)
+{
+    return source.observatory + " " + source.utc + " UTC " + source.date + ", " + source.flux + " (" + source.span
+           + " MHz)" + (source.estimate ? " оценка" : "");
+}
+
 SunSizeCorrection sunSizeCorrection(double mhz, double dishMm)
 {
     const double lambdaMm = 300000 / mhz;
@@ -71,11 +77,8 @@ ReportLines recordedGtReport(const ReportLines &report, double gtDb, double mhz,
         lines[1] = "EL= " + fixedDecimals(sun->elevation, 1) + "  AZ= " + fixedDecimals(sun->azimuth, 1);
         lines.push_back("Станция: " + record.locator);
     }
-    if (record.flux) {
-        const FluxSource &flux = *record.flux;
-        lines.push_back("Поток: " + flux.observatory + " " + flux.utc + " UTC " + flux.date + ", " + flux.flux + " ("
-                        + flux.span + " MHz)" + (flux.estimate ? " оценка" : ""));
-    }
+    if (record.flux)
+        lines.push_back("Поток: " + fluxSourceText(*record.flux));
     if (sun && sun->elevation < 0)
         lines.push_back("Солнце под горизонтом");
     else if (sun && sun->elevation < kLowSunDegrees)

@@ -13,12 +13,15 @@
 struct FluxSource
 {
     std::string observatory;
-    std::string utc; // "0500"
+    std::string utc;  // "0500"
     std::string date; // "2025 Feb 16"
     std::string flux; // "125.8"
     std::string span; // "610–1415"
     bool estimate = false;
 };
+
+// "Learmonth 0500 UTC 2025 Feb 16, 125.8 (610–1415 MHz)", with " оценка" after an estimate.
+std::string fluxSourceText(const FluxSource &source);
 
 struct GtRecord
 {

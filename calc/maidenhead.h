@@ -6,7 +6,7 @@
 
 struct GeoPosition
 {
-    double latitude = 0; // degrees, north positive
+    double latitude = 0;  // degrees, north positive
     double longitude = 0; // degrees, east positive
 };
 

@@ -109,7 +109,7 @@ Outcome<GtMeasurement> gtFromVolts(const SunNoiseVoltsFields &fields, const Math
     report.push_back(" ");
     report.push_back(fillIn("Шум Солнца = %.2f db ", sunNoise.value()));
     report.push_back(fillIn("G/T = %.2f  db/k  ", gt.value()));
-    return GtMeasurement{report, gt.value(), mhz.value(), sunNoise.value()};
+    return GtMeasurement{report, gt.value(), mhz.value(), sunNoise.value(), y.value(), flux};
 }
 
 Outcome<GtMeasurement> gtFromDecibels(const SunNoiseDecibelsFields &fields, const MathLibrary &math)
@@ -131,7 +131,7 @@ Outcome<GtMeasurement> gtFromDecibels(const SunNoiseDecibelsFields &fields, cons
     report.push_back(fillIn("Шум Солнца = %s db ", fields.sunDb));
     report.push_back(" ");
     report.push_back(fillIn("G/T = %.2f  db/k  ", gt.value()));
-    return GtMeasurement{report, gt.value(), mhz.value(), sunDb.value()};
+    return GtMeasurement{report, gt.value(), mhz.value(), sunDb.value(), y.value(), flux};
 }
 
 namespace {

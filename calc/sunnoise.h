@@ -42,6 +42,8 @@ struct GtMeasurement
     double gtDb = 0; // G/T in dB/K, -inf where the ratio has no logarithm
     double mhz = 0;
     double sunNoiseDb = 0;
+    double y = 0; // the Y factor, a power ratio
+    std::int32_t flux = 0;
 };
 
 // The measurement, or the message of the first failed check. Each conversion answers with its

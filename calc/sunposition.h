@@ -7,7 +7,7 @@
 struct SkyPosition
 {
     double elevation = 0; // degrees above the horizon, radio refraction included
-    double azimuth = 0; // degrees from north through east
+    double azimuth = 0;   // degrees from north through east
 };
 
 // The sun's observed place at the time from the position, at sea level in a standard

@@ -20,6 +20,7 @@ struct Option
     std::string name;
     std::string meaning;
     std::string *field; // into the command's own state
+    bool flag = false;  // given alone, with no value
 };
 
 // What a command learns of its run besides its option values.
@@ -79,3 +80,4 @@ Command profileCommand();
 Command fluxCommand();
 Command existingCommand();
 Command gtCommand();
+Command logCommand();

@@ -42,7 +42,8 @@ private:
 };
 
 CommandLine::CommandLine()
-    : commands_{designCommand(), templateCommand(), profileCommand(), fluxCommand(), existingCommand(), gtCommand()}
+    : commands_{designCommand(),   templateCommand(), profileCommand(), fluxCommand(),
+                existingCommand(), gtCommand(),       logCommand()}
 {}
 
 void CommandLine::printHelp(std::ostream &out) const
@@ -55,7 +56,8 @@ void CommandLine::printHelp(std::ostream &out) const
             out << kProgram << ' ' << command.name << ' ' << synopsis << '\n';
         out << "  " << command.summary << '\n';
         for (const Option &option : command.options)
-            out << "  --" << option.name << "  " << option.meaning << "（初期値 \"" << *option.field << "\"）\n";
+            out << "  --" << option.name << "  " << option.meaning
+                << (option.flag ? std::string() : "（初期値 \"" + *option.field + "\"）") << "\n";
     }
     out << '\n'
         << "  --help     この説明を表示します\n"
@@ -145,7 +147,9 @@ int CommandLine::run(const std::vector<std::string> &arguments, std::ostream &ou
         }
         if (!option)
             return usageError(err, "不明なオプションです: '--" + name + "'");
-        if (!hasValue) {
+        if (option->flag && hasValue)
+            return usageError(err, "オプション '--" + name + "' は値を取りません");
+        if (!hasValue && !option->flag) {
             // The next argument is the value whatever it looks like: "-5" is a pasted number.
             if (i + 1 == arguments.size())
                 return usageError(err, "オプション '--" + name + "' に値がありません");

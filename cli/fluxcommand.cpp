@@ -3,7 +3,7 @@
 
 #include "calc/fluxinterpolation.h"
 #include "calc/fluxlist.h"
-#include "calc/fluxlistfile.h"
+#include "calc/textfile.h"
 #include "calc/fluxtable.h"
 #include "fetch/fluxdownload.h"
 #include "render/guisession.h"
@@ -38,7 +38,7 @@ Outcome<std::size_t> chosenDay(const FluxList &list, const std::string &isoDate)
 std::string listText(const State &state, const CommandRun &run)
 {
     if (run.isGiven("file")) {
-        SavedFluxText saved = readSavedFluxList(state.file);
+        FileText saved = readTextFile(state.file, kMaxFluxListSize);
         if (saved.failure)
             throw Exception(*saved.failure);
         return std::move(saved.text);

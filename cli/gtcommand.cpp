@@ -2,7 +2,14 @@
 #include "cli/command.h"
 
 #include "calc/gtrecord.h"
+#include "calc/gtseries.h"
+#include "calc/seriescsv.h"
 #include "calc/sunnoise.h"
+#include "calc/textfile.h"
+#include "journal/measurementlog.h"
+#include "runtime/exceptions.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -13,7 +20,23 @@ struct State
     std::string locator;
     std::string dish;
     std::string time;
+    std::string readings;
+    std::string note;
+    std::string log; // a flag: given, it asks for the log
 };
+
+// The readings of the file, or of the fields as a series of one.
+Outcome<std::vector<SeriesReading>> readingsOf(const State &state, const CommandRun &run)
+{
+    if (!run.isGiven("readings")) {
+        const bool volts = !run.isGiven("sun-db");
+        return std::vector<SeriesReading>{{volts, state.volts.sun, state.volts.cold, state.sunDb, {}, true}};
+    }
+    FileText file = readTextFile(state.readings, 1024 * 1024);
+    if (file.failure)
+        throw Exception(*file.failure);
+    return readSeriesCsv(file.text, std::filesystem::path(state.readings).filename().string());
+}
 
 } // namespace
 
@@ -22,10 +45,12 @@ Command gtCommand()
     Command command;
     command.name = "gt";
     command.synopses = {"[--flux 値] [--freq 値] [--sun 値] [--cold 値] [--locator LOC] [--dish MM] [--time 時刻]",
-                        "--sun-db 値 [--flux 値] [--freq 値] [--locator LOC] [--dish MM] [--time 時刻]"};
+                        "--sun-db 値 [--flux 値] [--freq 値] [--locator LOC] [--dish MM] [--time 時刻]",
+                        "--readings ファイル.csv [--flux 値] [--freq 値] [...] [--log [--note メモ]]"};
     command.summary = "太陽雑音から G/T を求めます（AF電圧から、または --sun-db でデシベルから）。ロケーターがあれば"
                       "太陽の仰角と方位、直径があれば太陽の大きさの補正も書きます";
-    command.conflicts = {{"sun-db", "sun"}, {"sun-db", "cold"}};
+    command.conflicts
+        = {{"sun-db", "sun"}, {"sun-db", "cold"}, {"readings", "sun"}, {"readings", "cold"}, {"readings", "sun-db"}};
     const auto state = commandState<State>(command);
     // One solar flux and frequency for both ways of entering the measurement.
     command.options = {
@@ -37,6 +62,9 @@ Command gtCommand()
         {"locator", "局のメイデンヘッド・ロケーター（JO65、KP20le など）", &state->locator},
         {"dish", "パラボラの直径 mm", &state->dish},
         {"time", "測定の時刻 UTC（2025-02-16T10:00Z、省略すると今）", &state->time},
+        {"readings", "一連の読み取りの CSV（sun_v,cold_v か sun_db、time_utc も可）", &state->readings},
+        {"log", "測定を測定記録に保存します", &state->log, true},
+        {"note", "測定記録に添えるメモ", &state->note},
     };
     command.calculate = [state](CommandRun &run) -> Outcome<ReportLines> {
         GtRecord record;
@@ -49,13 +77,32 @@ Command gtCommand()
             return *problem;
         if (std::optional<CheckMessage> problem = readDishDiameter(state->dish, record.dishMm))
             return *problem;
-        const Outcome<GtMeasurement> outcome = run.isGiven("sun-db")
-                                                   ? gtFromDecibels({state->volts, state->sunDb}, run.math)
-                                                   : gtFromVolts(state->volts, run.math);
-        if (const auto *message = std::get_if<CheckMessage>(&outcome))
+        ReportLines report;
+        if (!run.isGiven("readings")) {
+            const Outcome<GtMeasurement> outcome = run.isGiven("sun-db")
+                                                       ? gtFromDecibels({state->volts, state->sunDb}, run.math)
+                                                       : gtFromVolts(state->volts, run.math);
+            if (const auto *message = std::get_if<CheckMessage>(&outcome))
+                return *message;
+            const GtMeasurement &measured = std::get<GtMeasurement>(outcome);
+            report = recordedGtReport(measured.report, measured.gtDb, measured.mhz, record);
+            if (!run.isGiven("log"))
+                return report;
+        }
+        const Outcome<std::vector<SeriesReading>> readings = readingsOf(*state, run);
+        if (const auto *message = std::get_if<CheckMessage>(&readings))
             return *message;
-        const GtMeasurement &measured = std::get<GtMeasurement>(outcome);
-        return recordedGtReport(measured.report, measured.gtDb, measured.mhz, record);
+        const std::vector<SeriesReading> &series = std::get<std::vector<SeriesReading>>(readings);
+        const Outcome<SeriesResult> measured = measureSeries(state->volts, series, record, run.math);
+        if (const auto *message = std::get_if<CheckMessage>(&measured))
+            return *message;
+        const SeriesResult &result = std::get<SeriesResult>(measured);
+        if (run.isGiven("log")) {
+            LogRecord entry = logRecordOf(result, series, record);
+            entry.note = state->note;
+            MeasurementLog(measurementLogPath()).save(entry);
+        }
+        return run.isGiven("readings") ? result.report : report;
     };
     return command;
 }

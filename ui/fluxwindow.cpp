@@ -2,7 +2,7 @@
 #include "ui/fluxwindow.h"
 
 #include "calc/fluxinterpolation.h"
-#include "calc/fluxlistfile.h"
+#include "calc/textfile.h"
 #include "calc/fluxtable.h"
 #include "render/fluxchart.h"
 #include "runtime/formatting.h"
@@ -175,7 +175,7 @@ void FluxWindow::openFile()
                                                   {QStringLiteral("Text (*.txt)"), QStringLiteral("* (*)")});
     if (path.isEmpty())
         return;
-    const SavedFluxText saved = readSavedFluxList(path.toStdString());
+    const FileText saved = readTextFile(path.toStdString(), kMaxFluxListSize);
     if (saved.failure) {
         dialogs_.showMessage(text(*saved.failure));
         return;

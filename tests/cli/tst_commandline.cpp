@@ -130,7 +130,7 @@ void TestCommandLine::statuses_data()
     QTest::newRow("flux beyond 50 GHz") << QStringList{"flux", "--file", list, "--freq", "1e10"} << kExitMessage << 0
                                         << "太陽電波フラックスは 100 MHz から 50 GHz までの周波数でしか求められません\n";
     QTest::newRow("flux from no file name") << QStringList{"flux", "--file", ""} << kExitError << 0
-                                            << "一覧のファイル名がありません.\n";
+                                            << "ファイル名がありません.\n";
     QTest::newRow("flux from a device") << QStringList{"flux", "--file", "/dev/zero"} << kExitError << 0
                                         << "zero は普通のファイルではありません.\n";
     QTest::newRow("flux from a folder") << QStringList{"flux", "--file", QStringLiteral(ZORVAN_TEST_DATA)} << kExitError

@@ -72,6 +72,8 @@ void TestConversions::realNumberFailures_data()
     QTest::newRow("hexadecimal") << "0x10";
     QTest::newRow("leading tab") << "\t1";
     QTest::newRow("exponent past 500 leaves a digit") << "1e5000";
+    QTest::newRow("exponent past 500 leaves a digit, of zero too") << "0e5000";
+    QTest::newRow("trailing tab") << "1\t";
     QTest::newRow("beyond the extended range") << "1e4999";
     QTest::newRow("exponent alone") << "e5";
     QTest::newRow("Cyrillic") << QString::fromUtf8("пять");

@@ -55,7 +55,8 @@ void TestUrlSettings::cleanup()
 void TestUrlSettings::firstStartShowsTheDefault()
 {
     const auto form = start();
-    QCOMPARE(form->eWebUrl->text(), QStringLiteral("https://services.swpc.noaa.gov/text/solar_radio_flux.txt"));
+    // The address the build was configured with, which a packager may change.
+    QCOMPARE(form->eWebUrl->text(), QStringLiteral(ZORVAN_SOLAR_FLUX_URL));
     // A load never creates the file, nor its folder.
     QVERIFY(QDir(config_->path()).isEmpty());
     QCOMPARE(dialogs_.shown, QStringList());

@@ -1,7 +1,5 @@
-// Reading a saved flux list without blocking on what is no plain file.
-#include "calc/fluxlistfile.h"
-
-#include "calc/fluxlist.h"
+// Reading a named file without blocking on what is no plain file.
+#include "calc/textfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,10 +34,10 @@ private:
 
 } // namespace
 
-SavedFluxText readSavedFluxList(const std::string &path)
+FileText readTextFile(const std::string &path, std::size_t cap)
 {
     if (path.empty())
-        return {{}, "一覧のファイル名がありません"};
+        return {{}, "ファイル名がありません"};
     const std::string name = fileName(path);
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -53,8 +51,8 @@ SavedFluxText readSavedFluxList(const std::string &path)
     if (!S_ISREG(status.st_mode))
         return {{}, name + " は普通のファイルではありません"};
 
-    SavedFluxText saved;
-    const std::size_t limit = kMaxFluxListSize + 1;
+    FileText saved;
+    const std::size_t limit = cap + 1;
     saved.text.resize(limit);
     std::size_t size = 0;
     while (size < limit) {

@@ -1,0 +1,49 @@
+// zorvan-calc log: the measurement log, newest first, as a table or as CSV.
+#include "cli/command.h"
+
+#include "journal/logcsv.h"
+#include "journal/measurementlog.h"
+#include "runtime/conversions.h"
+#include "runtime/exceptions.h"
+
+namespace {
+
+struct State
+{
+    std::string band;
+    std::string format = "table";
+};
+
+} // namespace
+
+Command logCommand()
+{
+    Command command;
+    command.name = "log";
+    command.synopses = {"[--band MHz] [--format table|csv]"};
+    command.summary = "測定記録（保存した G/T の測定）を新しい順に書きます";
+    const auto state = commandState<State>(command);
+    command.options = {
+        {"band", "この周波数 MHz（±5 %）の記録だけ", &state->band},
+        {"format", "table（表）か csv", &state->format},
+    };
+    command.calculate = [state](CommandRun &run) -> Outcome<ReportLines> {
+        std::optional<double> band;
+        if (run.isGiven("band")) {
+            try {
+                band = StrToFloat(state->band);
+            } catch (const Exception &) {
+                return CheckMessage{"--band は MHz の数にしてください"};
+            }
+        }
+        const std::vector<LogRecord> records = MeasurementLog(measurementLogPath()).records(band);
+        if (state->format == "table")
+            return logTableLines(records);
+        run.lineEnd = "";
+        return ReportLines{logCsv(records)};
+    };
+    command.usageProblem = [state](const std::set<std::string> &) {
+        return state->format == "table" || state->format == "csv" ? std::string() : "--format は table か csv です";
+    };
+    return command;
+}
