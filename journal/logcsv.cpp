@@ -47,8 +47,11 @@ std::string logCsv(const std::vector<LogRecord> &records)
                                       number(r.k, 4),
                                       number(r.gtCorrected, 3),
                                       r.note};
-        for (std::size_t i = 0; i < std::size(fields); ++i)
-            csv += (i == 0 ? "" : ",") + csvField(fields[i]);
+        for (std::size_t i = 0; i < std::size(fields); ++i) {
+            if (i > 0)
+                csv += ',';
+            csv += csvField(fields[i]);
+        }
         csv += "\r\n";
     }
     return csv;

@@ -14,6 +14,8 @@
 #include "ui/fluxwindow.h"
 #include "ui/formlayout.h"
 #include "ui/keypressfilter.h"
+#include "ui/logwindow.h"
+#include "ui/serieswindow.h"
 #include "ui/stationdialog.h"
 #include "ui/memotext.h"
 #include "ui/theorytext.h"
@@ -27,6 +29,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -109,6 +112,8 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     eSolarFlux = form_->eSolarFlux;
     bSaveUrl = form_->bSaveUrl;
     bStation = form_->bStation;
+    bSeries = form_->bSeries;
+    bLog = form_->bLog;
     bCopy2 = form_->bCopy2;
     eMHz = form_->eMHz;
     bCalc3 = form_->bCalc3;
@@ -147,6 +152,8 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     onClick(bHomePage, &TForm1::bHomePageClick);
     onClick(bSaveUrl, &TForm1::bSaveUrlClick);
     onClick(bStation, &TForm1::bStationClick);
+    onClick(bSeries, &TForm1::bSeriesClick);
+    onClick(bLog, &TForm1::bLogClick);
     // A figure typed by hand has no source to name.
     connect(eSolarFlux, &QLineEdit::textEdited, this, [this] { fluxSource_.reset(); });
 
@@ -335,6 +342,11 @@ void TForm1::showGtReport(const Outcome<GtMeasurement> &outcome)
         return;
     }
     const GtMeasurement &measured = std::get<GtMeasurement>(outcome);
+    setMemoLines(Memo3, recordedGtReport(measured.report, measured.gtDb, measured.mhz, currentRecord()));
+}
+
+GtRecord TForm1::currentRecord() const
+{
     GtRecord record;
     record.time = clock_();
     record.flux = fluxSource_;
@@ -346,7 +358,58 @@ void TForm1::showGtReport(const Outcome<GtMeasurement> &outcome)
     std::optional<double> dish;
     if (!readDishDiameter(station.dishMm, dish))
         record.dishMm = dish;
-    setMemoLines(Memo3, recordedGtReport(measured.report, measured.gtDb, measured.mhz, record));
+    return record;
+}
+
+SeriesReading TForm1::currentReading() const
+{
+    SeriesReading reading;
+    reading.volts = PageControl2->currentIndex() == 0;
+    reading.sun = textOf(eSun);
+    reading.cold = textOf(eCold);
+    reading.sunDb = textOf(eSunDb);
+    const UtcTime now = clock_();
+    char time[8];
+    std::snprintf(time, sizeof time, "%02d:%02d", now.hour, now.minute);
+    reading.time = time;
+    return reading;
+}
+
+void TForm1::bSeriesClick()
+{
+    showSeriesWindow({}, {});
+}
+
+void TForm1::showSeriesWindow(const std::vector<SeriesReading> &readings, const std::string &note)
+{
+    SeriesWindow::Page page{
+        [this] {
+            return SunNoiseFields{textOf(eSolarFlux), textOf(eMHz)};
+        },
+        [this] { return currentReading(); },
+        [this] { return currentRecord(); },
+    };
+    auto *window = new SeriesWindow(dialogs_, math_, std::move(page), this);
+    if (!readings.empty())
+        window->setReadings(readings, note);
+    window->show();
+}
+
+void TForm1::bLogClick()
+{
+    auto *window = new LogWindow(
+        dialogs_,
+        [this](const LogRecord &record) {
+            // The page takes the record's flux and frequency, on which its readings rest.
+            char mhz[32];
+            std::snprintf(mhz, sizeof mhz, "%.15g", record.mhz);
+            eMHz->setText(QString::fromLatin1(mhz));
+            eSolarFlux->setText(QString::fromStdString(std::to_string(record.flux)));
+            fluxSource_.reset();
+            showSeriesWindow(record.readings, record.note);
+        },
+        this);
+    window->show();
 }
 
 void TForm1::bStationClick()

@@ -3,6 +3,7 @@
 
 #include "calc/design.h"
 #include "calc/gtrecord.h"
+#include "calc/gtseries.h"
 #include "calc/sunnoise.h"
 #include "runtime/mathlibrary.h"
 #include "ui/buildersoutputs.h"
@@ -68,6 +69,8 @@ public:
     QLineEdit *eSolarFlux = nullptr;
     QPushButton *bSaveUrl = nullptr;
     QPushButton *bStation = nullptr;
+    QPushButton *bSeries = nullptr;
+    QPushButton *bLog = nullptr;
     QPushButton *bCopy2 = nullptr;
     QLineEdit *eMHz = nullptr;
     QPushButton *bCalc3 = nullptr;
@@ -117,6 +120,14 @@ private:
     void bHomePageClick();
     void bSaveUrlClick();
     void bStationClick();
+    void bSeriesClick();
+    void bLogClick();
+    // Opens the series window, with the readings given or with none.
+    void showSeriesWindow(const std::vector<SeriesReading> &readings, const std::string &note);
+    // The record of a measurement made now: the time, the saved station, the flux's source.
+    GtRecord currentRecord() const;
+    // The page's reading: volts or decibels, by its tab, at the time now.
+    SeriesReading currentReading() const;
     // The report of a G/T measurement with its record: time, station, flux source, dish.
     void showGtReport(const Outcome<GtMeasurement> &outcome);
     void LoadUrl();

@@ -21,4 +21,6 @@ public:
         = 0;
     // The open dialog: the chosen path, empty when cancelled.
     virtual QString askOpenFileName(const QString &caption, const QStringList &filters) = 0;
+    // A question with "yes" and "no", "no" the default: true for "yes".
+    virtual bool askYesNo(const QString &text) = 0;
 };

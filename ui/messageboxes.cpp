@@ -119,3 +119,15 @@ QString MessageBoxes::askOpenFileName(const QString &caption, const QStringList 
     return QFileDialog::getOpenFileName(nullptr, caption, QDir::homePath(), filters.join(QStringLiteral(";;")), nullptr,
                                         QFileDialog::DontUseNativeDialog);
 }
+
+bool MessageBoxes::askYesNo(const QString &text)
+{
+    FittedBox box(QMessageBox::Question, applicationTitle(QCoreApplication::applicationFilePath()));
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    return box.exec() == QMessageBox::Yes;
+}

@@ -12,4 +12,5 @@ public:
     QString askSaveFileName(const QString &caption, const QString &suggestedName, const QStringList &filters,
                             QString &chosenFilter) override;
     QString askOpenFileName(const QString &caption, const QStringList &filters) override;
+    bool askYesNo(const QString &text) override;
 };

@@ -36,7 +36,15 @@ public:
         return openPath;
     }
 
+    // Answers with `answer`.
+    bool askYesNo(const QString &text) override
+    {
+        shown << "ask: " + text;
+        return answer;
+    }
+
     QStringList shown;
+    bool answer = true;
     QString openPath;
     QString savePath;
     QString saveFilter;

@@ -1,0 +1,181 @@
+// The series window and the log window: readings added and left out with the result at
+// once, saved to a real log, listed, opened back, deleted after a question, exported.
+#include "journal/measurementlog.h"
+#include "recordingdialogs.h"
+#include "testsupport.h"
+#include "ui/Main.h"
+#include "ui/logwindow.h"
+#include "ui/serieswindow.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+class TestSeriesWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void readingsAndTheResult();
+    void savedListedOpenedDeleted();
+    void aDamagedLogLeavesTheRestWorking();
+
+private:
+    SeriesWindow *openSeries()
+    {
+        form_->bSeries->click();
+        return form_->findChildren<SeriesWindow *>().value(0);
+    }
+    LogWindow *openLog()
+    {
+        form_->bLog->click();
+        return form_->findChildren<LogWindow *>().value(0);
+    }
+    QString logPath() const { return dir_->filePath("data/zorvan/measurements.sqlite"); }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    RecordingDialogs dialogs_;
+    TForm1 *form_ = nullptr;
+};
+
+void TestSeriesWindow::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", dir_->filePath("config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", dir_->filePath("data").toLocal8Bit());
+    dialogs_ = RecordingDialogs();
+    form_ = new TForm1(dialogs_);
+    form_->setClock([] { return *readUtcTime("2025-02-16T10:00Z"); });
+    form_->show();
+}
+
+void TestSeriesWindow::cleanup()
+{
+    delete form_;
+    form_ = nullptr;
+}
+
+void TestSeriesWindow::readingsAndTheResult()
+{
+    SeriesWindow *series = openSeries();
+    QVERIFY(series);
+    QCOMPARE(series->windowTitle(), "Серия измерений");
+    for (const char *sun : {"1.61", "1.59", "1.63"}) {
+        form_->eSun->setText(sun);
+        series->addButton->click();
+    }
+    QCOMPARE(series->table->rowCount(), 3);
+    QCOMPARE(series->table->item(1, 1)->text(), "10:00");
+    QVERIFY(series->reportLines().filter("(95 %, n = 3)").size() == 1);
+    QCOMPARE(series->reportLines().first(), "Измерение: дата и время 2025-02-16 @ 10:00 UTC");
+
+    // Left out by its check box: recomputed at once.
+    series->table->item(1, 0)->setCheckState(Qt::Unchecked);
+    QVERIFY(series->reportLines().filter("(95 %, n = 2)").size() == 1);
+    QCOMPARE(series->reportLines().filter(QRegularExpression("^2  10:00 .*  не учтено$")).size(), 1);
+
+    // A reading typed wrong answers with the page's message.
+    series->table->item(0, 2)->setText("1,61");
+    QCOMPARE(series->reportLines(), QStringList{"読み取り 1: サンAF電圧にエラーがあります"});
+    series->table->item(0, 2)->setText("1.61");
+
+    // Decibels, as the page's second tab gives them.
+    form_->PageControl2->setCurrentIndex(1);
+    series->addButton->click();
+    QCOMPARE(series->readings().back().volts, false);
+    QVERIFY(series->reportLines().filter("(95 %, n = 3)").size() == 1);
+    QCOMPARE(dialogs_.shown, QStringList());
+}
+
+void TestSeriesWindow::savedListedOpenedDeleted()
+{
+    SeriesWindow *series = openSeries();
+    for (const char *sun : {"1.61", "1.59"}) {
+        form_->eSun->setText(sun);
+        series->addButton->click();
+    }
+    series->note->setText("новый МШУ");
+    series->saveButton->click();
+    QCOMPARE(dialogs_.shown, QStringList());
+    QCOMPARE(series->status->text(), "Сохранено в журнал.");
+    {
+        const std::vector<LogRecord> records = MeasurementLog(str(logPath())).records();
+        QCOMPARE(int(records.size()), 1);
+        QCOMPARE(records[0].note, std::string("новый МШУ"));
+        QCOMPARE(int(records[0].readings.size()), 2);
+        QCOMPARE(records[0].n, 2);
+    }
+    series->close();
+    QTRY_COMPARE(form_->findChildren<SeriesWindow *>().size(), 0);
+
+    LogWindow *log = openLog();
+    QVERIFY(log);
+    QCOMPARE(log->windowTitle(), "Журнал измерений");
+    QCOMPARE(log->table->rowCount(), 1);
+    QCOMPARE(log->bands->currentText(), "1296");
+    QCOMPARE(log->table->item(0, 6)->text(), "новый МШУ");
+    QVERIFY(!log->chart->grab().isNull());
+
+    // Exported as CSV, and the chart as a picture.
+    dialogs_.savePath = dir_->filePath("log.csv");
+    log->exportButton->click();
+    QFile csv(dialogs_.savePath);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QCOMPARE(csv.readAll().count("\r\n"), 2);
+    dialogs_.savePath = dir_->filePath("history.png");
+    log->chartButton->click();
+    QCOMPARE(QImage(dialogs_.savePath).size(), QSize(900, 500));
+
+    // Opened back into the series window.
+    log->table->selectRow(0);
+    log->openButton->click();
+    SeriesWindow *again = form_->findChildren<SeriesWindow *>().value(0);
+    QVERIFY(again);
+    QCOMPARE(again->table->rowCount(), 2);
+    QCOMPARE(again->note->text(), "новый МШУ");
+
+    // Deleted only after "yes".
+    dialogs_.shown.clear();
+    dialogs_.answer = false;
+    log->deleteButton->click();
+    QCOMPARE(log->table->rowCount(), 1);
+    dialogs_.answer = true;
+    log->deleteButton->click();
+    QCOMPARE(log->table->rowCount(), 0);
+    QCOMPARE(dialogs_.shown.size(), 2);
+    QVERIFY(dialogs_.shown.first().startsWith("ask: 2025-02-16T10:00Z の測定（1296.0 MHz）を測定記録から消しますか？"));
+    QCOMPARE(int(MeasurementLog(str(logPath())).records().size()), 0);
+}
+
+void TestSeriesWindow::aDamagedLogLeavesTheRestWorking()
+{
+    QDir().mkpath(QFileInfo(logPath()).path());
+    QFile file(logPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a log");
+    file.close();
+    LogWindow *log = openLog();
+    QCOMPARE(dialogs_.shown, QStringList{"error: measurements.sqlite は Zorvan の測定記録ではないか、壊れています."});
+    QCOMPARE(log->table->rowCount(), 0);
+    SeriesWindow *series = openSeries();
+    series->addButton->click();
+    series->saveButton->click();
+    QCOMPARE(dialogs_.shown.size(), 2);
+    QVERIFY(dialogs_.shown.last().startsWith("error: "));
+    form_->bCalc3->click();
+    QVERIFY(form_->Memo3->toPlainText().contains("G/T = -1.01"));
+    QFile kept(logPath());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("not a log"));
+}
+
+QTEST_MAIN(TestSeriesWindow)
+#include "tst_serieswindow.moc"

@@ -1,0 +1,222 @@
+// The log window.
+#include "ui/logwindow.h"
+
+#include "journal/logcsv.h"
+#include "render/drawingformat.h"
+#include "render/gthistorychart.h"
+#include "render/savedfile.h"
+#include "runtime/exceptions.h"
+#include "runtime/formatting.h"
+#include "ui/dialogs.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+QString text(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+// The band of a record, by its frequency to the MHz.
+QString bandOf(double mhz)
+{
+    return text(fixedDecimals(std::round(mhz), 0));
+}
+
+std::vector<GtHistoryPoint> historyOf(const std::vector<LogRecord> &records)
+{
+    std::vector<GtHistoryPoint> points;
+    for (const LogRecord &record : records)
+        points.push_back({record.timeUtc, record.gtDb, record.gtHalfWidth});
+    return points;
+}
+
+class HistoryView : public QWidget
+{
+public:
+    explicit HistoryView(LogWindow *window) : QWidget(window), window_(window) { setMinimumHeight(200); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        drawGtHistory(painter, historyOf(window_->shown()), window_->bands->currentText(), rect());
+    }
+
+private:
+    LogWindow *window_;
+};
+
+} // namespace
+
+LogWindow::LogWindow(Dialogs &dialogs, Open open, QWidget *parent)
+    : QDialog(parent),
+      bands(new QComboBox(this)),
+      table(new QTableWidget(0, 7, this)),
+      chart(new HistoryView(this)),
+      openButton(new QPushButton(QStringLiteral("Открыть в серии"), this)),
+      deleteButton(new QPushButton(QStringLiteral("Удалить"), this)),
+      exportButton(new QPushButton(QStringLiteral("Экспорт CSV…"), this)),
+      chartButton(new QPushButton(QStringLiteral("Сохранить график…"), this)),
+      dialogs_(dialogs),
+      open_(std::move(open))
+{
+    setWindowTitle(QStringLiteral("Журнал измерений"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(760, 640);
+    table->setHorizontalHeaderLabels({QStringLiteral("UTC"), QStringLiteral("MHz"), QStringLiteral("G/T, db/k"),
+                                      QStringLiteral("±95 %"), QStringLiteral("n"), QStringLiteral("Станция"),
+                                      QStringLiteral("Заметка")});
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Диапазон, MHz"), this));
+    top->addWidget(bands, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(openButton);
+    buttons->addWidget(deleteButton);
+    buttons->addStretch(1);
+    buttons->addWidget(exportButton);
+    buttons->addWidget(chartButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(table, 1);
+    layout->addWidget(chart, 1);
+    layout->addLayout(buttons);
+
+    connect(bands, &QComboBox::currentIndexChanged, this, [this] { showBand(); });
+    connect(openButton, &QPushButton::clicked, this, [this] {
+        if (const std::optional<std::size_t> row = selected())
+            open_(shown_[*row]);
+    });
+    connect(deleteButton, &QPushButton::clicked, this, [this] { removeSelected(); });
+    connect(exportButton, &QPushButton::clicked, this, [this] { exportCsv(); });
+    connect(chartButton, &QPushButton::clicked, this, [this] { saveChart(); });
+    reload();
+}
+
+void LogWindow::reload()
+{
+    const QString band = bands->currentText();
+    all_.clear();
+    try {
+        all_ = MeasurementLog(measurementLogPath()).records();
+    } catch (const Exception &error) {
+        dialogs_.showError(text(defaultErrorText(error)));
+    }
+    std::set<double> found;
+    for (const LogRecord &record : all_)
+        found.insert(std::round(record.mhz));
+    const QSignalBlocker quiet(bands);
+    bands->clear();
+    bands->addItem(QStringLiteral("Все"));
+    for (const double mhz : found)
+        bands->addItem(bandOf(mhz));
+    const int again = bands->findText(band);
+    // The newest record's band, unless one was chosen before.
+    bands->setCurrentIndex(again >= 0 ? again : all_.empty() ? 0 : bands->findText(bandOf(all_.front().mhz)));
+    showBand();
+}
+
+void LogWindow::showBand()
+{
+    const QString band = bands->currentText();
+    shown_.clear();
+    for (const LogRecord &record : all_) {
+        if (bands->currentIndex() <= 0 || bandOf(record.mhz) == band)
+            shown_.push_back(record);
+    }
+    table->setRowCount(0);
+    for (const LogRecord &record : shown_) {
+        const int row = table->rowCount();
+        table->insertRow(row);
+        const QStringList cells{text(record.timeUtc),
+                                text(fixedDecimals(record.mhz, 1)),
+                                text(twoDecimals(record.gtDb)),
+                                record.gtHalfWidth ? text(twoDecimals(*record.gtHalfWidth)) : QString(),
+                                text(std::to_string(record.n)),
+                                text(record.locator),
+                                text(record.note)};
+        for (int column = 0; column < cells.size(); ++column)
+            table->setItem(row, column, new QTableWidgetItem(cells[column]));
+    }
+    table->resizeColumnsToContents();
+    chart->update();
+}
+
+std::optional<std::size_t> LogWindow::selected() const
+{
+    const QList<QTableWidgetItem *> items = table->selectedItems();
+    if (items.isEmpty())
+        return std::nullopt;
+    return std::size_t(items.first()->row());
+}
+
+void LogWindow::removeSelected()
+{
+    const std::optional<std::size_t> row = selected();
+    if (!row)
+        return;
+    const LogRecord &record = shown_[*row];
+    if (!dialogs_.askYesNo(QStringLiteral("%1 の測定（%2 MHz）を測定記録から消しますか？")
+                               .arg(text(record.timeUtc), text(fixedDecimals(record.mhz, 1)))))
+        return;
+    try {
+        MeasurementLog(measurementLogPath()).remove(record.id);
+    } catch (const Exception &error) {
+        dialogs_.showError(text(defaultErrorText(error)));
+    }
+    reload();
+}
+
+void LogWindow::exportCsv()
+{
+    QString filter = QStringLiteral("CSV (*.csv)");
+    const QString path = dialogs_.askSaveFileName(QStringLiteral("Экспорт журнала"), QStringLiteral("measurements.csv"),
+                                                  {filter}, filter);
+    if (path.isEmpty())
+        return;
+    const QByteArray csv = QByteArray::fromStdString(logCsv(shown_));
+    try {
+        saveFile(QString::fromStdString(withExtension(path.toStdString(), "csv")),
+                 [&](QIODevice &file) { return file.write(csv) == csv.size(); });
+    } catch (const Exception &error) {
+        dialogs_.showError(text(defaultErrorText(error)));
+    }
+}
+
+void LogWindow::saveChart()
+{
+    const QString png = QStringLiteral("PNG (*.png)");
+    const QString svg = QStringLiteral("SVG (*.svg)");
+    QString filter = png;
+    const QString path = dialogs_.askSaveFileName(QStringLiteral("Сохранить график"), QStringLiteral("gt-history.png"),
+                                                  {png, svg}, filter);
+    if (path.isEmpty())
+        return;
+    const bool asSvg = filter == svg || drawingFormatOf(path.toStdString()) == DrawingFormat::Svg;
+    const QString file = QString::fromStdString(withExtension(path.toStdString(), asSvg ? "svg" : "png"));
+    try {
+        if (asSvg)
+            writeGtHistorySvg(historyOf(shown_), bands->currentText(), file, QSize(900, 500));
+        else
+            writeGtHistoryPng(historyOf(shown_), bands->currentText(), file, QSize(900, 500));
+    } catch (const Exception &error) {
+        dialogs_.showError(text(defaultErrorText(error)));
+    }
+}

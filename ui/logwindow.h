@@ -1,0 +1,50 @@
+// The window "Журнал измерений": the saved measurements newest first, by band, with the
+// band's G/T against date; a record opens back into the series window, is deleted after a
+// question, and the table is exported as CSV.
+#pragma once
+
+#include "journal/measurementlog.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class Dialogs;
+class QComboBox;
+class QPushButton;
+class QTableWidget;
+
+class LogWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    using Open = std::function<void(const LogRecord &record)>;
+    LogWindow(Dialogs &dialogs, Open open, QWidget *parent);
+
+    // Reads the log again; a log that cannot be opened shows its message and an empty table.
+    void reload();
+    // The records of the chosen band, as the table shows them.
+    const std::vector<LogRecord> &shown() const { return shown_; }
+
+    QComboBox *bands;
+    QTableWidget *table;
+    QWidget *chart;
+    QPushButton *openButton;
+    QPushButton *deleteButton;
+    QPushButton *exportButton;
+    QPushButton *chartButton;
+
+private:
+    void showBand();
+    std::optional<std::size_t> selected() const;
+    void removeSelected();
+    void exportCsv();
+    void saveChart();
+
+    Dialogs &dialogs_;
+    Open open_;
+    std::vector<LogRecord> all_;
+    std::vector<LogRecord> shown_;
+};

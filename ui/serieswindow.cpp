@@ -1,0 +1,189 @@
+// The series window.
+#include "ui/serieswindow.h"
+
+#include "journal/measurementlog.h"
+#include "runtime/exceptions.h"
+#include "ui/dialogs.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { kIncluded, kTime, kSun, kCold, kSunDb, kColumns };
+
+QString text(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+SeriesWindow::SeriesWindow(Dialogs &dialogs, const MathLibrary &math, Page page, QWidget *parent)
+    : QDialog(parent),
+      table(new QTableWidget(0, kColumns, this)),
+      addButton(new QPushButton(QStringLiteral("Добавить"), this)),
+      removeButton(new QPushButton(QStringLiteral("Убрать строку"), this)),
+      copyButton(new QPushButton(QStringLiteral("Копировать"), this)),
+      saveButton(new QPushButton(QStringLiteral("Сохранить в журнал"), this)),
+      note(new QLineEdit(this)),
+      result(new QPlainTextEdit(this)),
+      status(new QLabel(this)),
+      dialogs_(dialogs),
+      math_(math),
+      page_(std::move(page))
+{
+    setWindowTitle(QStringLiteral("Серия измерений"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(720, 620);
+    table->setHorizontalHeaderLabels({QStringLiteral("Учесть"), QStringLiteral("UTC"), QStringLiteral("Солнце, В"),
+                                      QStringLiteral("Хол. небо, В"), QStringLiteral("Шум, дБ")});
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    table->horizontalHeader()->setStretchLastSection(true);
+    result->setReadOnly(true);
+    result->setLineWrapMode(QPlainTextEdit::NoWrap);
+    note->setPlaceholderText(QStringLiteral("Заметка: новый МШУ, облучатель сдвинут на 5 мм…"));
+
+    auto *rows = new QHBoxLayout;
+    rows->addWidget(addButton);
+    rows->addWidget(removeButton);
+    rows->addStretch(1);
+    auto *saving = new QHBoxLayout;
+    saving->addWidget(note, 1);
+    saving->addWidget(saveButton);
+    saving->addWidget(copyButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(table, 1);
+    layout->addLayout(rows);
+    layout->addWidget(result, 2);
+    layout->addLayout(saving);
+    layout->addWidget(status);
+
+    connect(addButton, &QPushButton::clicked, this, [this] {
+        addRow(page_.reading());
+        recompute();
+    });
+    connect(removeButton, &QPushButton::clicked, this, [this] {
+        if (table->currentRow() >= 0)
+            table->removeRow(table->currentRow());
+        recompute();
+    });
+    connect(table, &QTableWidget::itemChanged, this, [this] {
+        if (!filling_)
+            recompute();
+    });
+    connect(copyButton, &QPushButton::clicked, this, [this] { copy(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
+    recompute();
+}
+
+void SeriesWindow::setReadings(const std::vector<SeriesReading> &readings, const std::string &text)
+{
+    table->setRowCount(0);
+    for (const SeriesReading &reading : readings)
+        addRow(reading);
+    note->setText(QString::fromStdString(text));
+    recompute();
+}
+
+void SeriesWindow::addRow(const SeriesReading &reading)
+{
+    filling_ = true;
+    const int row = table->rowCount();
+    table->insertRow(row);
+    auto *included = new QTableWidgetItem;
+    included->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    included->setCheckState(reading.included ? Qt::Checked : Qt::Unchecked);
+    table->setItem(row, kIncluded, included);
+    table->setItem(row, kTime, new QTableWidgetItem(text(reading.time)));
+    table->setItem(row, kSun, new QTableWidgetItem(reading.volts ? text(reading.sun) : QString()));
+    table->setItem(row, kCold, new QTableWidgetItem(reading.volts ? text(reading.cold) : QString()));
+    table->setItem(row, kSunDb, new QTableWidgetItem(reading.volts ? QString() : text(reading.sunDb)));
+    filling_ = false;
+}
+
+std::vector<SeriesReading> SeriesWindow::readings() const
+{
+    std::vector<SeriesReading> found;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const auto cell = [&](int column) {
+            const QTableWidgetItem *item = table->item(row, column);
+            return item ? item->text().toStdString() : std::string();
+        };
+        SeriesReading reading;
+        reading.sunDb = cell(kSunDb);
+        // A row with a figure in dB and no voltages is read in dB, as the page's second tab.
+        reading.volts = reading.sunDb.empty() || !cell(kSun).empty() || !cell(kCold).empty();
+        reading.sun = cell(kSun);
+        reading.cold = cell(kCold);
+        reading.time = cell(kTime);
+        reading.included = table->item(row, kIncluded) && table->item(row, kIncluded)->checkState() == Qt::Checked;
+        found.push_back(reading);
+    }
+    return found;
+}
+
+QStringList SeriesWindow::reportLines() const
+{
+    return result->toPlainText().split('\n');
+}
+
+void SeriesWindow::recompute()
+{
+    status->clear();
+    const std::vector<SeriesReading> all = readings();
+    if (all.empty()) {
+        result->setPlainText(QStringLiteral("Добавьте измерения кнопкой «Добавить» или впишите их в таблицу."));
+        return;
+    }
+    try {
+        const Outcome<SeriesResult> outcome = measureSeries(page_.fields(), all, page_.record(), math_);
+        if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
+            result->setPlainText(text(message->text));
+            return;
+        }
+        QStringList lines;
+        for (const std::string &line : std::get<SeriesResult>(outcome).report)
+            lines << text(line);
+        result->setPlainText(lines.join('\n'));
+    } catch (const Exception &error) {
+        result->setPlainText(text(defaultErrorText(error)));
+    }
+}
+
+void SeriesWindow::copy()
+{
+    QString copied;
+    for (const QString &line : reportLines())
+        copied += line + QStringLiteral("\r\n");
+    QGuiApplication::clipboard()->setText(copied);
+}
+
+void SeriesWindow::save()
+{
+    const std::vector<SeriesReading> all = readings();
+    const GtRecord record = page_.record();
+    const Outcome<SeriesResult> outcome = measureSeries(page_.fields(), all, record, math_);
+    if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
+        dialogs_.showMessage(text(message->text));
+        return;
+    }
+    LogRecord entry = logRecordOf(std::get<SeriesResult>(outcome), all, record);
+    entry.note = note->text().toStdString();
+    try {
+        MeasurementLog log(measurementLogPath());
+        log.save(entry);
+    } catch (const Exception &error) {
+        dialogs_.showError(text(defaultErrorText(error)));
+        return;
+    }
+    status->setText(QStringLiteral("Сохранено в журнал."));
+}
