@@ -51,7 +51,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        drawGtHistory(painter, historyOf(window_->shown()), window_->bands->currentText(), rect());
+        drawGtHistory(painter, historyOf(window_->shown()), window_->chartTitle(), rect());
     }
 
 private:
@@ -159,6 +159,12 @@ void LogWindow::showBand()
     chart->update();
 }
 
+QString LogWindow::chartTitle() const
+{
+    return bands->currentIndex() <= 0 ? QStringLiteral("G/T, db/k — все диапазоны")
+                                      : QStringLiteral("G/T, db/k — %1 MHz").arg(bands->currentText());
+}
+
 std::optional<std::size_t> LogWindow::selected() const
 {
     const QList<QTableWidgetItem *> items = table->selectedItems();
@@ -213,9 +219,9 @@ void LogWindow::saveChart()
     const QString file = QString::fromStdString(withExtension(path.toStdString(), asSvg ? "svg" : "png"));
     try {
         if (asSvg)
-            writeGtHistorySvg(historyOf(shown_), bands->currentText(), file, QSize(900, 500));
+            writeGtHistorySvg(historyOf(shown_), chartTitle(), file, QSize(900, 500));
         else
-            writeGtHistoryPng(historyOf(shown_), bands->currentText(), file, QSize(900, 500));
+            writeGtHistoryPng(historyOf(shown_), chartTitle(), file, QSize(900, 500));
     } catch (const Exception &error) {
         dialogs_.showError(text(defaultErrorText(error)));
     }

@@ -27,6 +27,7 @@ public:
     void reload();
     // The records of the chosen band, as the table shows them.
     const std::vector<LogRecord> &shown() const { return shown_; }
+    QString chartTitle() const;
 
     QComboBox *bands;
     QTableWidget *table;
