@@ -81,3 +81,4 @@ Command fluxCommand();
 Command existingCommand();
 Command gtCommand();
 Command logCommand();
+Command fitCommand();

@@ -42,8 +42,10 @@ private:
 };
 
 CommandLine::CommandLine()
-    : commands_{designCommand(),   templateCommand(), profileCommand(), fluxCommand(),
-                existingCommand(), gtCommand(),       logCommand()}
+    : commands_{
+        designCommand(),   templateCommand(), profileCommand(), fluxCommand(),
+        existingCommand(), fitCommand(),      gtCommand(),      logCommand(),
+    }
 {}
 
 void CommandLine::printHelp(std::ostream &out) const

@@ -5,11 +5,13 @@
 #include "calc/fluxinterpolation.h"
 #include "calc/sunnoise.h"
 #include "runtime/exceptions.h"
+#include "runtime/formatting.h"
 #include "fetch/webaddress.h"
 #include "settings/inifile.h"
 #include "settings/settingslocation.h"
 #include "settings/stationsettings.h"
 #include "ui/dialogs.h"
+#include "ui/dishfitwindow.h"
 #include "ui/enterpressesbutton.h"
 #include "ui/fluxwindow.h"
 #include "ui/formlayout.h"
@@ -102,6 +104,7 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     eDiameter2 = form_->eDiameter2;
     eDepth2 = form_->eDepth2;
     bCalc2 = form_->bCalc2;
+    bFitPoints = form_->bFitPoints;
     eFd2 = form_->eFd2;
     eFocus2 = form_->eFocus2;
     eKaikouKaku = form_->eKaikouKaku;
@@ -152,6 +155,7 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     onClick(bHomePage, &TForm1::bHomePageClick);
     onClick(bSaveUrl, &TForm1::bSaveUrlClick);
     onClick(bStation, &TForm1::bStationClick);
+    onClick(bFitPoints, &TForm1::bFitPointsClick);
     onClick(bSeries, &TForm1::bSeriesClick);
     onClick(bLog, &TForm1::bLogClick);
     // A figure typed by hand has no source to name.
@@ -373,6 +377,20 @@ SeriesReading TForm1::currentReading() const
     std::snprintf(time, sizeof time, "%02d:%02d", now.hour, now.minute);
     reading.time = time;
     return reading;
+}
+
+void TForm1::bFitPointsClick()
+{
+    auto *window = new DishFitWindow(
+        dialogs_,
+        [this](double diameter, double depth) {
+            // The fitted dish, to the hundredth of a millimetre the page's results show.
+            eDiameter2->setText(QString::fromStdString(twoDecimals(diameter)));
+            eDepth2->setText(QString::fromStdString(twoDecimals(depth)));
+            guarded([this] { bCalc2Click(); });
+        },
+        this);
+    window->show();
 }
 
 void TForm1::bSeriesClick()

@@ -59,6 +59,7 @@ public:
     QLineEdit *eDiameter2 = nullptr;
     QLineEdit *eDepth2 = nullptr;
     QPushButton *bCalc2 = nullptr;
+    QPushButton *bFitPoints = nullptr;
     QLineEdit *eFd2 = nullptr;
     QLineEdit *eFocus2 = nullptr;
     QLineEdit *eKaikouKaku = nullptr;
@@ -120,6 +121,7 @@ private:
     void bHomePageClick();
     void bSaveUrlClick();
     void bStationClick();
+    void bFitPointsClick();
     void bSeriesClick();
     void bLogClick();
     // Opens the series window, with the readings given or with none.

@@ -147,6 +147,12 @@ void TestCommandLine::statuses_data()
                                        << "zorvan-calc: --file か --url で一覧を指定してください（zorvan-calc --help を参照）\n";
     QTest::newRow("flux from a file address") << QStringList{"flux", "--url", "file:///etc/passwd"} << kExitError << 0
                                               << "一覧をダウンロードできませんでした: http か https のアドレスではありません.\n";
+    const QString points = QStringLiteral(ZORVAN_TEST_DATA "/dish-profile-1200.csv");
+    QTest::newRow("fit") << QStringList{"fit", "--points", points} << kExitSuccess << 15 << "";
+    QTest::newRow("fit: points that are no table") << QStringList{"fit", "--points", list} << kExitMessage << 0
+                                                   << "solar_radio_flux-2025-02-22.txt は x_mm,depth_mm か x_mm,y_mm,z_mm の表にしてください\n";
+    QTest::newRow("fit: no points") << QStringList{"fit"} << kExitUsage << 0
+                                    << "zorvan-calc: --points で測った点のファイルを指定してください（zorvan-calc --help を参照）\n";
     QTest::newRow("unknown option") << QStringList{"design", "--colour", "red"} << kExitUsage << 0
                                     << "zorvan-calc: 不明なオプションです: '--colour'（zorvan-calc --help を参照）\n";
     QTest::newRow("missing value") << QStringList{"design", "--fd"} << kExitUsage << 0

@@ -1,0 +1,69 @@
+// A measured dish: the true paraboloid fitted to measured points by least squares, the
+// points' departure from it along its normal, and what that costs in gain at each band.
+#pragma once
+
+#include "calc/drawinggeometry.h"
+#include "calc/outcome.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct MeasuredPoint
+{
+    double x = 0;
+    double y = 0;     // a surface point's second coordinate; 0 on a profile
+    double value = 0; // a profile's depth below the straight edge, or a surface's height
+};
+
+enum class PointKind {
+    Profile, // x_mm, depth_mm along one diameter: depth = c − a·(x − x0)²
+    Surface, // x_mm, y_mm, z_mm: z = b·((x − x0)² + (y − y0)²) + c
+};
+
+struct RuzeLoss
+{
+    int mhz = 0;
+    double lossDb = 0;
+};
+
+struct DishFit
+{
+    PointKind kind = PointKind::Profile;
+    double curvature = 0; // a or b, per mm
+    double focus = 0;     // 1 / (4 curvature), mm
+    double vertexX = 0;
+    double vertexY = 0;
+    double vertexValue = 0;         // c
+    double diameter = 0;            // entered, or twice the farthest point from the axis
+    double rimDepth = 0;            // the fitted paraboloid's depth at the rim
+    std::vector<double> deviations; // each point's, along the normal, mm; outwards positive
+    double rms = 0;
+    std::size_t largest = 0;      // the point of the largest deviation
+    std::vector<RuzeLoss> losses; // at each band of kRuzeBands
+    std::optional<int> bestBand;  // the highest band with a loss under 1 dB
+};
+
+// The bands the fit reports on, MHz.
+inline constexpr int kRuzeBands[] = {144, 432, 1296, 2320, 3400, 5760, 10368, 24048};
+
+// Ruze's loss of gain for a surface error of the RMS ε at the frequency: 685.8·(ε/λ)² dB.
+double ruzeLossDb(double rmsMm, double mhz);
+
+// The fit, or the message when it cannot be made: too few points for the unknowns, points
+// on one line, or a surface that curves away (no dish). A diameter of 0 or less takes the
+// points' own.
+Outcome<DishFit> fitDish(PointKind kind, const std::vector<MeasuredPoint> &points, double diameter = 0);
+
+// Points from CSV: a header "x_mm,depth_mm" or "x_mm,y_mm,z_mm" (or none, by the count of
+// columns), then one point a row; the message names the row that cannot be read.
+struct PointTable
+{
+    PointKind kind = PointKind::Profile;
+    std::vector<MeasuredPoint> points;
+};
+Outcome<PointTable> readPointsCsv(const std::string &text, const std::string &fileName);
+
+// The fit's lines for the reports: "Фокус …", "СКО …", the vertex, the largest deviation,
+// the dish, and the table of bands.
+std::vector<std::string> dishFitLines(const DishFit &fit, const std::vector<MeasuredPoint> &points);

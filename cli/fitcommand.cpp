@@ -1,0 +1,79 @@
+// zorvan-calc fit: the true paraboloid of measured points, its surface error and its cost.
+#include "cli/command.h"
+
+#include "calc/dishfit.h"
+#include "calc/textfile.h"
+#include "render/dishfitdrawing.h"
+#include "render/guisession.h"
+#include "runtime/conversions.h"
+#include "runtime/exceptions.h"
+
+#include <QSize>
+#include <QString>
+
+#include <filesystem>
+
+namespace {
+
+struct State
+{
+    std::string points;
+    std::string diameter;
+    std::string out;
+};
+
+} // namespace
+
+Command fitCommand()
+{
+    Command command;
+    command.name = "fit";
+    command.synopses = {"--points ファイル.csv [--diameter MM] [--out ファイル.png|ファイル.svg]"};
+    command.summary = "測った点（x_mm,depth_mm か x_mm,y_mm,z_mm）に放物面を当てはめ、焦点距離、面の誤差と"
+                      "各バンドでの利得の損失を書きます";
+    const auto state = commandState<State>(command);
+    command.options = {
+        {"points", "測った点の CSV", &state->points},
+        {"diameter", "リムの直径 mm（省略すると点から）", &state->diameter},
+        {"out", "図を書き出すファイル", &state->out},
+    };
+    command.calculate = [state](CommandRun &run) -> Outcome<ReportLines> {
+        double diameter = 0;
+        if (run.isGiven("diameter")) {
+            try {
+                diameter = StrToFloat(state->diameter);
+            } catch (const Exception &) {
+                diameter = -1;
+            }
+            if (!(diameter > 0))
+                return CheckMessage{"直径は mm で正の数を入れてください"};
+        }
+        FileText file = readTextFile(state->points, 1024 * 1024);
+        if (file.failure)
+            throw Exception(*file.failure);
+        const Outcome<PointTable> read
+            = readPointsCsv(file.text, std::filesystem::path(state->points).filename().string());
+        if (const auto *message = std::get_if<CheckMessage>(&read))
+            return *message;
+        const PointTable &table = std::get<PointTable>(read);
+        const Outcome<DishFit> fitted = fitDish(table.kind, table.points, diameter);
+        if (const auto *message = std::get_if<CheckMessage>(&fitted))
+            return *message;
+        const DishFit &fit = std::get<DishFit>(fitted);
+        if (run.isGiven("out")) {
+            const GuiSession session;
+            const QString path = QString::fromStdString(state->out);
+            if (drawingFormatOf(state->out) == DrawingFormat::Png)
+                writeDishFitPng(fit, table.points, path, QSize(960, 560));
+            else
+                writeDishFitSvg(fit, table.points, path, QSize(960, 560));
+        }
+        return dishFitLines(fit, table.points);
+    };
+    command.usageProblem = [state](const std::set<std::string> &given) {
+        if (!given.count("points"))
+            return std::string("--points で測った点のファイルを指定してください");
+        return given.count("out") ? outProblem(state->out, DrawingFormat::Png, DrawingFormat::Svg) : std::string();
+    };
+    return command;
+}

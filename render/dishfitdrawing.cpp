@@ -1,0 +1,107 @@
+// The dish fit's picture, in the fitted dish's own frame: distance from the axis across,
+// height above the vertex up.
+#include "render/dishfitdrawing.h"
+
+#include "render/painting.h"
+#include "render/savedfile.h"
+#include "runtime/formatting.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <cmath>
+
+void drawDishFit(QPainter &painter, const DishFit &fit, const std::vector<MeasuredPoint> &points, const QRectF &target)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(target, Qt::white);
+    const QFontMetricsF metrics(painter.font());
+    const bool surface = fit.kind == PointKind::Surface;
+
+    // Each point at its distance from the axis (signed on a profile) and its height.
+    std::vector<QPointF> placed;
+    double low = 0;
+    double high = 0;
+    for (const MeasuredPoint &p : points) {
+        const double r = surface ? std::hypot(p.x - fit.vertexX, p.y - fit.vertexY) : p.x - fit.vertexX;
+        const double h = surface ? p.value - fit.vertexValue : fit.vertexValue - p.value;
+        placed.emplace_back(r, h);
+        low = std::min(low, r);
+        high = std::max(high, r);
+    }
+    const double depth = fit.curvature * std::max(low * low, high * high);
+    const QRectF plot = target.adjusted(12, metrics.height() * 2.5, -12, -metrics.height() * 2);
+    const double scale = std::min(plot.width() / std::max(high - low, 1e-9), plot.height() / std::max(depth, 1e-9));
+    const QPointF origin(plot.center().x() - (low + high) / 2 * scale, plot.center().y() + depth * scale / 2);
+    const auto map = [&](double r, double h) { return QPointF(origin.x() + r * scale, origin.y() - h * scale); };
+
+    // The deviations magnified, so that the largest stands a tenth of the picture high.
+    const double largest = std::max(std::abs(fit.deviations[fit.largest]), 1e-9);
+    const double wanted = plot.height() / 10 / scale;
+    double magnification = std::pow(10, std::floor(std::log10(wanted / largest)));
+    for (const double m : {5.0, 2.0}) {
+        if (magnification * m * largest <= wanted) {
+            magnification *= m;
+            break;
+        }
+    }
+
+    painter.setPen(QPen(QColor(30, 70, 140), 2));
+    QPolygonF curve;
+    for (int i = 0; i <= 200; ++i) {
+        const double r = low + (high - low) * i / 200;
+        curve << map(r, fit.curvature * r * r);
+    }
+    painter.drawPolyline(curve);
+
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const double r = placed[i].x();
+        const QPointF onCurve = map(r, fit.curvature * r * r);
+        const double bar = fit.deviations[i] * magnification * scale;
+        painter.setPen(QPen(fit.deviations[i] >= 0 ? QColor(200, 60, 40) : QColor(0, 120, 60), 2));
+        painter.drawLine(onCurve, onCurve - QPointF(0, bar));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(map(placed[i].x(), placed[i].y()), 2, 2);
+    }
+
+    painter.setPen(Qt::black);
+    const QString head = QStringLiteral("Фокус %1 mm, СКО %2 mm; отклонения ×%3 (вверх — к фокусу)")
+                             .arg(QString::fromStdString(twoDecimals(fit.focus)),
+                                  QString::fromStdString(twoDecimals(fit.rms)), axisNumber(magnification));
+    painter.drawText(QPointF(target.left() + 8, target.top() + metrics.ascent() + 6), head);
+    const QString across = surface ? QStringLiteral("расстояние от оси, mm") : QStringLiteral("x от вершины, mm");
+    painter.setPen(Qt::darkGray);
+    painter.drawText(QPointF(target.left() + 8, target.bottom() - metrics.descent() - 4),
+                     across + QStringLiteral(": ") + QString::fromStdString(fixedDecimals(low, 0))
+                         + QStringLiteral(" … ") + QString::fromStdString(fixedDecimals(high, 0)));
+    painter.restore();
+}
+
+void writeDishFitPng(const DishFit &fit, const std::vector<MeasuredPoint> &points, const QString &path, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    drawDishFit(painter, fit, points, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    saveFile(path, [&](QIODevice &device) { return image.save(&device, "PNG"); });
+}
+
+void writeDishFitSvg(const DishFit &fit, const std::vector<MeasuredPoint> &points, const QString &path, QSize size)
+{
+    saveFile(path, [&](QIODevice &device) {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&device);
+        generator.setTitle(QStringLiteral("Параболоид по точкам"));
+        generator.setSize(size);
+        generator.setViewBox(QRect(QPoint(0, 0), size));
+        QPainter painter;
+        if (!painter.begin(&generator))
+            return false;
+        drawDishFit(painter, fit, points, QRectF(QPointF(0, 0), QSizeF(size)));
+        return painter.end();
+    });
+}

@@ -1,0 +1,234 @@
+// The dish-fit window.
+#include "ui/dishfitwindow.h"
+
+#include "calc/textfile.h"
+#include "render/dishfitdrawing.h"
+#include "render/drawingformat.h"
+#include "runtime/conversions.h"
+#include "runtime/exceptions.h"
+#include "ui/dialogs.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString text(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+class FitView : public QWidget
+{
+public:
+    explicit FitView(DishFitWindow *window) : QWidget(window), window_(window) { setMinimumHeight(220); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        if (window_->fit())
+            drawDishFit(painter, *window_->fit(), window_->points(), rect());
+        else
+            painter.fillRect(rect(), Qt::white);
+    }
+
+private:
+    DishFitWindow *window_;
+};
+
+} // namespace
+
+DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, QWidget *parent)
+    : QDialog(parent),
+      kind(new QComboBox(this)),
+      table(new QTableWidget(0, 3, this)),
+      diameter(new QLineEdit(this)),
+      openButton(new QPushButton(QStringLiteral("Открыть CSV…"), this)),
+      addRowButton(new QPushButton(QStringLiteral("Добавить точку"), this)),
+      pictureButton(new QPushButton(QStringLiteral("Сохранить рисунок…"), this)),
+      useButton(new QPushButton(QStringLiteral("В расчёт"), this)),
+      result(new QPlainTextEdit(this)),
+      picture(new FitView(this)),
+      dialogs_(dialogs),
+      use_(std::move(use))
+{
+    setWindowTitle(QStringLiteral("Точки профиля"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(820, 680);
+    kind->addItems({QStringLiteral("Профиль: x, глубина под линейкой"), QStringLiteral("Поверхность: x, y, z")});
+    table->setHorizontalHeaderLabels(
+        {QStringLiteral("x, mm"), QStringLiteral("глуб. / y, mm"), QStringLiteral("z, mm")});
+    table->horizontalHeader()->setStretchLastSection(true);
+    result->setReadOnly(true);
+    result->setLineWrapMode(QPlainTextEdit::NoWrap);
+    diameter->setPlaceholderText(QStringLiteral("по точкам"));
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(kind, 1);
+    top->addWidget(openButton);
+    top->addWidget(addRowButton);
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(table, 1);
+    middle->addWidget(result, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("Диаметр, mm"), this));
+    bottom->addWidget(diameter);
+    bottom->addStretch(1);
+    bottom->addWidget(pictureButton);
+    bottom->addWidget(useButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(middle, 1);
+    layout->addWidget(picture, 1);
+    layout->addLayout(bottom);
+
+    connect(kind, &QComboBox::currentIndexChanged, this, [this] { recompute(); });
+    connect(table, &QTableWidget::itemChanged, this, [this] {
+        if (!filling_)
+            recompute();
+    });
+    connect(diameter, &QLineEdit::textChanged, this, [this] { recompute(); });
+    connect(addRowButton, &QPushButton::clicked, this, [this] { table->insertRow(table->rowCount()); });
+    connect(openButton, &QPushButton::clicked, this, [this] { openCsv(); });
+    connect(pictureButton, &QPushButton::clicked, this, [this] { savePicture(); });
+    connect(useButton, &QPushButton::clicked, this, [this] {
+        if (!fit_) {
+            dialogs_.showMessage(result->toPlainText());
+            return;
+        }
+        use_(fit_->diameter, fit_->rimDepth);
+        close();
+    });
+    recompute();
+}
+
+void DishFitWindow::setPoints(PointKind pointKind, const std::vector<MeasuredPoint> &points)
+{
+    filling_ = true;
+    kind->setCurrentIndex(pointKind == PointKind::Surface ? 1 : 0);
+    table->setRowCount(0);
+    for (const MeasuredPoint &point : points) {
+        const int row = table->rowCount();
+        table->insertRow(row);
+        const bool surface = pointKind == PointKind::Surface;
+        const double cells[3] = {point.x, surface ? point.y : point.value, point.value};
+        for (int column = 0; column < (surface ? 3 : 2); ++column) {
+            char number[32];
+            std::snprintf(number, sizeof number, "%.15g", cells[column]);
+            table->setItem(row, column, new QTableWidgetItem(QString::fromLatin1(number)));
+        }
+    }
+    filling_ = false;
+    recompute();
+}
+
+QStringList DishFitWindow::resultLines() const
+{
+    return result->toPlainText().split('\n');
+}
+
+void DishFitWindow::recompute()
+{
+    fit_.reset();
+    points_.clear();
+    const bool surface = kind->currentIndex() == 1;
+    std::optional<std::string> problem;
+    for (int row = 0; row < table->rowCount() && !problem; ++row) {
+        double numbers[3] = {0, 0, 0};
+        bool blank = true;
+        for (int column = 0; column < (surface ? 3 : 2); ++column) {
+            const QTableWidgetItem *item = table->item(row, column);
+            const std::string cell = item ? item->text().trimmed().toStdString() : std::string();
+            blank = blank && cell.empty();
+            try {
+                numbers[column] = StrToFloat(cell);
+            } catch (const Exception &) {
+                problem = std::to_string(row + 1) + " 行目の点が読めません";
+            }
+        }
+        if (blank)
+            problem.reset();
+        else if (!problem)
+            points_.push_back(surface ? MeasuredPoint{numbers[0], numbers[1], numbers[2]}
+                                      : MeasuredPoint{numbers[0], 0, numbers[1]});
+    }
+    double entered = 0;
+    if (!problem && !diameter->text().trimmed().isEmpty()) {
+        try {
+            entered = StrToFloat(diameter->text().trimmed().toStdString());
+        } catch (const Exception &) {
+        }
+        if (!(entered > 0))
+            problem = "直径は mm で正の数を入れてください";
+    }
+    if (!problem) {
+        const Outcome<DishFit> outcome = fitDish(surface ? PointKind::Surface : PointKind::Profile, points_, entered);
+        if (const auto *message = std::get_if<CheckMessage>(&outcome))
+            problem = message->text;
+        else
+            fit_ = std::get<DishFit>(outcome);
+    }
+    if (problem) {
+        result->setPlainText(text(*problem));
+    } else {
+        QStringList lines;
+        for (const std::string &line : dishFitLines(*fit_, points_))
+            lines << text(line);
+        result->setPlainText(lines.join('\n'));
+    }
+    useButton->setEnabled(fit_.has_value());
+    pictureButton->setEnabled(fit_.has_value());
+    picture->update();
+}
+
+void DishFitWindow::openCsv()
+{
+    const QString path = dialogs_.askOpenFileName(QStringLiteral("Точки профиля"),
+                                                  {QStringLiteral("CSV (*.csv)"), QStringLiteral("* (*)")});
+    if (path.isEmpty())
+        return;
+    const FileText file = readTextFile(path.toStdString(), 1024 * 1024);
+    if (file.failure) {
+        dialogs_.showMessage(text(*file.failure));
+        return;
+    }
+    const Outcome<PointTable> read = readPointsCsv(file.text, QFileInfo(path).fileName().toStdString());
+    if (const auto *message = std::get_if<CheckMessage>(&read)) {
+        dialogs_.showMessage(text(message->text));
+        return;
+    }
+    setPoints(std::get<PointTable>(read).kind, std::get<PointTable>(read).points);
+}
+
+void DishFitWindow::savePicture()
+{
+    if (!fit_)
+        return;
+    const QString png = QStringLiteral("PNG (*.png)");
+    const QString svg = QStringLiteral("SVG (*.svg)");
+    QString filter = png;
+    const QString path = dialogs_.askSaveFileName(QStringLiteral("Сохранить рисунок"), QStringLiteral("dish-fit.png"),
+                                                  {png, svg}, filter);
+    if (path.isEmpty())
+        return;
+    const bool asSvg = filter == svg || drawingFormatOf(path.toStdString()) == DrawingFormat::Svg;
+    const QString file = QString::fromStdString(withExtension(path.toStdString(), asSvg ? "svg" : "png"));
+    try {
+        if (asSvg)
+            writeDishFitSvg(*fit_, points_, file, QSize(960, 560));
+        else
+            writeDishFitPng(*fit_, points_, file, QSize(960, 560));
+    } catch (const Exception &error) {
+        dialogs_.showError(text(defaultErrorText(error)));
+    }
+}

@@ -1,0 +1,53 @@
+// The window "Точки профиля": measured points of a dish, typed in or read from CSV, the true
+// paraboloid fitted to them, its surface error and the cost at each band, and the picture.
+#pragma once
+
+#include "calc/dishfit.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class Dialogs;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+class DishFitWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // `use` receives the fitted diameter and the fitted paraboloid's depth at the rim.
+    using Use = std::function<void(double diameter, double depth)>;
+    DishFitWindow(Dialogs &dialogs, Use use, QWidget *parent);
+
+    void setPoints(PointKind kind, const std::vector<MeasuredPoint> &points);
+    const std::optional<DishFit> &fit() const { return fit_; }
+    const std::vector<MeasuredPoint> &points() const { return points_; }
+    QStringList resultLines() const;
+
+    QComboBox *kind;
+    QTableWidget *table;
+    QLineEdit *diameter;
+    QPushButton *openButton;
+    QPushButton *addRowButton;
+    QPushButton *pictureButton;
+    QPushButton *useButton;
+    QPlainTextEdit *result;
+    QWidget *picture;
+
+private:
+    void recompute();
+    void openCsv();
+    void savePicture();
+
+    Dialogs &dialogs_;
+    Use use_;
+    std::vector<MeasuredPoint> points_;
+    std::optional<DishFit> fit_;
+    bool filling_ = false;
+};
