@@ -82,3 +82,4 @@ Command existingCommand();
 Command gtCommand();
 Command logCommand();
 Command fitCommand();
+Command feedCommand();

@@ -43,8 +43,8 @@ private:
 
 CommandLine::CommandLine()
     : commands_{
-        designCommand(),   templateCommand(), profileCommand(), fluxCommand(),
-        existingCommand(), fitCommand(),      gtCommand(),      logCommand(),
+        designCommand(), templateCommand(), profileCommand(), fluxCommand(), existingCommand(),
+        feedCommand(),   fitCommand(),      gtCommand(),      logCommand(),
     }
 {}
 

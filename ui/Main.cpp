@@ -12,6 +12,7 @@
 #include "settings/stationsettings.h"
 #include "ui/dialogs.h"
 #include "ui/dishfitwindow.h"
+#include "ui/feedwindow.h"
 #include "ui/enterpressesbutton.h"
 #include "ui/fluxwindow.h"
 #include "ui/formlayout.h"
@@ -99,6 +100,7 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     eFd = form_->eFd;
     eStep = form_->eStep;
     bCalc1 = form_->bCalc1;
+    bFeed = form_->bFeed;
     Memo1 = form_->Memo1;
     bCopy = form_->bCopy;
     eDiameter2 = form_->eDiameter2;
@@ -156,6 +158,7 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     onClick(bSaveUrl, &TForm1::bSaveUrlClick);
     onClick(bStation, &TForm1::bStationClick);
     onClick(bFitPoints, &TForm1::bFitPointsClick);
+    onClick(bFeed, &TForm1::bFeedClick);
     onClick(bSeries, &TForm1::bSeriesClick);
     onClick(bLog, &TForm1::bLogClick);
     // A figure typed by hand has no source to name.
@@ -390,6 +393,22 @@ void TForm1::bFitPointsClick()
             guarded([this] { bCalc2Click(); });
         },
         this);
+    window->show();
+}
+
+void TForm1::bFeedClick()
+{
+    FeedWindow::Page page{
+        [this] {
+            FeedFields fields;
+            fields.fd = textOf(eFd);
+            fields.diameter = textOf(eDiameter);
+            fields.mhz = textOf(eFreq);
+            return fields;
+        },
+        [this](const std::string &efficiency) { eKouritsu->setText(QString::fromStdString(efficiency)); },
+    };
+    auto *window = new FeedWindow(dialogs_, std::move(page), this);
     window->show();
 }
 

@@ -54,6 +54,7 @@ public:
     QLineEdit *eFd = nullptr;
     QLineEdit *eStep = nullptr;
     QPushButton *bCalc1 = nullptr;
+    QPushButton *bFeed = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
     QPushButton *bCopy = nullptr;
     QLineEdit *eDiameter2 = nullptr;
@@ -122,6 +123,7 @@ private:
     void bSaveUrlClick();
     void bStationClick();
     void bFitPointsClick();
+    void bFeedClick();
     void bSeriesClick();
     void bLogClick();
     // Opens the series window, with the readings given or with none.

@@ -153,6 +153,14 @@ void TestCommandLine::statuses_data()
                                                    << "solar_radio_flux-2025-02-22.txt は x_mm,depth_mm か x_mm,y_mm,z_mm の表にしてください\n";
     QTest::newRow("fit: no points") << QStringList{"fit"} << kExitUsage << 0
                                     << "zorvan-calc: --points で測った点のファイルを指定してください（zorvan-calc --help を参照）\n";
+    QTest::newRow("feed") << QStringList{"feed", "--fd", "0.5", "--q", "4"} << kExitSuccess << 7 << "";
+    QTest::newRow("feed with its factors")
+        << QStringList{"feed", "--fd", "0.4", "--bw10", "70", "--diameter", "1200", "--blockage", "100", "--rms", "0.5",
+                       "--freq", "10368"}
+        << kExitSuccess << 9 << "";
+    QTest::newRow("feed: no feed") << QStringList{"feed", "--fd", "0.5"} << kExitUsage << 0
+                                   << "zorvan-calc: --q か --bw10 で一次放射器を指定してください（zorvan-calc --help を参照）\n";
+    QTest::newRow("feed: a bad q") << QStringList{"feed", "--q", "-1"} << kExitMessage << 0 << "q は正の数にしてください\n";
     QTest::newRow("unknown option") << QStringList{"design", "--colour", "red"} << kExitUsage << 0
                                     << "zorvan-calc: 不明なオプションです: '--colour'（zorvan-calc --help を参照）\n";
     QTest::newRow("missing value") << QStringList{"design", "--fd"} << kExitUsage << 0
@@ -207,6 +215,7 @@ void TestCommandLine::optionsAreFieldTexts_data()
     QTest::newRow("gt: the corrected G/T")
         << QStringList{"gt", "--dish", "3000", "--freq", "10368", "--time", "2025-02-16T10:00Z"}
         << "G/T с поправкой = 17.87  db/k";
+    QTest::newRow("feed: the best f/D") << QStringList{"feed", "--fd", "0.5", "--q", "4"} << "Лучшее f/D 0.498";
     QTest::newRow("help") << QStringList{"design", "--help"} << "使い方: zorvan-calc コマンド [--オプション 値]...";
     QTest::newRow("version") << QStringList{"--version"} << "zorvan-calc " ZORVAN_VERSION;
 }

@@ -1,0 +1,139 @@
+// The feed window.
+#include "ui/feedwindow.h"
+
+#include "render/feedcharts.h"
+#include "runtime/formatting.h"
+#include "ui/dialogs.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A picture of the window's feed, redrawn at any size; white while there is none.
+class FeedView : public QWidget
+{
+public:
+    FeedView(FeedWindow *window, void (*draw)(QPainter &, double, double, const QRectF &), const double &fd)
+        : QWidget(window),
+          window_(window),
+          draw_(draw),
+          fd_(fd)
+    {
+        setMinimumSize(320, 220);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        if (window_->result())
+            draw_(painter, window_->result()->q, fd_, rect());
+        else
+            painter.fillRect(rect(), Qt::white);
+    }
+
+private:
+    FeedWindow *window_;
+    void (*draw_)(QPainter &, double, double, const QRectF &);
+    const double &fd_;
+};
+
+} // namespace
+
+FeedWindow::FeedWindow(Dialogs &dialogs, Page page, QWidget *parent)
+    : QDialog(parent),
+      feedBy(new QComboBox(this)),
+      feedValue(new QLineEdit(QStringLiteral("4"), this)),
+      blockage(new QLineEdit(this)),
+      rms(new QLineEdit(this)),
+      report(new QPlainTextEdit(this)),
+      pattern(new FeedView(this, drawFeedPattern, fd_)),
+      curves(new FeedView(this, drawFeedEfficiencies, fd_)),
+      useButton(new QPushButton(QStringLiteral("В расчёт"), this)),
+      dialogs_(dialogs),
+      page_(std::move(page))
+{
+    setWindowTitle(QStringLiteral("Облучатель"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(820, 620);
+    feedBy->addItems({QStringLiteral("q (cos^q)"), QStringLiteral("Ширина по -10 дБ, гр")});
+    blockage->setPlaceholderText(QStringLiteral("нет"));
+    rms->setPlaceholderText(QStringLiteral("нет"));
+    report->setReadOnly(true);
+    report->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    auto *fields = new QFormLayout;
+    auto *feed = new QHBoxLayout;
+    feed->addWidget(feedBy);
+    feed->addWidget(feedValue, 1);
+    fields->addRow(QStringLiteral("Облучатель"), feed);
+    fields->addRow(QStringLiteral("Затенение, диаметр mm"), blockage);
+    fields->addRow(QStringLiteral("Ошибка поверхности (СКО), mm"), rms);
+    auto *top = new QHBoxLayout;
+    top->addLayout(fields, 1);
+    top->addWidget(report, 1);
+    auto *pictures = new QHBoxLayout;
+    pictures->addWidget(pattern, 1);
+    pictures->addWidget(curves, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(useButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(pictures, 1);
+    layout->addLayout(buttons);
+
+    for (QLineEdit *field : {feedValue, blockage, rms})
+        connect(field, &QLineEdit::textChanged, this, [this] { recompute(); });
+    connect(feedBy, &QComboBox::currentIndexChanged, this, [this] { recompute(); });
+    connect(useButton, &QPushButton::clicked, this, [this] {
+        if (!result_) {
+            dialogs_.showMessage(report->toPlainText());
+            return;
+        }
+        page_.use(fixedDecimals(result_->total * 100, 1));
+        close();
+    });
+    recompute();
+}
+
+QStringList FeedWindow::resultLines() const
+{
+    return report->toPlainText().split('\n');
+}
+
+void FeedWindow::recompute()
+{
+    FeedFields fields = page_.fields();
+    fields.byBeamwidth = feedBy->currentIndex() == 1;
+    (fields.byBeamwidth ? fields.bw10 : fields.q) = feedValue->text().trimmed().toStdString();
+    // The blockage needs the dish's diameter, the surface error the frequency; else neither.
+    fields.blockage = blockage->text().trimmed().toStdString();
+    if (fields.blockage.empty())
+        fields.diameter.clear();
+    fields.rms = rms->text().trimmed().toStdString();
+    if (fields.rms.empty())
+        fields.mhz.clear();
+    const Outcome<FeedResult> outcome = calculateFeed(fields);
+    result_.reset();
+    if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
+        report->setPlainText(QString::fromStdString(message->text));
+    } else {
+        result_ = std::get<FeedResult>(outcome);
+        fd_ = 1 / (4 * std::tan(result_->feed.halfAngle / 2));
+        QStringList lines;
+        for (const std::string &line : result_->lines)
+            lines << QString::fromStdString(line);
+        report->setPlainText(lines.join('\n'));
+    }
+    useButton->setEnabled(result_.has_value());
+    pattern->update();
+    curves->update();
+}

@@ -1,0 +1,50 @@
+// The window "Облучатель": the feed's pattern, its efficiencies at the page's f/D, the best
+// f/D, the further factors, and the total that belongs in the design page's efficiency.
+#pragma once
+
+#include "calc/feedefficiency.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class Dialogs;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class FeedWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The page's f/D, diameter and frequency texts as they stand, and where the total goes.
+    struct Page
+    {
+        std::function<FeedFields()> fields; // fd, diameter and mhz filled
+        std::function<void(const std::string &efficiency)> use;
+    };
+    FeedWindow(Dialogs &dialogs, Page page, QWidget *parent);
+
+    const std::optional<FeedResult> &result() const { return result_; }
+    QStringList resultLines() const;
+
+    QComboBox *feedBy; // q, or the −10 dB beamwidth
+    QLineEdit *feedValue;
+    QLineEdit *blockage;
+    QLineEdit *rms;
+    QPlainTextEdit *report;
+    QWidget *pattern;
+    QWidget *curves;
+    QPushButton *useButton;
+
+private:
+    void recompute();
+
+    Dialogs &dialogs_;
+    Page page_;
+    std::optional<FeedResult> result_;
+    double fd_ = 0;
+};
