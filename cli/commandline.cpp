@@ -11,6 +11,8 @@
 namespace {
 
 constexpr const char *kProgram = "zorvan-calc";
+constexpr const char *kExitStatuses = "0 成功、1 変換エラー、浮動小数点数の例外、ファイルやダウンロードや出力の失敗、"
+                                      "2 入力チェックのメッセージ、64 使い方の誤り";
 
 // Math-library errors do not stop a calculation; each is a line on standard error.
 class StreamMathErrorSink : public MathErrorSink
@@ -31,6 +33,7 @@ public:
 
 private:
     void printHelp(std::ostream &out) const;
+    void printManPage(std::ostream &out) const;
     // --help and --version, which answer whatever else is given.
     bool answersAlone(const std::string &argument, std::ostream &out) const;
     int usageError(std::ostream &err, const std::string &problem) const;
@@ -65,8 +68,46 @@ void CommandLine::printHelp(std::ostream &out) const
         << "  --help     この説明を表示します\n"
         << "  --version  版を表示します\n"
         << '\n'
-        << "終了コード: 0 成功、1 変換エラーまたは浮動小数点数の例外、2 入力チェックのメッセージ、"
-           "64 使い方の誤り\n";
+        << "終了コード: " << kExitStatuses << "\n";
+}
+
+// The manual page from the same table as the help, so that the two never differ.
+void CommandLine::printManPage(std::ostream &out) const
+{
+    const auto roff = [](std::string text) {
+        std::string escaped;
+        for (const char c : text)
+            escaped += c == '-' ? std::string("\\-") : c == '\\' ? std::string("\\e") : std::string(1, c);
+        return escaped;
+    };
+    out << ".TH ZORVAN-CALC 1 \"\" \"Zorvan " ZORVAN_VERSION "\" \"User Commands\"\n"
+        << ".SH NAME\nzorvan\\-calc \\- parabolic dish calculations for radio amateurs\n"
+        << ".SH SYNOPSIS\n";
+    for (const Command &command : commands_) {
+        for (const std::string &synopsis : command.synopses)
+            out << ".br\n\\fB" << kProgram << ' ' << command.name << "\\fR " << roff(synopsis) << '\n';
+    }
+    out << ".br\n\\fB" << kProgram << "\\fR \\-\\-help | \\-\\-version\n"
+        << ".SH DESCRIPTION\n"
+        << roff("値は入力欄の文字列としてそのまま読みます（空白も含む）。省略したオプションは入力欄の初期値です。")
+        << "\n.SH COMMANDS\n";
+    for (const Command &command : commands_) {
+        out << ".SS " << command.name << '\n' << roff(command.summary) << '\n';
+        for (const Option &option : command.options) {
+            out << ".TP\n\\fB\\-\\-" << roff(option.name) << "\\fR\n" << roff(option.meaning);
+            if (!option.flag)
+                out << roff("（初期値 \"" + *option.field + "\"）");
+            out << '\n';
+        }
+    }
+    out << ".SH EXIT STATUS\n"
+        << roff(kExitStatuses) << '\n'
+        << ".SH EXAMPLES\n.nf\n"
+        << roff("zorvan-calc design --freq 10368 --diameter 1200 --fd 0.4") << '\n'
+        << roff("zorvan-calc gt --locator KP20le --dish 3000 --freq 10368") << '\n'
+        << roff("zorvan-calc flux --freq 1296 --file 7day_rad.txt") << '\n'
+        << roff("zorvan-calc fit --points profile.csv --out fit.png") << '\n'
+        << ".fi\n";
 }
 
 int CommandLine::usageError(std::ostream &err, const std::string &problem) const
@@ -109,6 +150,11 @@ bool CommandLine::answersAlone(const std::string &argument, std::ostream &out) c
 {
     if (argument == "--help" || argument == "-h") {
         printHelp(out);
+        return true;
+    }
+    // For the build, which makes the manual page of it.
+    if (argument == "--man") {
+        printManPage(out);
         return true;
     }
     if (argument == "--version") {
