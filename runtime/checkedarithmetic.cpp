@@ -5,65 +5,79 @@
 #include "runtime/exceptions.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
 // A NaN out of non-NaN operands is an invalid operation; an infinity out of finite ones is
 // an overflow.
-Extended checked(long double a, long double b, long double result)
+Extended checked(const Extended &a, const Extended &b, const ExtendedFloat &result)
 {
-    if (std::isnan(result) && !std::isnan(a) && !std::isnan(b))
+    // A NaN operand gives its NaN, sign and all.
+    if (isNan(a.value()))
+        return a;
+    if (isNan(b.value()))
+        return b;
+    if (isNan(result))
         throw EInvalidOp();
-    if (std::isinf(result) && std::isfinite(a) && std::isfinite(b))
+    if (isInf(result) && isFinite(a.value()) && isFinite(b.value()))
         throw EOverflow();
     return result;
 }
 
-void requireOrdered(Extended a, Extended b)
+void requireOrdered(const Extended &a, const Extended &b)
 {
-    if (std::isnan(a.value()) || std::isnan(b.value()))
+    if (isNan(a.value()) || isNan(b.value()))
         throw EInvalidOp();
 }
 
 } // namespace
 
-Double::Double(Extended value) : value_(static_cast<double>(value.value()))
+Extended::Extended(long double value) : value_(value), negativeNan_(std::isnan(value) && std::signbit(value)) {}
+
+Double::Double(Extended value) : value_(toDouble(value.value()))
 {
-    if (std::isinf(value_) && !std::isinf(value.value()))
+    if (std::isnan(value_))
+        value_ = std::copysign(value_, value.negativeNan() ? -1.0 : 1.0);
+    if (std::isinf(value_) && !isInf(value.value()))
         throw EOverflow();
 }
 
 Extended operator+(Extended a, Extended b)
 {
-    return checked(a.value(), b.value(), a.value() + b.value());
+    return checked(a, b, ExtendedFloat(a.value() + b.value()));
 }
 
 Extended operator-(Extended a, Extended b)
 {
-    return checked(a.value(), b.value(), a.value() - b.value());
+    return checked(a, b, ExtendedFloat(a.value() - b.value()));
 }
 
 Extended operator*(Extended a, Extended b)
 {
-    return checked(a.value(), b.value(), a.value() * b.value());
+    return checked(a, b, ExtendedFloat(a.value() * b.value()));
 }
 
 Extended operator/(Extended a, Extended b)
 {
-    const long double x = a.value();
-    const long double y = b.value();
+    const ExtendedFloat &x = a.value();
+    const ExtendedFloat &y = b.value();
     // An infinity or a NaN divided by zero gives its infinity or NaN without a fault.
-    if (y == 0 && std::isfinite(x)) {
+    if (y == 0 && isFinite(x)) {
         if (x == 0)
             throw EInvalidOp();
         throw EZeroDivide();
     }
-    return checked(x, y, x / y);
+    return checked(a, b, ExtendedFloat(x / y));
 }
 
 Extended operator-(Extended a)
 {
-    return -a.value();
+    // Negation turns a NaN's sign, as the x87's FCHS does.
+    if (isNan(a.value()))
+        return Extended(a.negativeNan() ? std::numeric_limits<long double>::quiet_NaN()
+                                        : -std::numeric_limits<long double>::quiet_NaN());
+    return ExtendedFloat(-a.value());
 }
 
 bool operator==(Extended a, Extended b)

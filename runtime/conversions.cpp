@@ -129,8 +129,8 @@ double StrToFloat(const std::string &text)
     std::string normalized = digits.empty() ? std::string(1, '0') : std::move(digits);
     normalized += 'e';
     normalized += std::to_string(exponent - fractionDigits);
-    long double value = std::strtold(normalized.c_str(), nullptr);
-    if (std::isinf(value))
+    ExtendedFloat value = extendedFromDecimal(normalized);
+    if (isInf(value))
         notAFloat(text);
     if (negative)
         value = -value;
