@@ -3,10 +3,11 @@
 
 #include "calc/textfile.h"
 #include "render/dishfitdrawing.h"
-#include "render/drawingformat.h"
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 #include "ui/dialogs.h"
+#include "ui/drawingfiledialog.h"
+#include "ui/pictureview.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -27,25 +28,6 @@ QString text(const std::string &s)
     return QString::fromStdString(s);
 }
 
-class FitView : public QWidget
-{
-public:
-    explicit FitView(DishFitWindow *window) : QWidget(window), window_(window) { setMinimumHeight(220); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        if (window_->fit())
-            drawDishFit(painter, *window_->fit(), window_->points(), rect());
-        else
-            painter.fillRect(rect(), Qt::white);
-    }
-
-private:
-    DishFitWindow *window_;
-};
-
 } // namespace
 
 DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, QWidget *parent)
@@ -58,7 +40,15 @@ DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, QWidget *parent)
       pictureButton(new QPushButton(QStringLiteral("Сохранить рисунок…"), this)),
       useButton(new QPushButton(QStringLiteral("В расчёт"), this)),
       result(new QPlainTextEdit(this)),
-      picture(new FitView(this)),
+      picture(new PictureView(
+          this,
+          [this](QPainter &painter, const QRectF &target) {
+              if (fit_)
+                  drawDishFit(painter, *fit_, points_, target);
+              else
+                  painter.fillRect(target, Qt::white);
+          },
+          QSize(320, 220))),
       dialogs_(dialogs),
       use_(std::move(use))
 {
@@ -214,20 +204,15 @@ void DishFitWindow::savePicture()
 {
     if (!fit_)
         return;
-    const QString png = QStringLiteral("PNG (*.png)");
-    const QString svg = QStringLiteral("SVG (*.svg)");
-    QString filter = png;
-    const QString path = dialogs_.askSaveFileName(QStringLiteral("Сохранить рисунок"), QStringLiteral("dish-fit.png"),
-                                                  {png, svg}, filter);
-    if (path.isEmpty())
+    const std::optional<DrawingFile> file
+        = askDrawingFile(dialogs_, QStringLiteral("Сохранить рисунок"), QStringLiteral("dish-fit.png"));
+    if (!file)
         return;
-    const bool asSvg = filter == svg || drawingFormatOf(path.toStdString()) == DrawingFormat::Svg;
-    const QString file = QString::fromStdString(withExtension(path.toStdString(), asSvg ? "svg" : "png"));
     try {
-        if (asSvg)
-            writeDishFitSvg(*fit_, points_, file, QSize(960, 560));
+        if (file->format == DrawingFormat::Svg)
+            writeDishFitSvg(*fit_, points_, file->path, QSize(960, 560));
         else
-            writeDishFitPng(*fit_, points_, file, QSize(960, 560));
+            writeDishFitPng(*fit_, points_, file->path, QSize(960, 560));
     } catch (const Exception &error) {
         dialogs_.showError(text(defaultErrorText(error)));
     }

@@ -4,6 +4,7 @@
 #include "render/feedcharts.h"
 #include "runtime/formatting.h"
 #include "ui/dialogs.h"
+#include "ui/pictureview.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -14,39 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// A picture of the window's feed, redrawn at any size; white while there is none.
-class FeedView : public QWidget
-{
-public:
-    FeedView(FeedWindow *window, void (*draw)(QPainter &, double, double, const QRectF &), const double &fd)
-        : QWidget(window),
-          window_(window),
-          draw_(draw),
-          fd_(fd)
-    {
-        setMinimumSize(320, 220);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        if (window_->result())
-            draw_(painter, window_->result()->q, fd_, rect());
-        else
-            painter.fillRect(rect(), Qt::white);
-    }
-
-private:
-    FeedWindow *window_;
-    void (*draw_)(QPainter &, double, double, const QRectF &);
-    const double &fd_;
-};
-
-} // namespace
-
 FeedWindow::FeedWindow(Dialogs &dialogs, Page page, QWidget *parent)
     : QDialog(parent),
       feedBy(new QComboBox(this)),
@@ -54,8 +22,12 @@ FeedWindow::FeedWindow(Dialogs &dialogs, Page page, QWidget *parent)
       blockage(new QLineEdit(this)),
       rms(new QLineEdit(this)),
       report(new QPlainTextEdit(this)),
-      pattern(new FeedView(this, drawFeedPattern, fd_)),
-      curves(new FeedView(this, drawFeedEfficiencies, fd_)),
+      pattern(new PictureView(
+          this, [this](QPainter &painter, const QRectF &target) { draw(painter, target, drawFeedPattern); },
+          QSize(320, 220))),
+      curves(new PictureView(
+          this, [this](QPainter &painter, const QRectF &target) { draw(painter, target, drawFeedEfficiencies); },
+          QSize(320, 220))),
       useButton(new QPushButton(QStringLiteral("В расчёт"), this)),
       dialogs_(dialogs),
       page_(std::move(page))
@@ -102,6 +74,15 @@ FeedWindow::FeedWindow(Dialogs &dialogs, Page page, QWidget *parent)
         close();
     });
     recompute();
+}
+
+void FeedWindow::draw(QPainter &painter, const QRectF &target,
+                      void (*picture)(QPainter &, double, double, const QRectF &))
+{
+    if (result_)
+        picture(painter, result_->q, fd_, target);
+    else
+        painter.fillRect(target, Qt::white);
 }
 
 QStringList FeedWindow::resultLines() const

@@ -5,6 +5,7 @@
 #include "calc/feedefficiency.h"
 
 #include <QDialog>
+#include <QRectF>
 
 #include <functional>
 #include <optional>
@@ -12,6 +13,7 @@
 class Dialogs;
 class QComboBox;
 class QLineEdit;
+class QPainter;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -42,6 +44,7 @@ public:
 
 private:
     void recompute();
+    void draw(QPainter &painter, const QRectF &target, void (*picture)(QPainter &, double, double, const QRectF &));
 
     Dialogs &dialogs_;
     Page page_;

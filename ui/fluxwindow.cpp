@@ -7,6 +7,7 @@
 #include "render/fluxchart.h"
 #include "runtime/formatting.h"
 #include "ui/dialogs.h"
+#include "ui/pictureview.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -31,29 +32,6 @@ QString text(const std::string &s)
 // The whole number "Подставить" puts into the flux field; not set where there is none.
 constexpr int kInsertableRole = Qt::UserRole + 1;
 
-// The spectrum of the window's day, redrawn at any size.
-class SpectrumView : public QWidget
-{
-public:
-    explicit SpectrumView(FluxWindow *window) : QWidget(window), window_(window) { setMinimumHeight(180); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        const int day = window_->dayIndex();
-        if (day < 0) {
-            painter.fillRect(rect(), Qt::white);
-            return;
-        }
-        drawFluxSpectrum(painter, window_->list(), window_->list().days[std::size_t(day)],
-                         window_->selectedObservatory(), window_->mhz(), rect());
-    }
-
-private:
-    FluxWindow *window_;
-};
-
 } // namespace
 
 FluxWindow::FluxWindow(Dialogs &dialogs, QString address, double mhz, Insert insert, QWidget *parent, int timeoutMs)
@@ -65,7 +43,16 @@ FluxWindow::FluxWindow(Dialogs &dialogs, QString address, double mhz, Insert ins
       progress(new QProgressBar(this)),
       days(new QComboBox(this)),
       table(new QTableWidget(0, 5, this)),
-      spectrum(new SpectrumView(this)),
+      spectrum(new PictureView(
+          this,
+          [this](QPainter &painter, const QRectF &target) {
+              const int day = dayIndex();
+              if (day < 0)
+                  painter.fillRect(target, Qt::white);
+              else
+                  drawFluxSpectrum(painter, list_, list_.days[std::size_t(day)], selectedObservatory(), mhz_, target);
+          },
+          QSize(0, 180))),
       dialogs_(dialogs),
       address_(std::move(address)),
       mhz_(mhz),

@@ -8,6 +8,8 @@
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
 #include "ui/dialogs.h"
+#include "ui/drawingfiledialog.h"
+#include "ui/pictureview.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -42,29 +44,18 @@ std::vector<GtHistoryPoint> historyOf(const std::vector<LogRecord> &records)
     return points;
 }
 
-class HistoryView : public QWidget
-{
-public:
-    explicit HistoryView(LogWindow *window) : QWidget(window), window_(window) { setMinimumHeight(200); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        drawGtHistory(painter, historyOf(window_->shown()), window_->chartTitle(), rect());
-    }
-
-private:
-    LogWindow *window_;
-};
-
 } // namespace
 
 LogWindow::LogWindow(Dialogs &dialogs, Open open, QWidget *parent)
     : QDialog(parent),
       bands(new QComboBox(this)),
       table(new QTableWidget(0, 7, this)),
-      chart(new HistoryView(this)),
+      chart(new PictureView(
+          this,
+          [this](QPainter &painter, const QRectF &target) {
+              drawGtHistory(painter, historyOf(shown_), chartTitle(), target);
+          },
+          QSize(320, 200))),
       openButton(new QPushButton(QStringLiteral("Открыть в серии"), this)),
       deleteButton(new QPushButton(QStringLiteral("Удалить"), this)),
       exportButton(new QPushButton(QStringLiteral("Экспорт CSV…"), this)),
@@ -208,20 +199,15 @@ void LogWindow::exportCsv()
 
 void LogWindow::saveChart()
 {
-    const QString png = QStringLiteral("PNG (*.png)");
-    const QString svg = QStringLiteral("SVG (*.svg)");
-    QString filter = png;
-    const QString path = dialogs_.askSaveFileName(QStringLiteral("Сохранить график"), QStringLiteral("gt-history.png"),
-                                                  {png, svg}, filter);
-    if (path.isEmpty())
+    const std::optional<DrawingFile> file
+        = askDrawingFile(dialogs_, QStringLiteral("Сохранить график"), QStringLiteral("gt-history.png"));
+    if (!file)
         return;
-    const bool asSvg = filter == svg || drawingFormatOf(path.toStdString()) == DrawingFormat::Svg;
-    const QString file = QString::fromStdString(withExtension(path.toStdString(), asSvg ? "svg" : "png"));
     try {
-        if (asSvg)
-            writeGtHistorySvg(historyOf(shown_), chartTitle(), file, QSize(900, 500));
+        if (file->format == DrawingFormat::Svg)
+            writeGtHistorySvg(historyOf(shown_), chartTitle(), file->path, QSize(900, 500));
         else
-            writeGtHistoryPng(historyOf(shown_), chartTitle(), file, QSize(900, 500));
+            writeGtHistoryPng(historyOf(shown_), chartTitle(), file->path, QSize(900, 500));
     } catch (const Exception &error) {
         dialogs_.showError(text(defaultErrorText(error)));
     }
