@@ -4,6 +4,7 @@
 
 #include "calc/sunposition.h"
 #include "runtime/exceptions.h"
+#include "runtime/xdgfolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +16,6 @@
 #include <QVariant>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -63,15 +63,7 @@ QString text(const std::string &s)
 
 std::string measurementLogPath()
 {
-    namespace fs = std::filesystem;
-    fs::path base;
-    if (const char *data = std::getenv("XDG_DATA_HOME"); data && fs::path(data).is_absolute())
-        base = data;
-    else if (const char *home = std::getenv("HOME"); home && *home)
-        base = fs::path(home) / ".local" / "share";
-    else
-        base = ".local/share";
-    return (base / "zorvan" / "measurements.sqlite").string();
+    return (std::filesystem::path(zorvanFolder("XDG_DATA_HOME", ".local/share")) / "measurements.sqlite").string();
 }
 
 MeasurementLog::MeasurementLog(const std::string &path)

@@ -1,19 +1,11 @@
 // The settings file's place after the XDG base directory rules.
 #include "settings/settingslocation.h"
 
-#include <cstdlib>
+#include "runtime/xdgfolder.h"
+
 #include <filesystem>
 
 std::string settingsFilePath(const std::string &fileName)
 {
-    namespace fs = std::filesystem;
-    fs::path base;
-    // A relative XDG_CONFIG_HOME is to be ignored.
-    if (const char *config = std::getenv("XDG_CONFIG_HOME"); config && fs::path(config).is_absolute())
-        base = config;
-    else if (const char *home = std::getenv("HOME"); home && *home)
-        base = fs::path(home) / ".config";
-    else
-        base = ".config";
-    return (base / "zorvan" / fileName).string();
+    return (std::filesystem::path(zorvanFolder("XDG_CONFIG_HOME", ".config")) / fileName).string();
 }
