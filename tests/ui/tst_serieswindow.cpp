@@ -7,6 +7,8 @@
 #include "ui/logwindow.h"
 #include "ui/serieswindow.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -92,6 +94,10 @@ void TestSeriesWindow::readingsAndTheResult()
     series->addButton->click();
     QCOMPARE(series->readings().back().volts, false);
     QVERIFY(series->reportLines().filter("(95 %, n = 3)").size() == 1);
+
+    // Copied whole, each line ending in CR LF.
+    series->copyButton->click();
+    QCOMPARE(QApplication::clipboard()->text(), series->reportLines().join("\r\n") + "\r\n");
     QCOMPARE(dialogs_.shown, QStringList());
 }
 
