@@ -6,6 +6,7 @@
 #include "runtime/formatting.h"
 
 #include <array>
+#include <iterator>
 
 namespace {
 
@@ -67,8 +68,8 @@ Outcome<ReportLines> DesignCalculation::run(const DesignFields &fields, const Ma
         " ",
         "Ребро(x,y) mm",
     };
-    const ReportLines ribList = MakeRibTable();
-    report.insert(report.end(), ribList.begin(), ribList.end());
+    ReportLines ribList = MakeRibTable();
+    report.insert(report.end(), std::make_move_iterator(ribList.begin()), std::make_move_iterator(ribList.end()));
     CalcRibLength(math);
     report.push_back(fillIn("Длина ребра %.2f mm", ribLength.value()));
     return report;

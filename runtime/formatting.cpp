@@ -26,10 +26,11 @@ std::string fixedDecimals(double value, int decimals)
         return std::signbit(value) ? "-INF" : "+INF";
     if (std::isnan(value))
         return std::signbit(value) ? "-NAN" : "+NAN";
-    // A sign, 309 digits of the largest double, the point and up to nine decimals.
+    // A sign, 309 digits of the largest double, the point and up to nine decimals. to_chars
+    // rounds the exact binary value as "%.*f" does, ties to even, and is much faster.
     char text[330];
-    const int length = std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return std::string(text, static_cast<std::size_t>(length));
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return std::string(text, static_cast<std::size_t>(result.ptr - text));
 }
 
 std::string twoDecimals(double value)

@@ -1,5 +1,5 @@
-// Number formatting through the C library, as "%.2f" and "%d" print, and the filling in of
-// a report line's format text.
+// Number formatting through the C++ library's to_chars, which prints as "%.2f" and "%d" do,
+// and the filling in of a report line's format text.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,11 @@
 #include "runtime/formatting.h"
 #include "testsupport.h"
 
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -14,6 +19,8 @@ private slots:
     void twoDecimals_data();
     void twoDecimals();
     void formatText();
+    void sameAsPrintf_data();
+    void sameAsPrintf();
 };
 
 void TestFormatting::twoDecimals_data()
@@ -55,6 +62,43 @@ void TestFormatting::formatText()
     // A typed text is taken as it is, however long and whatever it holds.
     const std::string typed = std::string(300, '9') + " %d %s";
     QCOMPARE(fillIn("Шум Солнца = %s db ", typed), "Шум Солнца = " + typed + " db ");
+}
+
+void TestFormatting::sameAsPrintf_data()
+{
+    QTest::addColumn<int>("decimals");
+    QTest::newRow("two decimals") << 2;
+    QTest::newRow("one decimal") << 1;
+    QTest::newRow("three decimals") << 3;
+    QTest::newRow("none") << 0;
+}
+
+void TestFormatting::sameAsPrintf()
+{
+    // Exact ties, near-ties on either side, and values of every size from a fixed seed; each
+    // printed as the C library's "%.*f" prints it.
+    QFETCH(int, decimals);
+    std::vector<double> values{0.125, 0.375, 2.5, 3.5, -0.125, 1.005, 2.675, 0.045, 1e22, 5e-324, 1500.0, 374.999999999};
+    for (const double tie : {0.125, 0.625, 1.5, 1499.995, 18749.995}) {
+        values.push_back(std::nextafter(tie, 0.0));
+        values.push_back(std::nextafter(tie, 1e300));
+    }
+    std::mt19937_64 generator(20251222);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-12, 12);
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(mantissa(generator) * std::pow(10.0, exponent(generator)));
+    // Every row of a fine rib table, as the design report prints them.
+    for (int i = 0; i <= 15000; ++i) {
+        const double x = i * 0.1;
+        values.push_back(x);
+        values.push_back(x * x / 6000);
+    }
+    for (const double value : values) {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%.*f", decimals, value);
+        QCOMPARE(fixedDecimals(value, decimals), std::string(expected));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestFormatting)
