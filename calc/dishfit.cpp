@@ -119,6 +119,18 @@ Outcome<DishFit> fitDish(PointKind kind, const std::vector<MeasuredPoint> &point
     return fit;
 }
 
+std::optional<CheckMessage> readFitDiameter(const std::string &text, double &mm)
+{
+    mm = 0;
+    if (text.empty())
+        return std::nullopt;
+    const std::optional<double> value = positiveFloat(text);
+    if (!value)
+        return CheckMessage{"直径は mm で正の数を入れてください"};
+    mm = *value;
+    return std::nullopt;
+}
+
 Outcome<PointTable> readPointsCsv(const std::string &text, const std::string &fileName)
 {
     PointTable table;

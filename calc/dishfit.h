@@ -55,6 +55,10 @@ double ruzeLossDb(double rmsMm, double mhz);
 // points' own.
 Outcome<DishFit> fitDish(PointKind kind, const std::vector<MeasuredPoint> &points, double diameter = 0);
 
+// The rim diameter a user gives the fit: empty for the points' own (0), else a positive
+// number of mm; the message, or nothing.
+std::optional<CheckMessage> readFitDiameter(const std::string &text, double &mm);
+
 // Points from CSV: a header "x_mm,depth_mm" or "x_mm,y_mm,z_mm" (or none, by the count of
 // columns), then one point a row; the message names the row that cannot be read.
 struct PointTable

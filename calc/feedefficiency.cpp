@@ -26,13 +26,10 @@ template <typename F> double integrate(F f, double a, double b)
 
 std::optional<CheckMessage> readPositive(const std::string &text, double &value, const char *message)
 {
-    try {
-        value = StrToFloat(text);
-    } catch (const Exception &) {
+    const std::optional<double> read = positiveFloat(text);
+    if (!read)
         return CheckMessage{message};
-    }
-    if (!(value > 0) || !std::isfinite(value))
-        return CheckMessage{message};
+    value = *read;
     return std::nullopt;
 }
 
@@ -121,6 +118,7 @@ Outcome<FeedResult> calculateFeed(const FeedFields &fields)
             return CheckMessage{"cos^q の一次放射器の -10 dB ビーム幅は 180° より狭くなります"};
         result.q = qOfBeamwidth(beamwidth);
     }
+    result.fd = fd;
     result.feed = feedEfficiency(result.q, fd);
     result.bestFd = bestFd(result.q);
     result.best = feedEfficiency(result.q, result.bestFd);

@@ -46,6 +46,7 @@ struct FeedFields
 struct FeedResult
 {
     double q = 0;
+    double fd = 0;
     FeedEfficiency feed;
     double bestFd = 0;
     FeedEfficiency best;

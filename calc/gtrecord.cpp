@@ -3,7 +3,6 @@
 
 #include "calc/sunposition.h"
 #include "runtime/conversions.h"
-#include "runtime/exceptions.h"
 #include "runtime/formatting.h"
 
 #include <cmath>
@@ -31,15 +30,9 @@ std::optional<CheckMessage> readDishDiameter(const std::string &text, std::optio
     mm.reset();
     if (text.empty())
         return std::nullopt;
-    const CheckMessage bad{"パラボラの直径は mm で正の数を入れてください（例: 3000）"};
-    double value = 0;
-    try {
-        value = StrToFloat(text);
-    } catch (const Exception &) {
-        return bad;
-    }
-    if (!(value > 0) || value > 1e6)
-        return bad;
+    const std::optional<double> value = positiveFloat(text);
+    if (!value || *value > 1e6)
+        return CheckMessage{"パラボラの直径は mm で正の数を入れてください（例: 3000）"};
     mm = value;
     return std::nullopt;
 }

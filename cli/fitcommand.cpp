@@ -5,7 +5,6 @@
 #include "calc/textfile.h"
 #include "render/dishfitdrawing.h"
 #include "render/guisession.h"
-#include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 
 #include <QSize>
@@ -39,15 +38,8 @@ Command fitCommand()
     };
     command.calculate = [state](CommandRun &run) -> Outcome<ReportLines> {
         double diameter = 0;
-        if (run.isGiven("diameter")) {
-            try {
-                diameter = StrToFloat(state->diameter);
-            } catch (const Exception &) {
-                diameter = -1;
-            }
-            if (!(diameter > 0))
-                return CheckMessage{"直径は mm で正の数を入れてください"};
-        }
+        if (std::optional<CheckMessage> problem = readFitDiameter(state->diameter, diameter))
+            return *problem;
         FileText file = readTextFile(state->points, 1024 * 1024);
         if (file.failure)
             throw Exception(*file.failure);

@@ -104,13 +104,13 @@ MeasurementLog::MeasurementLog(const std::string &path)
         if (pragma("PRAGMA user_version").toInt() > kSchemaVersion)
             throw Exception("測定記録 " + name_ + " はこの版より新しい Zorvan のものです");
     } else {
-        check(query.exec(QStringLiteral("PRAGMA journal_mode=WAL")), "");
-        check(query.exec(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId)), "");
+        check(query.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
+        check(query.exec(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId)));
     }
-    check(query.exec(QStringLiteral("PRAGMA foreign_keys=ON")), "");
+    check(query.exec(QStringLiteral("PRAGMA foreign_keys=ON")));
 
     // The upgrade to this version, in one transaction: all of it or none.
-    check(query.exec(QStringLiteral("BEGIN IMMEDIATE")), "");
+    check(query.exec(QStringLiteral("BEGIN IMMEDIATE")));
     const int version = pragma("PRAGMA user_version").toInt();
     for (int step = version; step < kSchemaVersion; ++step) {
         for (const char *sql : kMigrations[step]) {
@@ -120,8 +120,8 @@ MeasurementLog::MeasurementLog(const std::string &path)
             }
         }
     }
-    check(query.exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion)), "");
-    check(query.exec(QStringLiteral("COMMIT")), "");
+    check(query.exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion)));
+    check(query.exec(QStringLiteral("COMMIT")));
 }
 
 MeasurementLog::~MeasurementLog()
@@ -133,7 +133,7 @@ MeasurementLog::~MeasurementLog()
     QSqlDatabase::removeDatabase(text(connection_));
 }
 
-void MeasurementLog::check(bool done, const char *) const
+void MeasurementLog::check(bool done) const
 {
     if (!done)
         throw Exception("測定記録 " + name_ + " に書き込めません");
@@ -143,10 +143,10 @@ long long MeasurementLog::save(const LogRecord &record)
 {
     QSqlDatabase db = QSqlDatabase::database(text(connection_));
     QSqlQuery query(db);
-    check(query.exec(QStringLiteral("BEGIN IMMEDIATE")), "");
+    check(query.exec(QStringLiteral("BEGIN IMMEDIATE")));
     const auto fail = [&] {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        check(false, "");
+        check(false);
     };
     query.prepare(QStringLiteral(
         "INSERT INTO measurement (time_utc, locator, sun_el, sun_az, mhz, flux, flux_source, n, mean_y, sun_db,"
@@ -233,7 +233,7 @@ void MeasurementLog::remove(long long id)
     QSqlQuery query(db);
     query.prepare(QStringLiteral("DELETE FROM measurement WHERE id = ?"));
     query.addBindValue(id);
-    check(query.exec(), "");
+    check(query.exec());
 }
 
 LogRecord logRecordOf(const SeriesResult &series, const std::vector<SeriesReading> &readings, const GtRecord &record)

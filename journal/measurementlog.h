@@ -50,7 +50,8 @@ public:
     static constexpr int kSchemaVersion = 2;
 
 private:
-    void check(bool done, const char *what) const;
+    // Exception "… に書き込めません" unless the step was done.
+    void check(bool done) const;
 
     std::string name_; // the file's name, for messages
     std::string connection_;

@@ -137,6 +137,16 @@ double StrToFloat(const std::string &text)
     return Double(Extended(value)).value();
 }
 
+std::optional<double> positiveFloat(const std::string &text)
+{
+    try {
+        const double value = StrToFloat(text);
+        return value > 0 ? std::optional<double>(value) : std::nullopt;
+    } catch (const Exception &) {
+        return std::nullopt;
+    }
+}
+
 std::int32_t StrToInt(const std::string &text)
 {
     const std::size_t n = text.size();

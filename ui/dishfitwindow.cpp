@@ -153,13 +153,10 @@ void DishFitWindow::recompute()
                                       : MeasuredPoint{numbers[0], 0, numbers[1]});
     }
     double entered = 0;
-    if (!problem && !diameter->text().trimmed().isEmpty()) {
-        try {
-            entered = StrToFloat(diameter->text().trimmed().toStdString());
-        } catch (const Exception &) {
-        }
-        if (!(entered > 0))
-            problem = "直径は mm で正の数を入れてください";
+    if (!problem) {
+        if (const std::optional<CheckMessage> wrong
+            = readFitDiameter(diameter->text().trimmed().toStdString(), entered))
+            problem = wrong->text;
     }
     if (!problem) {
         const Outcome<DishFit> outcome = fitDish(surface ? PointKind::Surface : PointKind::Profile, points_, entered);

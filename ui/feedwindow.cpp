@@ -80,7 +80,7 @@ void FeedWindow::draw(QPainter &painter, const QRectF &target,
                       void (*picture)(QPainter &, double, double, const QRectF &))
 {
     if (result_)
-        picture(painter, result_->q, fd_, target);
+        picture(painter, result_->q, result_->fd, target);
     else
         painter.fillRect(target, Qt::white);
 }
@@ -108,7 +108,6 @@ void FeedWindow::recompute()
         report->setPlainText(QString::fromStdString(message->text));
     } else {
         result_ = std::get<FeedResult>(outcome);
-        fd_ = 1 / (4 * std::tan(result_->feed.halfAngle / 2));
         QStringList lines;
         for (const std::string &line : result_->lines)
             lines << QString::fromStdString(line);

@@ -49,5 +49,4 @@ private:
     Dialogs &dialogs_;
     Page page_;
     std::optional<FeedResult> result_;
-    double fd_ = 0;
 };
