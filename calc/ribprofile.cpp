@@ -11,7 +11,13 @@ constexpr int kLengthSegments = 2000;
 
 std::string ribRow(const RibPoint &point)
 {
-    return twoDecimals(point.x.value()) + " , " + twoDecimals(point.y.value()) + " ";
+    std::string row;
+    row.reserve(24);
+    appendFixedDecimals(row, point.x.value(), 2);
+    row += " , ";
+    appendFixedDecimals(row, point.y.value(), 2);
+    row += ' ';
+    return row;
 }
 
 } // namespace
@@ -39,8 +45,10 @@ std::vector<RibPoint> ribTablePoints(Double diameter, Double fd, Double step)
 
 ReportLines DesignCalculation::MakeRibTable() const
 {
+    const std::vector<RibPoint> points = ribTablePoints(diameter, fd, step);
     ReportLines rows;
-    for (const RibPoint &point : ribTablePoints(diameter, fd, step))
+    rows.reserve(points.size());
+    for (const RibPoint &point : points)
         rows.push_back(ribRow(point));
     return rows;
 }

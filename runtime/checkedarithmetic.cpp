@@ -33,8 +33,6 @@ void requireOrdered(const Extended &a, const Extended &b)
 
 } // namespace
 
-Extended::Extended(long double value) : value_(value), negativeNan_(std::isnan(value) && std::signbit(value)) {}
-
 Double::Double(Extended value) : value_(toDouble(value.value()))
 {
     if (std::isnan(value_))

@@ -9,6 +9,7 @@
 
 #include "runtime/extendedfloat.h"
 
+#include <cmath>
 #include <utility>
 
 class Double;
@@ -16,7 +17,7 @@ class Double;
 class Extended
 {
 public:
-    Extended(long double value);
+    Extended(long double value) : value_(value), negativeNan_(std::isnan(value) && std::signbit(value)) {}
 #ifdef ZORVAN_EXTENDED_IN_SOFTWARE
     Extended(ExtendedFloat value) : value_(std::move(value)) {}
 #endif

@@ -40,24 +40,4 @@ ExtendedFloat extendedFromDecimal(const std::string &digitsAndExponent)
     return std::strtold(digitsAndExponent.c_str(), nullptr);
 }
 
-double toDouble(const ExtendedFloat &value)
-{
-    return static_cast<double>(value);
-}
-
-bool isNan(const ExtendedFloat &value)
-{
-    return std::isnan(value);
-}
-
-bool isInf(const ExtendedFloat &value)
-{
-    return std::isinf(value);
-}
-
-bool isFinite(const ExtendedFloat &value)
-{
-    return std::isfinite(value);
-}
-
 #endif

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cfloat>
+#include <cmath>
 #include <string>
 
 #if defined(ZORVAN_SOFT_EXTENDED) || !(LDBL_MANT_DIG == 64)
@@ -21,7 +22,27 @@ using ExtendedFloat = long double;
 // "digits" "e" "exponent" (no point, no sign) rounded once to the type.
 ExtendedFloat extendedFromDecimal(const std::string &digitsAndExponent);
 
+#ifdef ZORVAN_EXTENDED_IN_SOFTWARE
 double toDouble(const ExtendedFloat &value);
 bool isNan(const ExtendedFloat &value);
 bool isInf(const ExtendedFloat &value);
 bool isFinite(const ExtendedFloat &value);
+#else
+// Inline: every checked operation asks them, a hundred thousand times for a fine rib table.
+inline double toDouble(const ExtendedFloat &value)
+{
+    return static_cast<double>(value);
+}
+inline bool isNan(const ExtendedFloat &value)
+{
+    return std::isnan(value);
+}
+inline bool isInf(const ExtendedFloat &value)
+{
+    return std::isinf(value);
+}
+inline bool isFinite(const ExtendedFloat &value)
+{
+    return std::isfinite(value);
+}
+#endif

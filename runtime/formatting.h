@@ -9,6 +9,8 @@
 // The exact binary value rounded to the given number of decimals (0 to 9), ties to even
 // ("0.12" for 0.125 with two); "+INF", "-INF", "+NAN", "-NAN" after the sign bit.
 std::string fixedDecimals(double value, int decimals);
+// The same put at the end of the line, for rows made by the thousand.
+void appendFixedDecimals(std::string &line, double value, int decimals);
 
 // As "%.2f" prints.
 std::string twoDecimals(double value);

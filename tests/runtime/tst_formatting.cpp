@@ -71,6 +71,8 @@ void TestFormatting::sameAsPrintf_data()
     QTest::newRow("one decimal") << 1;
     QTest::newRow("three decimals") << 3;
     QTest::newRow("none") << 0;
+    QTest::newRow("four decimals") << 4;
+    QTest::newRow("five decimals") << 5;
 }
 
 void TestFormatting::sameAsPrintf()
@@ -78,14 +80,21 @@ void TestFormatting::sameAsPrintf()
     // Exact ties, near-ties on either side, and values of every size from a fixed seed; each
     // printed as the C library's "%.*f" prints it.
     QFETCH(int, decimals);
-    std::vector<double> values{0.125, 0.375, 2.5, 3.5, -0.125, 1.005, 2.675, 0.045, 1e22, 5e-324, 1500.0, 374.999999999};
+    std::vector<double> values{0.125, 0.375, 2.5, 3.5,   -0.125, 1.005, 2.675, 0.045, 1e22, 5e-324, 1500.0,
+                               374.999999999, 0.0, -0.0, -0.001, 0.5, 0.05, 0.005, 5e-5, 2.2250738585072014e-308};
+    // Where the scaled value stops fitting in 64 bits, on either side.
+    for (double boundary = 9.223372036854775807e18; boundary > 1e13; boundary /= 10) {
+        values.push_back(boundary);
+        values.push_back(std::nextafter(boundary, 0.0));
+        values.push_back(-std::nextafter(boundary, 1e300));
+    }
     for (const double tie : {0.125, 0.625, 1.5, 1499.995, 18749.995}) {
         values.push_back(std::nextafter(tie, 0.0));
         values.push_back(std::nextafter(tie, 1e300));
     }
     std::mt19937_64 generator(20251222);
     std::uniform_real_distribution<double> mantissa(-10, 10);
-    std::uniform_int_distribution<int> exponent(-12, 12);
+    std::uniform_int_distribution<int> exponent(-12, 20);
     for (int i = 0; i < 20000; ++i)
         values.push_back(mantissa(generator) * std::pow(10.0, exponent(generator)));
     // Every row of a fine rib table, as the design report prints them.
