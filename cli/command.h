@@ -4,8 +4,9 @@
 #pragma once
 
 #include "calc/design.h"
+#include "cli/commandoutputs.h"
 #include "calc/outcome.h"
-#include "render/drawingformat.h"
+#include "runtime/drawingformat.h"
 #include "runtime/mathlibrary.h"
 
 #include <functional>
@@ -27,8 +28,9 @@ struct Option
 struct CommandRun
 {
     const MathLibrary &math;
-    const std::set<std::string> &given; // the options given on the command line
-    std::string lineEnd = "\n";         // a command may choose CR LF for its lines
+    const std::set<std::string> &given;  // the options given on the command line
+    const CommandOutputsSource &outputs; // for the commands that draw, download or keep the log
+    std::string lineEnd = "\n";          // a command may choose CR LF for its lines
 
     bool isGiven(const std::string &option) const { return given.count(option) != 0; }
 };

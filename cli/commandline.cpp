@@ -28,7 +28,7 @@ private:
 class CommandLine
 {
 public:
-    CommandLine();
+    explicit CommandLine(const CommandOutputsSource &outputs);
     int run(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err);
 
 private:
@@ -40,15 +40,17 @@ private:
     const Command *findCommand(const std::string &name) const;
     int calculate(const Command &command, std::ostream &out, std::ostream &err);
 
+    const CommandOutputsSource &outputs_;
     std::vector<Command> commands_;
     std::set<std::string> given_;
 };
 
-CommandLine::CommandLine()
-    : commands_{
-        designCommand(), templateCommand(), profileCommand(), fluxCommand(), existingCommand(),
-        feedCommand(),   fitCommand(),      gtCommand(),      logCommand(),
-    }
+CommandLine::CommandLine(const CommandOutputsSource &outputs)
+    : outputs_(outputs),
+      commands_{
+          designCommand(), templateCommand(), profileCommand(), fluxCommand(), existingCommand(),
+          feedCommand(),   fitCommand(),      gtCommand(),      logCommand(),
+      }
 {}
 
 void CommandLine::printHelp(std::ostream &out) const
@@ -129,7 +131,7 @@ int CommandLine::calculate(const Command &command, std::ostream &out, std::ostre
 {
     StreamMathErrorSink sink(err);
     const MathLibrary math(sink);
-    CommandRun run{math, given_};
+    CommandRun run{math, given_, outputs_};
     Outcome<ReportLines> outcome;
     try {
         outcome = command.calculate(run);
@@ -141,8 +143,10 @@ int CommandLine::calculate(const Command &command, std::ostream &out, std::ostre
         err << message->text << '\n';
         return kExitMessage;
     }
-    for (const std::string &line : std::get<ReportLines>(outcome))
-        out << line << run.lineEnd;
+    for (const std::string &line : std::get<ReportLines>(outcome)) {
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
+        out.write(run.lineEnd.data(), static_cast<std::streamsize>(run.lineEnd.size()));
+    }
     return kExitSuccess;
 }
 
@@ -217,9 +221,10 @@ int CommandLine::run(const std::vector<std::string> &arguments, std::ostream &ou
 
 } // namespace
 
-int runCommandLine(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err)
+int runCommandLine(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err,
+                   const CommandOutputsSource &outputs)
 {
-    CommandLine commandLine;
+    CommandLine commandLine(outputs);
     const int status = commandLine.run(arguments, out, err);
     // A report that never reached its reader is no success: a full disk, a closed pipe.
     out.flush();

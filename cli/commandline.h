@@ -1,6 +1,8 @@
 // zorvan-calc: the calculations on the command line, with field texts given as options.
 #pragma once
 
+#include "cli/commandoutputs.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -11,5 +13,7 @@ constexpr int kExitError = 1;   // a conversion error or a floating-point fault
 constexpr int kExitMessage = 2; // an input check failed
 constexpr int kExitUsage = 64;
 
-// Runs the command named by the arguments (the program's name left out).
-int runCommandLine(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err);
+// Runs the command named by the arguments (the program's name left out); the outputs are
+// asked for only by a command that draws, downloads or keeps the log.
+int runCommandLine(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err,
+                   const CommandOutputsSource &outputs);

@@ -3,12 +3,7 @@
 
 #include "calc/dishfit.h"
 #include "calc/textfile.h"
-#include "render/dishfitdrawing.h"
-#include "render/guisession.h"
 #include "runtime/exceptions.h"
-
-#include <QSize>
-#include <QString>
 
 #include <filesystem>
 
@@ -52,14 +47,8 @@ Command fitCommand()
         if (const auto *message = std::get_if<CheckMessage>(&fitted))
             return *message;
         const DishFit &fit = std::get<DishFit>(fitted);
-        if (run.isGiven("out")) {
-            const GuiSession session;
-            const QString path = QString::fromStdString(state->out);
-            if (drawingFormatOf(state->out) == DrawingFormat::Png)
-                writeDishFitPng(fit, table.points, path, QSize(960, 560));
-            else
-                writeDishFitSvg(fit, table.points, path, QSize(960, 560));
-        }
+        if (run.isGiven("out"))
+            run.outputs().writeDishFit(fit, table.points, state->out);
         return dishFitLines(fit, table.points);
     };
     command.usageProblem = [state](const std::set<std::string> &given) {

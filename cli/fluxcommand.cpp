@@ -5,12 +5,8 @@
 #include "calc/fluxlist.h"
 #include "calc/textfile.h"
 #include "calc/fluxtable.h"
-#include "fetch/fluxdownload.h"
-#include "render/guisession.h"
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
-
-#include <QString>
 
 namespace {
 
@@ -43,11 +39,7 @@ std::string listText(const State &state, const CommandRun &run)
             throw Exception(*saved.failure);
         return std::move(saved.text);
     }
-    const GuiSession session;
-    const DownloadResult download = downloadAndWait(QString::fromStdString(state.url));
-    if (!download.failure.isEmpty())
-        throw Exception(downloadFailureMessage(download.failure).toStdString());
-    return download.body.toStdString();
+    return run.outputs().download(state.url);
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "calc/seriescsv.h"
 #include "calc/sunnoise.h"
 #include "calc/textfile.h"
-#include "journal/measurementlog.h"
 #include "runtime/exceptions.h"
 
 #include <filesystem>
@@ -97,11 +96,8 @@ Command gtCommand()
         if (const auto *message = std::get_if<CheckMessage>(&measured))
             return *message;
         const SeriesResult &result = std::get<SeriesResult>(measured);
-        if (run.isGiven("log")) {
-            LogRecord entry = logRecordOf(result, series, record);
-            entry.note = state->note;
-            MeasurementLog(measurementLogPath()).save(entry);
-        }
+        if (run.isGiven("log"))
+            run.outputs().saveToLog(result, series, record, state->note);
         return run.isGiven("readings") ? result.report : report;
     };
     return command;

@@ -1,8 +1,6 @@
 // zorvan-calc log: the measurement log, newest first, as a table or as CSV.
 #include "cli/command.h"
 
-#include "journal/logcsv.h"
-#include "journal/measurementlog.h"
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 
@@ -36,11 +34,10 @@ Command logCommand()
                 return CheckMessage{"--band は MHz の数にしてください"};
             }
         }
-        const std::vector<LogRecord> records = MeasurementLog(measurementLogPath()).records(band);
         if (state->format == "table")
-            return logTableLines(records);
+            return run.outputs().logTable(band);
         run.lineEnd = "";
-        return ReportLines{logCsv(records)};
+        return ReportLines{run.outputs().logCsv(band)};
     };
     command.usageProblem = [state](const std::set<std::string> &) {
         return state->format == "table" || state->format == "csv" ? std::string() : "--format は table か csv です";

@@ -2,11 +2,6 @@
 #include "cli/command.h"
 
 #include "calc/dishprofile.h"
-#include "render/guisession.h"
-#include "render/profiledrawing.h"
-
-#include <QSize>
-#include <QString>
 
 namespace {
 
@@ -32,17 +27,10 @@ Command profileCommand()
     };
     command.calculate = [state](CommandRun &run) {
         const MathLibrary &math = run.math;
-        return withDesign(state->fields, math, [&state, &math](const RibDesign &design) {
+        return withDesign(state->fields, math, [&state, &math, &run](const RibDesign &design) {
             const Outcome<DishProfile> profile = dishProfile(design.diameter.value(), design.fd.value(), math);
-            if (const auto *drawing = std::get_if<DishProfile>(&profile)) {
-                const GuiSession session;
-                const QString path = QString::fromStdString(state->out);
-                const QSize size(960, 640);
-                if (drawingFormatOf(state->out) == DrawingFormat::Png)
-                    writeProfilePng(*drawing, path, size);
-                else
-                    writeProfileSvg(*drawing, path, size);
-            }
+            if (const auto *drawing = std::get_if<DishProfile>(&profile))
+                run.outputs().writeProfile(*drawing, state->out);
             return nothingToPrint(profile);
         });
     };

@@ -2,10 +2,6 @@
 #include "cli/command.h"
 
 #include "calc/ribtemplate.h"
-#include "render/guisession.h"
-#include "render/ribtemplatedrawing.h"
-
-#include <QString>
 
 namespace {
 
@@ -33,16 +29,10 @@ Command templateCommand()
         {"out", "書き出すファイル", &state->out},
     };
     command.calculate = [state](CommandRun &run) {
-        return withDesign(state->fields, run.math, [&state](const RibDesign &design) {
+        return withDesign(state->fields, run.math, [&state, &run](const RibDesign &design) {
             const Outcome<RibTemplate> rib = ribTemplate(design);
-            if (const auto *drawing = std::get_if<RibTemplate>(&rib)) {
-                const GuiSession session;
-                const QString path = QString::fromStdString(state->out);
-                if (drawingFormatOf(state->out) == DrawingFormat::Pdf)
-                    writeRibTemplatePdf(*drawing, state->paper == "letter" ? Paper::Letter : Paper::A4, path);
-                else
-                    writeRibTemplateSvg(*drawing, path);
-            }
+            if (const auto *drawing = std::get_if<RibTemplate>(&rib))
+                run.outputs().writeRibTemplate(*drawing, state->paper, state->out);
             return nothingToPrint(rib);
         });
     };

@@ -4,7 +4,7 @@
 #include "calc/dishprofile.h"
 #include "calc/ribcsv.h"
 #include "calc/ribtemplate.h"
-#include "render/drawingformat.h"
+#include "runtime/drawingformat.h"
 #include "render/ribtemplatedrawing.h"
 #include "render/savedfile.h"
 #include "ui/dialogs.h"

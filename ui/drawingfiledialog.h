@@ -1,7 +1,7 @@
 // The save dialog for a picture: PNG or SVG, by the filter chosen or the name typed.
 #pragma once
 
-#include "render/drawingformat.h"
+#include "runtime/drawingformat.h"
 
 #include <QString>
 

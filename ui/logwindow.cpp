@@ -2,7 +2,7 @@
 #include "ui/logwindow.h"
 
 #include "journal/logcsv.h"
-#include "render/drawingformat.h"
+#include "runtime/drawingformat.h"
 #include "render/gthistorychart.h"
 #include "render/savedfile.h"
 #include "runtime/exceptions.h"

@@ -1,5 +1,6 @@
 // zorvan-calc: options, streams and exit statuses.
 #include "cli/commandline.h"
+#include "cli/qtoutputs.h"
 #include "filetargets.h"
 #include "testsupport.h"
 
@@ -30,7 +31,7 @@ Run run(const QStringList &arguments)
         args.push_back(str(argument));
     std::ostringstream out;
     std::ostringstream err;
-    const int status = runCommandLine(args, out, err);
+    const int status = runCommandLine(args, out, err, qtOutputs);
     return {status, out.str(), err.str()};
 }
 
@@ -53,6 +54,8 @@ private slots:
     void outThroughALinkToAPipe();
     void unwritableOutputFails_data();
     void unwritableOutputFails();
+    void calculationsNeedNoQt_data();
+    void calculationsNeedNoQt();
 };
 
 void TestCommandLine::statuses_data()
@@ -336,6 +339,43 @@ void TestCommandLine::unwritableOutputFails()
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitCode(), kExitError);
     QVERIFY(program.readAllStandardError().contains("標準出力に書き込めません."));
+}
+
+void TestCommandLine::calculationsNeedNoQt_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::newRow("design") << QStringList{"design"} << kExitSuccess;
+    QTest::newRow("existing") << QStringList{"existing", "--diameter", "1200", "--depth", "200"} << kExitSuccess;
+    QTest::newRow("gt") << QStringList{"gt", "--locator", "KP20le", "--time", "2025-02-16T10:00Z"} << kExitSuccess;
+    QTest::newRow("help") << QStringList{"--help"} << kExitSuccess;
+    QTest::newRow("a drawing needs the module") << QStringList{"profile", "--out", "dish.svg"} << kExitError;
+    QTest::newRow("the log needs the module") << QStringList{"log"} << kExitError;
+}
+
+void TestCommandLine::calculationsNeedNoQt()
+{
+    // The program alone, without its outputs module: what calculates runs; what draws says
+    // which module it misses and draws nothing.
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QTemporaryDir dir;
+    const QString alone = dir.filePath("zorvan-calc");
+    QVERIFY(QFile::copy(QStringLiteral(ZORVAN_CALC), alone));
+    QProcess program;
+    program.setWorkingDirectory(dir.path());
+    program.start(alone, arguments);
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitCode(), status);
+    if (status == kExitError) {
+        QVERIFY(program.readAllStandardError().contains("zorvan-calc-outputs.so を読み込めません"));
+        QVERIFY(!QFile::exists(dir.filePath("dish.svg")));
+    }
+
+    QProcess ldd;
+    ldd.start("ldd", {alone});
+    QVERIFY(ldd.waitForFinished(10000));
+    QVERIFY(!ldd.readAllStandardOutput().contains("libQt"));
 }
 
 QTEST_MAIN(TestCommandLine)

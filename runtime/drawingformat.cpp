@@ -1,5 +1,5 @@
 // Drawing formats by file name.
-#include "render/drawingformat.h"
+#include "runtime/drawingformat.h"
 
 namespace {
 

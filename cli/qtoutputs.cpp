@@ -1,0 +1,89 @@
+// The command outputs through Qt's painter, socket and SQL.
+#include "cli/qtoutputs.h"
+
+#include "fetch/fluxdownload.h"
+#include "journal/logcsv.h"
+#include "journal/measurementlog.h"
+#include "render/dishfitdrawing.h"
+#include "render/guisession.h"
+#include "render/profiledrawing.h"
+#include "render/ribtemplatedrawing.h"
+#include "runtime/drawingformat.h"
+#include "runtime/exceptions.h"
+
+#include <QSize>
+#include <QString>
+
+namespace {
+
+class QtOutputs : public CommandOutputs
+{
+public:
+    void writeRibTemplate(const RibTemplate &rib, const std::string &paper, const std::string &path) const override
+    {
+        const GuiSession session;
+        const QString file = QString::fromStdString(path);
+        if (drawingFormatOf(path) == DrawingFormat::Pdf)
+            writeRibTemplatePdf(rib, paper == "letter" ? Paper::Letter : Paper::A4, file);
+        else
+            writeRibTemplateSvg(rib, file);
+    }
+
+    void writeProfile(const DishProfile &profile, const std::string &path) const override
+    {
+        const GuiSession session;
+        const QString file = QString::fromStdString(path);
+        const QSize size(960, 640);
+        if (drawingFormatOf(path) == DrawingFormat::Png)
+            writeProfilePng(profile, file, size);
+        else
+            writeProfileSvg(profile, file, size);
+    }
+
+    void writeDishFit(const DishFit &fit, const std::vector<MeasuredPoint> &points,
+                      const std::string &path) const override
+    {
+        const GuiSession session;
+        const QString file = QString::fromStdString(path);
+        const QSize size(960, 560);
+        if (drawingFormatOf(path) == DrawingFormat::Png)
+            writeDishFitPng(fit, points, file, size);
+        else
+            writeDishFitSvg(fit, points, file, size);
+    }
+
+    std::string download(const std::string &url) const override
+    {
+        const GuiSession session;
+        const DownloadResult result = downloadAndWait(QString::fromStdString(url));
+        if (!result.failure.isEmpty())
+            throw Exception(downloadFailureMessage(result.failure).toStdString());
+        return result.body.toStdString();
+    }
+
+    void saveToLog(const SeriesResult &series, const std::vector<SeriesReading> &readings, const GtRecord &record,
+                   const std::string &note) const override
+    {
+        LogRecord entry = logRecordOf(series, readings, record);
+        entry.note = note;
+        MeasurementLog(measurementLogPath()).save(entry);
+    }
+
+    std::vector<std::string> logTable(std::optional<double> bandMhz) const override
+    {
+        return logTableLines(MeasurementLog(measurementLogPath()).records(bandMhz));
+    }
+
+    std::string logCsv(std::optional<double> bandMhz) const override
+    {
+        return ::logCsv(MeasurementLog(measurementLogPath()).records(bandMhz));
+    }
+};
+
+} // namespace
+
+const CommandOutputs &qtOutputs()
+{
+    static const QtOutputs outputs;
+    return outputs;
+}
