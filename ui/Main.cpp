@@ -20,6 +20,7 @@
 #include "ui/logwindow.h"
 #include "ui/serieswindow.h"
 #include "ui/stationdialog.h"
+#include "ui/memofill.h"
 #include "ui/memotext.h"
 #include "ui/theorytext.h"
 #include "ui/weblinks.h"
@@ -48,8 +49,10 @@ IniFile settingsFile()
 }
 
 // The whole report, selected and on the clipboard as plain text; an empty box copies nothing.
-void copyReport(QPlainTextEdit *memo)
+void copyReport(MemoFill *report)
 {
+    report->finish();
+    QPlainTextEdit *memo = report->memo();
     memo->selectAll();
     const QString text = memoText(memo);
     if (!text.isEmpty())
@@ -129,6 +132,8 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     Memo2 = form_->Memo2;
     bHomePage = form_->bHomePage;
     Image1 = form_->Image1;
+    Memo1Fill = new MemoFill(Memo1);
+    Memo3Fill = new MemoFill(Memo3);
     setWindowIcon(QIcon(QStringLiteral(":/icons/zorvan.png")));
     fitLayoutToFont(this);
 
@@ -189,6 +194,8 @@ void TForm1::onClick(QPushButton *button, void (TForm1::*handler)())
 
 QMenu *TForm1::createReportMenu()
 {
+    // Its "select all" and "copy" take the whole report.
+    Memo1Fill->finish();
     QMenu *menu = Memo1->createStandardContextMenu();
     outputs_.addTo(menu, [this](const std::function<void()> &output) { guarded(output); });
     return menu;
@@ -270,12 +277,12 @@ void TForm1::bSaveUrlClick()
 
 void TForm1::bCopyClick()
 {
-    copyReport(Memo1);
+    copyReport(Memo1Fill);
 }
 
 void TForm1::bCopy2Click()
 {
-    copyReport(Memo3);
+    copyReport(Memo3Fill);
 }
 
 void TForm1::bOpenUrlClick()
@@ -312,7 +319,7 @@ void TForm1::bCalc1Click()
         dialogs_.showMessage(QString::fromStdString(message->text));
         return;
     }
-    setMemoLines(Memo1, std::get<ReportLines>(outcome));
+    Memo1Fill->setLines(std::get<ReportLines>(outcome));
     outputs_.setDesign(design_.ribDesign());
 }
 
@@ -349,7 +356,7 @@ void TForm1::showGtReport(const Outcome<GtMeasurement> &outcome)
         return;
     }
     const GtMeasurement &measured = std::get<GtMeasurement>(outcome);
-    setMemoLines(Memo3, recordedGtReport(measured.report, measured.gtDb, measured.mhz, currentRecord()));
+    Memo3Fill->setLines(recordedGtReport(measured.report, measured.gtDb, measured.mhz, currentRecord()));
 }
 
 GtRecord TForm1::currentRecord() const

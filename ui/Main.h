@@ -16,6 +16,7 @@
 
 class Dialogs;
 class KeyPressFilter;
+class MemoFill;
 class QMenu;
 
 // The settings file, in the user's configuration folder.
@@ -83,6 +84,9 @@ public:
     QPlainTextEdit *Memo2 = nullptr;
     QPushButton *bHomePage = nullptr;
     QLabel *Image1 = nullptr;
+    // What puts the reports into Memo1 and Memo3, a long one by parts.
+    MemoFill *Memo1Fill = nullptr;
+    MemoFill *Memo3Fill = nullptr;
 
     // Digits, backspace and one "."; and digits and backspace for the solar flux.
     static void eFreqKeyPress(const QString &senderText, QChar &key);

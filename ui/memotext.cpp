@@ -3,27 +3,19 @@
 #include "ui/memotext.h"
 
 #include <QPlainTextEdit>
-#include <QScrollBar>
-
-void setMemoLines(QPlainTextEdit *memo, const ReportLines &lines)
-{
-    std::string text;
-    std::size_t size = 0;
-    for (const std::string &line : lines)
-        size += line.size() + 1;
-    text.reserve(size);
-    for (const std::string &line : lines) {
-        text += line;
-        text += '\n';
-    }
-    memo->setPlainText(QString::fromStdString(text));
-    memo->moveCursor(QTextCursor::Start);
-    memo->verticalScrollBar()->setValue(0);
-}
+#include <QTextDocument>
 
 void setMemoText(QPlainTextEdit *memo, const QString &text)
 {
-    memo->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    // The text goes into the document, not through the box, and in front of the box's cursor,
+    // which keeps its place at the start: the box would otherwise lay out the first line at
+    // once to show its cursor, and a text on a hidden page would cost its font at start-up.
+    // The box lays the text out when it is first painted.
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(0);
+    cursor.setKeepPositionOnInsert(true);
+    memo->setTextCursor(cursor);
+    memo->document()->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
 QString memoText(const QPlainTextEdit *memo)

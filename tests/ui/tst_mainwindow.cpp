@@ -11,6 +11,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTabWidget>
 
 namespace {
@@ -133,6 +136,14 @@ void TestMainWindow::helpText()
     QVERIFY(text.contains("4.58db"));
     QVERIFY(text.contains("-(10 + 4.58)db"));
     QCOMPARE(form_->Memo2->verticalScrollBar()->value(), 0);
+
+    // Laid out when its page is first shown, not at start-up, and then from its first line.
+    QCOMPARE(form_->Memo2->document()->firstBlock().layout()->lineCount(), 0);
+    form_->PageControl1->setCurrentWidget(form_->TabSheet3);
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
+    QTRY_VERIFY(form_->Memo2->document()->firstBlock().layout()->lineCount() > 0);
+    QCOMPARE(form_->Memo2->verticalScrollBar()->value(), 0);
+    QCOMPARE(form_->Memo2->textCursor().position(), 0);
 }
 
 void TestMainWindow::fixedSizeDialog()
