@@ -71,7 +71,8 @@ int main(int argc, char **argv)
     const std::string floorRows = argv[3];
     const int runs = argc > 4 ? std::atoi(argv[4]) : 25;
     compare("design, start values (31 rows)", {calc, "design"}, {floorDesign}, runs);
-    for (const auto &[rows, step] : {std::pair{"1001", "1.5"}, {"15001", "0.1"}, {"100001", "0.015"}})
+    for (const auto &[rows, step] :
+         {std::pair{"1001", "1.5"}, {"10001", "0.15"}, {"15001", "0.1"}, {"100001", "0.015"}})
         compare((std::string("design, ") + rows + " rows").c_str(), {calc, "design", "--step", step}, {floorRows, step},
                 runs);
     return 0;
