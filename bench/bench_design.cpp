@@ -1,6 +1,6 @@
 // The design report in the window against the calculation alone: the click until the report
 // is shown, until the whole of it is in the box, and the longest the window left an event
-// waiting meanwhile, for 1e3, 1e4 and 1e5 rows. Prints each ratio.
+// waiting meanwhile, for 1e3, 1e4 and 1e5 rows and the 15001 of a fine step. Prints each ratio.
 //   bench_design [RUNS]
 #include "recordingdialogs.h"
 #include "recordingsink.h"
@@ -104,7 +104,8 @@ int main(int argc, char **argv)
     TForm1 form(dialogs);
     form.show();
     std::printf("%-12s %12s %10s %6s %10s %14s\n", "rows", "calculation", "shown", "ratio", "whole", "longest wait");
-    for (const Size &size : {Size{"1001", "1.5"}, Size{"10001", "0.15"}, Size{"100001", "0.0150001"}}) {
+    for (const Size &size :
+         {Size{"1001", "1.5"}, Size{"10001", "0.15"}, Size{"15001", "0.1"}, Size{"100001", "0.0150001"}}) {
         form.eStep->setText(size.step);
         std::vector<double> calculations;
         std::vector<double> shown;
