@@ -1,5 +1,6 @@
-// Number formatting through the C++ library's to_chars, which prints as "%.2f" and "%d" do,
-// and the filling in of a report line's format text.
+// Number formatting that prints as "%.2f" and "%d" do (exact integer arithmetic for up to four
+// decimals, the C++ library's to_chars beyond), and the filling in of a report line's format
+// text.
 #pragma once
 
 #include <cstdint>
