@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr double kRadioSunDegrees = 0.5;
 constexpr double kLowSunDegrees = 10;
 
 } // namespace
@@ -46,23 +45,46 @@ std::optional<CheckMessage> readRecordTime(const std::string &text, UtcTime &tim
     return std::nullopt;
 }
 
+std::optional<CheckMessage> readSunSize(const std::string &text, double &degrees)
+{
+    degrees = kRadioSunDegrees;
+    if (text.empty())
+        return std::nullopt;
+    // The radio sun is from about 0.5° at centimetre waves to some 1.5° at VHF, its corona included.
+    const std::optional<double> value = positiveFloat(text);
+    if (!value || *value > 5)
+        return CheckMessage{"太陽の大きさは度で 5 以下の正の数を入れてください（例: 0.5）"};
+    degrees = *value;
+    return std::nullopt;
+}
+
 std::string fluxSourceText(const FluxSource &source)
 {
     return source.observatory + " " + source.utc + " UTC " + source.date + ", " + source.flux + " (" + source.span
            + " MHz)" + (source.estimate ? " оценка" : "");
 }
 
-SunSizeCorrection sunSizeCorrection(double mhz, double dishMm)
+SunSizeCorrection sunSizeCorrection(double mhz, double dishMm, double sunDegrees)
 {
     const double lambdaMm = 300000 / mhz;
     const double beamwidth = 70 * lambdaMm / dishMm;
-    const double ratio = kRadioSunDegrees / beamwidth;
-    return {beamwidth, 1 + 0.38 * ratio * ratio};
+    const double ratio = sunDegrees / beamwidth;
+    const double x = std::log(2.0) * ratio * ratio;
+    // expm1 keeps K's digits where the sun is far smaller than the beam and x is tiny.
+    const double k = x == 0 ? 1 : x / -std::expm1(-x);
+    return {beamwidth, k, ratio > 1};
 }
 
 ReportLines recordedGtReport(const ReportLines &report, double gtDb, double mhz, const GtRecord &record)
 {
     ReportLines lines = report;
+    if (const std::optional<SunSizeCorrection> correction = addRecordLines(lines, mhz, record))
+        lines.push_back("G/T с поправкой = " + twoDecimals(gtDb + 10 * std::log10(correction->k)) + "  db/k");
+    return lines;
+}
+
+std::optional<SunSizeCorrection> addRecordLines(ReportLines &lines, double mhz, const GtRecord &record)
+{
     lines[0] = "Измерение: дата и время " + reportTime(record.time) + " UTC";
     std::optional<SkyPosition> sun;
     if (const std::optional<GeoPosition> where = locatorCentre(record.locator)) {
@@ -76,10 +98,12 @@ ReportLines recordedGtReport(const ReportLines &report, double gtDb, double mhz,
         lines.push_back("Солнце под горизонтом");
     else if (sun && sun->elevation < kLowSunDegrees)
         lines.push_back("Солнце ниже 10°: шум земли и атмосферы искажают результат");
-    if (record.dishMm) {
-        const SunSizeCorrection correction = sunSizeCorrection(mhz, *record.dishMm);
-        lines.push_back("ШДН " + twoDecimals(correction.beamwidth) + " гр, K = " + twoDecimals(correction.k));
-        lines.push_back("G/T с поправкой = " + twoDecimals(gtDb + 10 * std::log10(correction.k)) + "  db/k");
-    }
-    return lines;
+    if (!record.dishMm)
+        return std::nullopt;
+    const SunSizeCorrection correction = sunSizeCorrection(mhz, *record.dishMm, record.sunSizeDeg);
+    lines.push_back("ШДН " + twoDecimals(correction.beamwidth) + " гр, K = " + fixedDecimals(correction.k, 3));
+    if (correction.resolved)
+        lines.push_back(
+            "ビームが太陽より狭く、太陽が分解されています: 補正 K は太陽面の明るさの分布によって変わります");
+    return correction;
 }

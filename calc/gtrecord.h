@@ -23,11 +23,15 @@ struct FluxSource
 // "Learmonth 0500 UTC 2025 Feb 16, 125.8 (610–1415 MHz)", with " оценка" after an estimate.
 std::string fluxSourceText(const FluxSource &source);
 
+// The radio sun's diameter in degrees unless the station gives another.
+constexpr double kRadioSunDegrees = 0.5;
+
 struct GtRecord
 {
     UtcTime time;
     std::string locator; // empty when the station has none
     std::optional<double> dishMm;
+    double sunSizeDeg = kRadioSunDegrees;
     std::optional<FluxSource> flux;
 };
 
@@ -36,17 +40,25 @@ struct GtRecord
 std::optional<CheckMessage> readLocator(const std::string &text, std::string &locator);
 std::optional<CheckMessage> readDishDiameter(const std::string &text, std::optional<double> &mm);
 std::optional<CheckMessage> readRecordTime(const std::string &text, UtcTime &time);
+// The sun's diameter in degrees; an empty text keeps the radio sun's 0.5°.
+std::optional<CheckMessage> readSunSize(const std::string &text, double &degrees);
 
 // The sun's size against the beam: the half-power beamwidth 70·λ/D in degrees and the
-// correction K = 1 + 0.38·(Ws/HPBW)² for the radio sun's Ws = 0.5°.
+// correction for a uniformly bright disk of Ws degrees in a Gaussian beam,
+// K = x/(1 − e^(−x)) with x = ln 2·(Ws/HPBW)².
 struct SunSizeCorrection
 {
     double beamwidth = 0;
     double k = 1;
+    bool resolved = false; // the beam is narrower than the sun, and K rests on the disk's brightness
 };
-SunSizeCorrection sunSizeCorrection(double mhz, double dishMm);
+SunSizeCorrection sunSizeCorrection(double mhz, double dishMm, double sunDegrees = kRadioSunDegrees);
 
 // The measurement's report with its first two lines filled (the time; the sun's place with a
 // locator) and the record's further lines after the last: station, flux source, a low sun,
 // the correction and the corrected G/T.
 ReportLines recordedGtReport(const ReportLines &report, double gtDb, double mhz, const GtRecord &record);
+
+// The same without the corrected G/T, which a caller with more to say of it writes itself;
+// gives the correction where the dish is known.
+std::optional<SunSizeCorrection> addRecordLines(ReportLines &lines, double mhz, const GtRecord &record);

@@ -1,16 +1,18 @@
 // The statistics of a sun-noise series.
 #include "calc/gtseries.h"
 
+#include "calc/sunposition.h"
 #include "runtime/formatting.h"
 
+#include <boost/math/distributions/students_t.hpp>
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
-// The two-sided 95 % points of Student's t for 1 to 30 degrees of freedom.
-constexpr double kT95[]
-    = {12.706, 4.303, 3.182, 2.776, 2.571, 2.447, 2.365, 2.306, 2.262, 2.228, 2.201, 2.179, 2.160, 2.145, 2.131,
-       2.120,  2.110, 2.101, 2.093, 2.086, 2.080, 2.074, 2.069, 2.064, 2.060, 2.056, 2.052, 2.048, 2.045, 2.042};
+constexpr long long kLongestSeriesSeconds = 12 * 3600;
 
 double mean(const std::vector<double> &values)
 {
@@ -31,9 +33,18 @@ double standardDeviation(const std::vector<double> &values)
     return std::sqrt(squares / double(values.size() - 1));
 }
 
+// G/T in dB/K of a Y factor, -inf where the ratio is 0 or below.
+double gtDbOf(std::int32_t flux, double mhz, double y)
+{
+    const double ratio = CalcGT(flux, 300 / mhz, y).value();
+    return ratio > 0 ? 10 * std::log10(ratio) : -std::numeric_limits<double>::infinity();
+}
+
 std::string readingLine(std::size_t index, const SeriesReading &reading, const ReadingOutcome &outcome)
 {
     std::string line = std::to_string(index + 1) + "  " + (reading.time.empty() ? "-" : reading.time) + "  ";
+    if (outcome.sunElevation)
+        line += "EL " + fixedDecimals(*outcome.sunElevation, 1) + "  ";
     line += reading.volts ? "Солн " + reading.sun + " В, Хол " + reading.cold + " В" : "Шум " + reading.sunDb + " db";
     if (!reading.included)
         return line + "  не учтено";
@@ -42,29 +53,91 @@ std::string readingLine(std::size_t index, const SeriesReading &reading, const R
     return outcome.counted ? line : line + "  не учтено: " + outcome.reason;
 }
 
+// The included readings' times: none, or each a time within 12 h of the others; their mean to
+// the minute becomes the record's time.
+std::optional<CheckMessage> readTimes(const std::vector<SeriesReading> &readings,
+                                      std::vector<std::optional<UtcTime>> &times, std::optional<UtcTime> &meanTime)
+{
+    std::vector<long long> seconds;
+    std::optional<std::size_t> untimed;
+    times.assign(readings.size(), std::nullopt);
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        if (!readings[i].included)
+            continue;
+        if (readings[i].time.empty()) {
+            untimed = untimed.value_or(i);
+            continue;
+        }
+        times[i] = readReadingTime(readings[i].time);
+        if (!times[i])
+            return CheckMessage{"読み取り " + std::to_string(i + 1) + ": 時刻 '" + readings[i].time
+                                + "' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で）"};
+        seconds.push_back(unixSeconds(*times[i]));
+    }
+    if (seconds.empty())
+        return std::nullopt;
+    if (untimed)
+        return CheckMessage{"読み取り " + std::to_string(*untimed + 1)
+                            + " に時刻がありません: 時刻はどの読み取りにも入れるか、どれにも入れないでください"};
+    const auto [first, last] = std::minmax_element(seconds.begin(), seconds.end());
+    if (*last - *first > kLongestSeriesSeconds)
+        return CheckMessage{"読み取りの時刻が 12 時間より離れています（" + isoTime(utcFromUnixSeconds(*first))
+                            + " から " + isoTime(utcFromUnixSeconds(*last))
+                            + "）: 一つの測定の読み取りだけをまとめてください"};
+    long long offsets = 0;
+    for (const long long s : seconds)
+        offsets += s - *first;
+    const double centre = double(*first) + double(offsets) / double(seconds.size());
+    meanTime = utcFromUnixSeconds(60 * std::llround(centre / 60));
+    return std::nullopt;
+}
+
 } // namespace
+
+std::string intervalText(const GtInterval &interval)
+{
+    const std::string minus = std::isinf(interval.minus) ? "INF" : twoDecimals(interval.minus);
+    const std::string plus = twoDecimals(interval.plus);
+    return minus == plus ? "± " + plus : "(−" + minus + "/+" + plus + ")";
+}
+
+std::string gtWithInterval(double gtDb, const std::optional<GtInterval> &interval)
+{
+    if (!interval)
+        return twoDecimals(gtDb) + "  db/k";
+    const std::string spread = intervalText(*interval);
+    return twoDecimals(gtDb) + " " + spread + (spread.rfind("±", 0) == 0 ? "  db/k" : " db/k");
+}
 
 double studentT95(int degreesOfFreedom)
 {
-    if (degreesOfFreedom <= 30)
-        return kT95[degreesOfFreedom - 1];
-    // Cornish and Fisher's expansion about the normal point, within 0.001 beyond 30.
-    const double z = 1.959964;
-    const double v = degreesOfFreedom;
-    return z + (z * z * z + z) / (4 * v) + (5 * std::pow(z, 5) + 16 * z * z * z + 3 * z) / (96 * v * v);
+    const boost::math::students_t distribution(degreesOfFreedom);
+    return boost::math::quantile(boost::math::complement(distribution, 0.025));
 }
 
 Outcome<SeriesResult> measureSeries(const SunNoiseFields &common, const std::vector<SeriesReading> &readings,
                                     const GtRecord &record, const MathLibrary &math)
 {
     SeriesResult series;
+    series.record = record;
+    std::vector<std::optional<UtcTime>> times;
+    std::optional<UtcTime> meanTime;
+    if (std::optional<CheckMessage> problem = readTimes(readings, times, meanTime))
+        return *problem;
+    if (meanTime) {
+        series.record.time = *meanTime;
+        series.timedByReadings = true;
+    }
+    const std::optional<GeoPosition> where = locatorCentre(record.locator);
+
     std::vector<double> ys;
     std::vector<double> sunNoises;
-    std::vector<double> gts;
     std::optional<GtMeasurement> any;
     for (std::size_t i = 0; i < readings.size(); ++i) {
         const SeriesReading &reading = readings[i];
         ReadingOutcome outcome;
+        if (where && times[i])
+            outcome.sunElevation = sunPosition(*where, *times[i]).elevation;
         if (reading.included) {
             const Outcome<GtMeasurement> measured = reading.volts
                                                         ? gtFromVolts({common, reading.sun, reading.cold}, math)
@@ -72,14 +145,16 @@ Outcome<SeriesResult> measureSeries(const SunNoiseFields &common, const std::vec
             if (const auto *message = std::get_if<CheckMessage>(&measured))
                 return CheckMessage{"読み取り " + std::to_string(i + 1) + ": " + message->text};
             const GtMeasurement &one = std::get<GtMeasurement>(measured);
-            outcome = {one.y, one.sunNoiseDb, one.gtDb, std::isfinite(one.gtDb), {}};
+            // A weak sun's reading at or below the cold sky is noise about a small true Y: it
+            // counts, or the mean would be biased upwards.
+            outcome = {one.y, one.sunNoiseDb, one.gtDb, std::isfinite(one.y), {}, outcome.sunElevation};
             if (outcome.counted) {
                 ys.push_back(one.y);
-                sunNoises.push_back(one.sunNoiseDb);
-                gts.push_back(one.gtDb);
+                if (std::isfinite(one.sunNoiseDb))
+                    sunNoises.push_back(one.sunNoiseDb);
                 any = one;
             } else {
-                outcome.reason = "G/T の比が 0 以下です（Y ≤ 1）";
+                outcome.reason = "Y が大きすぎて数えられません";
             }
         }
         series.readings.push_back(outcome);
@@ -91,24 +166,31 @@ Outcome<SeriesResult> measureSeries(const SunNoiseFields &common, const std::vec
     series.flux = any->flux;
     series.n = int(ys.size());
     series.meanY = mean(ys);
+    series.gtDb = gtDbOf(series.flux, series.mhz, series.meanY);
+    if (!std::isfinite(series.gtDb))
+        return CheckMessage{"G/T の比が 0 以下です（平均の Y = " + fixedDecimals(series.meanY, 4)
+                            + "）: この読み取りからは G/T が求められません"};
     series.sunNoiseDb = 10 * std::log10(series.meanY);
     series.sunNoiseSd = standardDeviation(sunNoises);
-    const double lambda = 300 / any->mhz;
-    series.gtDb = 10 * std::log10(CalcGT(any->flux, lambda, series.meanY).value());
-    if (series.n >= 2)
-        series.gtHalfWidth = studentT95(series.n - 1) * standardDeviation(gts) / std::sqrt(double(series.n));
+    if (series.n >= 2) {
+        // The t-interval of the mean Y, carried to G/T at its two ends.
+        const double halfY = studentT95(series.n - 1) * standardDeviation(ys) / std::sqrt(double(series.n));
+        const double low = gtDbOf(series.flux, series.mhz, series.meanY - halfY);
+        const double high = gtDbOf(series.flux, series.mhz, series.meanY + halfY);
+        series.gtInterval = GtInterval{series.gtDb - low, high - series.gtDb};
+    }
 
     // The page's report for the mean, as if its Y had been measured once.
     const Outcome<GtMeasurement> meanReport = gtFromDecibels({common, twoDecimals(series.sunNoiseDb)}, math);
     ReportLines report = std::get<GtMeasurement>(meanReport).report;
     report.back() = fillIn("G/T = %.2f  db/k  ", series.gtDb);
-    report = recordedGtReport(report, series.gtDb, any->mhz, record);
-    const std::string spread = series.gtHalfWidth ? " ± " + twoDecimals(*series.gtHalfWidth) : std::string();
-    report.push_back("G/T = " + twoDecimals(series.gtDb) + spread + "  db/k (95 %, n = " + std::to_string(series.n)
-                     + ")");
-    if (record.dishMm) {
-        series.gtCorrected = series.gtDb + 10 * std::log10(sunSizeCorrection(any->mhz, *record.dishMm).k);
-        report.push_back("G/T с поправкой = " + twoDecimals(*series.gtCorrected) + spread + "  db/k");
+    const std::optional<SunSizeCorrection> correction = addRecordLines(report, series.mhz, series.record);
+    report.push_back("G/T = " + gtWithInterval(series.gtDb, series.gtInterval)
+                     + " (95 %, n = " + std::to_string(series.n) + ")");
+    if (correction) {
+        series.k = correction->k;
+        series.gtCorrected = series.gtDb + 10 * std::log10(correction->k);
+        report.push_back("G/T с поправкой = " + gtWithInterval(*series.gtCorrected, series.gtInterval));
     }
     report.push_back("Шум Солнца = " + twoDecimals(series.sunNoiseDb) + " ± " + twoDecimals(series.sunNoiseSd)
                      + " db (СКО), Y = " + fixedDecimals(series.meanY, 4));

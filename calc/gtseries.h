@@ -1,5 +1,5 @@
 // A series of sun-noise readings: each checked as the page checks one, then the mean Y, the
-// spread of the sun noise and G/T with its 95 % interval.
+// spread of the sun noise and G/T with its 95 % interval, dated by the readings' own times.
 #pragma once
 
 #include "calc/gtrecord.h"
@@ -15,7 +15,7 @@ struct SeriesReading
     std::string sun;
     std::string cold;
     std::string sunDb;
-    std::string time;     // "10:00" or a whole UTC time, as given; may be empty
+    std::string time;     // "2025-02-16T10:00Z" or with seconds, as given; may be empty
     bool included = true; // the user's check box
 };
 
@@ -25,21 +25,38 @@ struct ReadingOutcome
     double sunNoiseDb = 0;
     double gtDb = 0;
     bool counted = false;
-    std::string reason; // why a reading is not in the mean, when it is not
+    std::string reason;                 // why a reading is not in the mean, when it is not
+    std::optional<double> sunElevation; // at the reading's own time, with a station
 };
+
+// How far the 95 % interval of G/T reaches below and above the figure, in dB; `minus` is
+// infinite where the interval's lower Y is 1 or less and has no G/T.
+struct GtInterval
+{
+    double minus = 0;
+    double plus = 0;
+};
+
+// "± 0.28" where both ends print alike, else "(−0.30/+0.27)", "(−INF/+0.52)".
+std::string intervalText(const GtInterval &interval);
+// "17.00 ± 0.28  db/k" or "17.00 (−0.30/+0.27) db/k", and "17.00  db/k" without an interval.
+std::string gtWithInterval(double gtDb, const std::optional<GtInterval> &interval);
 
 struct SeriesResult
 {
     std::vector<ReadingOutcome> readings; // one for each reading, in order
+    GtRecord record;                      // as measured: its time the readings' mean time where they have times
+    bool timedByReadings = false;
     double mhz = 0;
     std::int32_t flux = 0;
     int n = 0; // the readings in the mean
     double meanY = 0;
-    double sunNoiseDb = 0;             // of the mean Y
-    double sunNoiseSd = 0;             // the readings' standard deviation, dB; 0 for one reading
-    double gtDb = 0;                   // of the mean Y
-    std::optional<double> gtHalfWidth; // the 95 % interval's half width, from two readings on
-    std::optional<double> gtCorrected; // with the sun-size correction, where the dish is known
+    double sunNoiseDb = 0;                // of the mean Y
+    double sunNoiseSd = 0;                // the readings' standard deviation, dB; 0 for one reading
+    double gtDb = 0;                      // of the mean Y
+    std::optional<GtInterval> gtInterval; // from two readings on
+    std::optional<double> k;              // the sun-size correction, where the dish is known
+    std::optional<double> gtCorrected;    // with it
     ReportLines report;
 };
 
@@ -47,6 +64,6 @@ struct SeriesResult
 double studentT95(int degreesOfFreedom);
 
 // The series, or the message of the first reading that fails the page's checks ("読み取り 2:
-// …"), or that no reading can be counted.
+// …"), of times that do not make one measurement, or that the mean gives no G/T.
 Outcome<SeriesResult> measureSeries(const SunNoiseFields &common, const std::vector<SeriesReading> &readings,
                                     const GtRecord &record, const MathLibrary &math);

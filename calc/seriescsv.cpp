@@ -1,6 +1,8 @@
 // Reading a series from CSV.
 #include "calc/seriescsv.h"
 
+#include "calc/utctime.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -55,6 +57,7 @@ Outcome<std::vector<SeriesReading>> readSeriesCsv(const std::string &text, const
         return noHeader;
 
     std::vector<SeriesReading> readings;
+    std::vector<std::size_t> lineNumbers;
     for (std::size_t row = 1; row < lines.size(); ++row) {
         const std::vector<std::string> values = fields(lines[row].second);
         if (values.size() != header.size())
@@ -68,10 +71,22 @@ Outcome<std::vector<SeriesReading>> readSeriesCsv(const std::string &text, const
         } else {
             reading.sunDb = values[std::size_t(sunDb)];
         }
-        if (time >= 0)
+        if (time >= 0) {
             reading.time = values[std::size_t(time)];
+            const std::string where = fileName + " の " + std::to_string(lines[row].first) + " 行目";
+            if (!reading.time.empty() && !readReadingTime(reading.time))
+                return CheckMessage{where + "の時刻 '" + reading.time
+                                    + "' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で）"};
+        }
         readings.push_back(reading);
+        lineNumbers.push_back(lines[row].first);
     }
+    // A time column is all times or all blank: some of each would date a part of the series only.
+    const auto timed = [](const SeriesReading &r) { return !r.time.empty(); };
+    const auto blank = std::find_if_not(readings.begin(), readings.end(), timed);
+    if (blank != readings.end() && std::any_of(readings.begin(), readings.end(), timed))
+        return CheckMessage{fileName + " の " + std::to_string(lineNumbers[std::size_t(blank - readings.begin())])
+                            + " 行目に時刻がありません: time_utc はどの行にも入れるか、どの行にも入れないでください"};
     if (readings.empty())
         return CheckMessage{fileName + " に読み取りがありません"};
     return readings;

@@ -5,6 +5,7 @@
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
 
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -77,6 +78,20 @@ std::optional<CheckMessage> readGtFrequency(const std::string &text, Double &mhz
     if (mhz == 0)
         return CheckMessage{kEnterFrequency};
     return std::nullopt;
+}
+
+std::optional<std::string> solarFluxHint(const std::string &text)
+{
+    double value = 0;
+    try {
+        value = StrToFloat(text);
+    } catch (const Exception &) {
+        return std::nullopt;
+    }
+    if (!std::isfinite(value) || std::trunc(value) == value || std::abs(value) > 2147483647.0)
+        return std::nullopt;
+    return "ソーラーフラックスは sfu の整数で入れてください（" + text + " なら " + fixedDecimals(std::round(value), 0)
+           + "）";
 }
 
 Double CalcGT(std::int32_t solarFlux, Double lambda, Double y)

@@ -31,6 +31,10 @@ struct SunNoiseDecibelsFields : SunNoiseFields
 // failed check, or nothing.
 std::optional<CheckMessage> readGtFrequency(const std::string &text, Double &mhz);
 
+// For a flux text that is a number but no whole one ("124.8"), the hint that the solar flux
+// is a whole number of solar flux units, with the nearest; nothing for any other text.
+std::optional<std::string> solarFluxHint(const std::string &text);
+
 // G/T as a plain ratio per kelvin, from the solar flux in solar flux units, the wavelength
 // in metres and the Y factor.
 Double CalcGT(std::int32_t solarFlux, Double lambda, Double y);

@@ -20,7 +20,7 @@ SkyPosition sunPosition(const GeoPosition &where, const UtcTime &when)
 {
     double utc1 = 0;
     double utc2 = 0;
-    eraDtf2d("UTC", when.year, when.month, when.day, when.hour, when.minute, 0, &utc1, &utc2);
+    eraDtf2d("UTC", when.year, when.month, when.day, when.hour, when.minute, when.second, &utc1, &utc2);
     double tai1 = 0;
     double tai2 = 0;
     double tt1 = 0;

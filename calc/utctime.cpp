@@ -1,31 +1,53 @@
-// UTC times to the minute.
+// UTC times.
 #include "calc/utctime.h"
 
 #include <chrono>
 #include <cstdio>
 
-std::optional<UtcTime> readUtcTime(const std::string &text)
+namespace {
+
+// "YYYY-MM-DDTHH:MM", then ":SS" where `seconds`, then "Z".
+std::optional<UtcTime> readIso(const std::string &text, bool seconds)
 {
-    UtcTime time;
-    char zone = 0;
-    char rest = 0;
-    if (text.size() != 17
-        || std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d%c%c", &time.year, &time.month, &time.day, &time.hour,
-                       &time.minute, &zone, &rest)
-               != 6
-        || zone != 'Z' || text[4] != '-' || text[7] != '-' || text[13] != ':')
+    const std::size_t length = seconds ? 20 : 17;
+    if (text.size() != length || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':'
+        || (seconds && text[16] != ':') || text.back() != 'Z')
         return std::nullopt;
+    for (const std::size_t at : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) {
+        if (at < length - 1 && (text[at] < '0' || text[at] > '9'))
+            return std::nullopt;
+    }
+    const auto digits = [&text](std::size_t at, std::size_t count) {
+        int value = 0;
+        for (std::size_t i = at; i < at + count; ++i)
+            value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    UtcTime time{digits(0, 4), digits(5, 2), digits(8, 2), digits(11, 2), digits(14, 2), seconds ? digits(17, 2) : 0};
     using namespace std::chrono;
     const year_month_day date{year(time.year), month(unsigned(time.month)), day(unsigned(time.day))};
-    if (!date.ok() || time.year < 1900 || time.year > 2199 || time.hour > 23 || time.minute > 59 || time.hour < 0
-        || time.minute < 0)
+    if (!date.ok() || time.year < 1900 || time.year > 2199 || time.hour > 23 || time.minute > 59 || time.second > 59)
         return std::nullopt;
     return time;
 }
 
+} // namespace
+
+std::optional<UtcTime> readUtcTime(const std::string &text)
+{
+    return readIso(text, false);
+}
+
+std::optional<UtcTime> readReadingTime(const std::string &text)
+{
+    if (std::optional<UtcTime> time = readIso(text, false))
+        return time;
+    return readIso(text, true);
+}
+
 std::string reportTime(const UtcTime &time)
 {
-    char text[32];
+    char text[48];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d @ %02d:%02d", time.year, time.month, time.day, time.hour,
                   time.minute);
     return text;
@@ -33,19 +55,32 @@ std::string reportTime(const UtcTime &time)
 
 std::string isoTime(const UtcTime &time)
 {
-    char text[32];
+    char text[48];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02dZ", time.year, time.month, time.day, time.hour,
                   time.minute);
     return text;
 }
 
+long long unixSeconds(const UtcTime &time)
+{
+    using namespace std::chrono;
+    const sys_days date{year(time.year) / month(unsigned(time.month)) / day(unsigned(time.day))};
+    return date.time_since_epoch().count() * 86400LL + time.hour * 3600LL + time.minute * 60LL + time.second;
+}
+
+UtcTime utcFromUnixSeconds(long long seconds)
+{
+    using namespace std::chrono;
+    const sys_seconds moment{std::chrono::seconds(seconds)};
+    const auto today = floor<days>(moment);
+    const year_month_day date{today};
+    const hh_mm_ss clock{moment - today};
+    return {int(date.year()),           int(unsigned(date.month())),  int(unsigned(date.day())),
+            int(clock.hours().count()), int(clock.minutes().count()), int(clock.seconds().count())};
+}
+
 UtcTime utcNow()
 {
     using namespace std::chrono;
-    const auto now = floor<minutes>(system_clock::now());
-    const auto today = floor<days>(now);
-    const year_month_day date{today};
-    const hh_mm_ss clock{now - today};
-    return {int(date.year()), int(unsigned(date.month())), int(unsigned(date.day())), int(clock.hours().count()),
-            int(clock.minutes().count())};
+    return utcFromUnixSeconds(duration_cast<seconds>(floor<minutes>(system_clock::now()).time_since_epoch()).count());
 }

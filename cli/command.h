@@ -31,6 +31,7 @@ struct CommandRun
     const std::set<std::string> &given;  // the options given on the command line
     const CommandOutputsSource &outputs; // for the commands that draw, download or keep the log
     std::string lineEnd = "\n";          // a command may choose CR LF for its lines
+    std::vector<std::string> notes;      // for standard error after the outcome, each a line of its own
 
     bool isGiven(const std::string &option) const { return given.count(option) != 0; }
 };

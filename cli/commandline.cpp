@@ -131,18 +131,25 @@ int CommandLine::calculate(const Command &command, std::ostream &out, std::ostre
 {
     StreamMathErrorSink sink(err);
     const MathLibrary math(sink);
-    CommandRun run{math, given_, outputs_};
+    CommandRun run{math, given_, outputs_, "\n", {}};
     Outcome<ReportLines> outcome;
+    const auto printNotes = [&] {
+        for (const std::string &note : run.notes)
+            err << kProgram << ": " << note << '\n';
+    };
     try {
         outcome = command.calculate(run);
     } catch (const Exception &error) {
         err << defaultErrorText(error) << '\n';
+        printNotes();
         return kExitError;
     }
     if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
         err << message->text << '\n';
+        printNotes();
         return kExitMessage;
     }
+    printNotes();
     for (const std::string &line : std::get<ReportLines>(outcome)) {
         out.write(line.data(), static_cast<std::streamsize>(line.size()));
         out.write(run.lineEnd.data(), static_cast<std::streamsize>(run.lineEnd.size()));

@@ -28,7 +28,7 @@ public:
     // The body at the address.
     virtual std::string download(const std::string &url) const = 0;
     virtual void saveToLog(const SeriesResult &series, const std::vector<SeriesReading> &readings,
-                           const GtRecord &record, const std::string &note) const = 0;
+                           const std::string &note) const = 0;
     // The log newest first, with a band only the records within 5 % of it.
     virtual std::vector<std::string> logTable(std::optional<double> bandMhz) const = 0;
     virtual std::string logCsv(std::optional<double> bandMhz) const = 0;

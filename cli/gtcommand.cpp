@@ -18,6 +18,7 @@ struct State
     std::string sunDb = SunNoiseDecibelsFields().sunDb;
     std::string locator;
     std::string dish;
+    std::string sunSize;
     std::string time;
     std::string readings;
     std::string note;
@@ -43,9 +44,10 @@ Command gtCommand()
 {
     Command command;
     command.name = "gt";
-    command.synopses = {"[--flux 値] [--freq 値] [--sun 値] [--cold 値] [--locator LOC] [--dish MM] [--time 時刻]",
-                        "--sun-db 値 [--flux 値] [--freq 値] [--locator LOC] [--dish MM] [--time 時刻]",
-                        "--readings ファイル.csv [--flux 値] [--freq 値] [...] [--log [--note メモ]]"};
+    command.synopses
+        = {"[--flux 値] [--freq 値] [--sun 値] [--cold 値] [--locator LOC] [--dish MM [--sun-size 度]] [--time 時刻]",
+           "--sun-db 値 [--flux 値] [--freq 値] [--locator LOC] [--dish MM [--sun-size 度]] [--time 時刻]",
+           "--readings ファイル.csv [--flux 値] [--freq 値] [...] [--log [--note メモ]]"};
     command.summary = "太陽雑音から G/T を求めます（AF電圧から、または --sun-db でデシベルから）。ロケーターがあれば"
                       "太陽の仰角と方位、直径があれば太陽の大きさの補正も書きます";
     command.conflicts
@@ -60,7 +62,8 @@ Command gtCommand()
         {"sun-db", "太陽雑音 dB", &state->sunDb},
         {"locator", "局のメイデンヘッド・ロケーター（JO65、KP20le など）", &state->locator},
         {"dish", "パラボラの直径 mm", &state->dish},
-        {"time", "測定の時刻 UTC（2025-02-16T10:00Z、省略すると今）", &state->time},
+        {"sun-size", "太陽の直径 度（大きさの補正に、省略すると 0.5）", &state->sunSize},
+        {"time", "測定の時刻 UTC（2025-02-16T10:00Z、省略すると今。読み取りに時刻があればその平均）", &state->time},
         {"readings", "一連の読み取りの CSV（sun_v,cold_v か sun_db、time_utc も可）", &state->readings},
         {"log", "測定を測定記録に保存します", &state->log, true},
         {"note", "測定記録に添えるメモ", &state->note},
@@ -76,6 +79,11 @@ Command gtCommand()
             return *problem;
         if (std::optional<CheckMessage> problem = readDishDiameter(state->dish, record.dishMm))
             return *problem;
+        if (std::optional<CheckMessage> problem = readSunSize(state->sunSize, record.sunSizeDeg))
+            return *problem;
+        // A flux typed as the flux window prints it is refused as the page refuses it, and told why.
+        if (std::optional<std::string> hint = solarFluxHint(state->volts.solarFlux))
+            run.notes.push_back(*hint);
         ReportLines report;
         if (!run.isGiven("readings")) {
             const Outcome<GtMeasurement> outcome = run.isGiven("sun-db")
@@ -96,8 +104,10 @@ Command gtCommand()
         if (const auto *message = std::get_if<CheckMessage>(&measured))
             return *message;
         const SeriesResult &result = std::get<SeriesResult>(measured);
+        if (result.timedByReadings && run.isGiven("time"))
+            run.notes.push_back("読み取りの time_utc の時刻で記録するので、--time は使いません");
         if (run.isGiven("log"))
-            run.outputs().saveToLog(result, series, record, state->note);
+            run.outputs().saveToLog(result, series, state->note);
         return run.isGiven("readings") ? result.report : report;
     };
     return command;

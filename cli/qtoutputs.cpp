@@ -61,10 +61,10 @@ public:
         return result.body.toStdString();
     }
 
-    void saveToLog(const SeriesResult &series, const std::vector<SeriesReading> &readings, const GtRecord &record,
+    void saveToLog(const SeriesResult &series, const std::vector<SeriesReading> &readings,
                    const std::string &note) const override
     {
-        LogRecord entry = logRecordOf(series, readings, record);
+        LogRecord entry = logRecordOf(series, readings);
         entry.note = note;
         MeasurementLog(measurementLogPath()).save(entry);
     }

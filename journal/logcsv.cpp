@@ -28,8 +28,12 @@ std::string csvField(const std::string &text)
 std::string logCsv(const std::vector<LogRecord> &records)
 {
     std::string csv = "id,time_utc,locator,sun_el,sun_az,mhz,flux,flux_source,n,mean_y,sun_db,sun_db_sd,gt_db,"
-                      "gt_ci95,k,gt_corrected,note\r\n";
+                      "gt_ci95,k,gt_corrected,note,gt_ci_minus,gt_ci_plus\r\n";
     for (const LogRecord &r : records) {
+        const std::optional<GtInterval> &interval = r.gtInterval;
+        const auto ofInterval = [&interval](double GtInterval::*end) {
+            return interval ? fixedDecimals((*interval).*end, 3) : std::string();
+        };
         const std::string fields[] = {std::to_string(r.id),
                                       r.timeUtc,
                                       r.locator,
@@ -43,10 +47,12 @@ std::string logCsv(const std::vector<LogRecord> &records)
                                       fixedDecimals(r.sunNoiseDb, 3),
                                       fixedDecimals(r.sunNoiseSd, 3),
                                       fixedDecimals(r.gtDb, 3),
-                                      number(r.gtHalfWidth, 3),
+                                      interval ? fixedDecimals((interval->minus + interval->plus) / 2, 3) : "",
                                       number(r.k, 4),
                                       number(r.gtCorrected, 3),
-                                      r.note};
+                                      r.note,
+                                      ofInterval(&GtInterval::minus),
+                                      ofInterval(&GtInterval::plus)};
         for (std::size_t i = 0; i < std::size(fields); ++i) {
             if (i > 0)
                 csv += ',';
@@ -61,7 +67,7 @@ std::vector<std::string> logTableLines(const std::vector<LogRecord> &records)
 {
     std::vector<std::string> lines{"Время UTC          MHz       G/T db/k        n  Станция   Заметка"};
     for (const LogRecord &r : records) {
-        std::string gt = twoDecimals(r.gtDb) + (r.gtHalfWidth ? " ± " + twoDecimals(*r.gtHalfWidth) : "");
+        std::string gt = twoDecimals(r.gtDb) + (r.gtInterval ? " " + intervalText(*r.gtInterval) : "");
         char line[512];
         std::snprintf(line, sizeof line, "%-18s %-9s %-15s %-2d %-9s %s", r.timeUtc.c_str(),
                       fixedDecimals(r.mhz, 1).c_str(), gt.c_str(), r.n, r.locator.c_str(), r.note.c_str());

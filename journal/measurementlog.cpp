@@ -37,6 +37,9 @@ const char *const kMigrations[][4] = {
     // 2: the history of a band, read by frequency and time
     {"CREATE INDEX measurement_band ON measurement(mhz, time_utc)",
      "CREATE INDEX reading_measurement ON reading(measurement_id)", nullptr, nullptr},
+    // 3: the interval's two ends, which need not lie alike about the figure
+    {"ALTER TABLE measurement ADD COLUMN gt_ci_minus REAL", "ALTER TABLE measurement ADD COLUMN gt_ci_plus REAL",
+     "UPDATE measurement SET gt_ci_minus = gt_ci95, gt_ci_plus = gt_ci95", nullptr},
 };
 
 std::string fileNameOf(const std::string &path)
@@ -57,6 +60,15 @@ std::optional<double> optionalOf(const QVariant &value)
 QString text(const std::string &s)
 {
     return QString::fromStdString(s);
+}
+
+// Earlier versions kept a reading's time of day alone ("10:00"), on the record's own day.
+std::string datedReadingTime(const std::string &time, const std::string &recordTime)
+{
+    const bool timeOfDay = time.size() == 5 && time[2] == ':';
+    if (!timeOfDay || recordTime.size() < 11)
+        return time;
+    return recordTime.substr(0, 11) + time + "Z";
 }
 
 } // namespace
@@ -150,13 +162,19 @@ long long MeasurementLog::save(const LogRecord &record)
     };
     query.prepare(QStringLiteral(
         "INSERT INTO measurement (time_utc, locator, sun_el, sun_az, mhz, flux, flux_source, n, mean_y, sun_db,"
-        " sun_db_sd, gt_db, gt_ci95, k, gt_corrected, note) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        " sun_db_sd, gt_db, gt_ci95, k, gt_corrected, note, gt_ci_minus, gt_ci_plus)"
+        " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    const std::optional<GtInterval> &interval = record.gtInterval;
+    const QVariant none(QMetaType(QMetaType::Double));
+    // Half the interval's width, as a reader of the older column takes it.
+    const QVariant halfWidth = interval ? QVariant((interval->minus + interval->plus) / 2) : none;
     for (const QVariant &value :
          {QVariant(text(record.timeUtc)), QVariant(text(record.locator)), optional(record.sunElevation),
           optional(record.sunAzimuth), QVariant(record.mhz), QVariant(record.flux), QVariant(text(record.fluxSource)),
           QVariant(record.n), QVariant(record.meanY), QVariant(record.sunNoiseDb), QVariant(record.sunNoiseSd),
-          QVariant(record.gtDb), optional(record.gtHalfWidth), optional(record.k), optional(record.gtCorrected),
-          QVariant(text(record.note))})
+          QVariant(record.gtDb), halfWidth, optional(record.k), optional(record.gtCorrected),
+          QVariant(text(record.note)), interval ? QVariant(interval->minus) : none,
+          interval ? QVariant(interval->plus) : none})
         query.addBindValue(value);
     if (!query.exec())
         fail();
@@ -183,7 +201,8 @@ std::vector<LogRecord> MeasurementLog::records(std::optional<double> bandMhz) co
     QSqlDatabase db = QSqlDatabase::database(text(connection_));
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT id, time_utc, locator, sun_el, sun_az, mhz, flux, flux_source, n, mean_y,"
-                                 " sun_db, sun_db_sd, gt_db, gt_ci95, k, gt_corrected, note FROM measurement"
+                                 " sun_db, sun_db_sd, gt_db, gt_ci_minus, gt_ci_plus, k, gt_corrected, note"
+                                 " FROM measurement"
                                  " WHERE ? IS NULL OR abs(mhz - ?) <= 0.05 * ? ORDER BY time_utc DESC, id DESC"));
     const QVariant band = bandMhz ? QVariant(*bandMhz) : QVariant(QMetaType(QMetaType::Double));
     query.addBindValue(band);
@@ -207,10 +226,13 @@ std::vector<LogRecord> MeasurementLog::records(std::optional<double> bandMhz) co
         record.sunNoiseDb = query.value(10).toDouble();
         record.sunNoiseSd = query.value(11).toDouble();
         record.gtDb = query.value(12).toDouble();
-        record.gtHalfWidth = optionalOf(query.value(13));
-        record.k = optionalOf(query.value(14));
-        record.gtCorrected = optionalOf(query.value(15));
-        record.note = query.value(16).toString().toStdString();
+        const std::optional<double> minus = optionalOf(query.value(13));
+        const std::optional<double> plus = optionalOf(query.value(14));
+        if (minus && plus)
+            record.gtInterval = GtInterval{*minus, *plus};
+        record.k = optionalOf(query.value(15));
+        record.gtCorrected = optionalOf(query.value(16));
+        record.note = query.value(17).toString().toStdString();
         QSqlQuery readings(db);
         readings.prepare(QStringLiteral("SELECT time_utc, volts, sun, cold, sun_db, included FROM reading"
                                         " WHERE measurement_id = ? ORDER BY position"));
@@ -221,7 +243,8 @@ std::vector<LogRecord> MeasurementLog::records(std::optional<double> bandMhz) co
             record.readings.push_back({readings.value(1).toBool(), readings.value(2).toString().toStdString(),
                                        readings.value(3).toString().toStdString(),
                                        readings.value(4).toString().toStdString(),
-                                       readings.value(0).toString().toStdString(), readings.value(5).toBool()});
+                                       datedReadingTime(readings.value(0).toString().toStdString(), record.timeUtc),
+                                       readings.value(5).toBool()});
         found.push_back(std::move(record));
     }
     return found;
@@ -236,8 +259,9 @@ void MeasurementLog::remove(long long id)
     check(query.exec());
 }
 
-LogRecord logRecordOf(const SeriesResult &series, const std::vector<SeriesReading> &readings, const GtRecord &record)
+LogRecord logRecordOf(const SeriesResult &series, const std::vector<SeriesReading> &readings)
 {
+    const GtRecord &record = series.record;
     const double mhz = series.mhz;
     LogRecord log;
     log.timeUtc = isoTime(record.time);
@@ -257,9 +281,8 @@ LogRecord logRecordOf(const SeriesResult &series, const std::vector<SeriesReadin
     log.sunNoiseDb = series.sunNoiseDb;
     log.sunNoiseSd = series.sunNoiseSd;
     log.gtDb = series.gtDb;
-    log.gtHalfWidth = series.gtHalfWidth;
-    if (record.dishMm)
-        log.k = sunSizeCorrection(mhz, *record.dishMm).k;
+    log.gtInterval = series.gtInterval;
+    log.k = series.k;
     log.gtCorrected = series.gtCorrected;
     return log;
 }

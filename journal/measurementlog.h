@@ -23,7 +23,7 @@ struct LogRecord
     double sunNoiseDb = 0;
     double sunNoiseSd = 0;
     double gtDb = 0;
-    std::optional<double> gtHalfWidth;
+    std::optional<GtInterval> gtInterval;
     std::optional<double> k;
     std::optional<double> gtCorrected;
     std::string note;
@@ -47,7 +47,7 @@ public:
     std::vector<LogRecord> records(std::optional<double> bandMhz = std::nullopt) const;
     void remove(long long id);
 
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
 private:
     // Exception "… に書き込めません" unless the step was done.
@@ -60,5 +60,5 @@ private:
 // $XDG_DATA_HOME/zorvan/measurements.sqlite, by default ~/.local/share/zorvan/.
 std::string measurementLogPath();
 
-// A record of a measured series.
-LogRecord logRecordOf(const SeriesResult &series, const std::vector<SeriesReading> &readings, const GtRecord &record);
+// A record of a measured series, at the series' own time.
+LogRecord logRecordOf(const SeriesResult &series, const std::vector<SeriesReading> &readings);

@@ -55,8 +55,10 @@ void drawGtHistory(QPainter &painter, const std::vector<GtHistoryPoint> &points,
         const double day = daysOf(point.timeUtc);
         firstDay = std::min(firstDay, day);
         lastDay = std::max(lastDay, day);
-        low = std::min(low, point.gtDb - point.halfWidth.value_or(0));
-        high = std::max(high, point.gtDb + point.halfWidth.value_or(0));
+        // An open lower end reaches the bottom of the chart rather than setting its scale.
+        const double below = point.below.value_or(0);
+        low = std::min(low, point.gtDb - (std::isfinite(below) ? below : 0));
+        high = std::max(high, point.gtDb + point.above.value_or(0));
     }
     // Room on either side, so that one measurement stands in the middle.
     firstDay -= std::max(0.5, (lastDay - firstDay) * 0.05);
@@ -98,12 +100,14 @@ void drawGtHistory(QPainter &painter, const std::vector<GtHistoryPoint> &points,
     for (const GtHistoryPoint &point : points) {
         const double day = daysOf(point.timeUtc);
         const QPointF at = map(day, point.gtDb);
-        if (point.halfWidth) {
-            const QPointF top = map(day, point.gtDb + *point.halfWidth);
-            const QPointF bottom = map(day, point.gtDb - *point.halfWidth);
+        if (point.below && point.above) {
+            const QPointF top = map(day, point.gtDb + *point.above);
+            const bool open = !std::isfinite(*point.below);
+            const QPointF bottom = map(day, open ? low : point.gtDb - *point.below);
             painter.drawLine(top, bottom);
             painter.drawLine(top - QPointF(4, 0), top + QPointF(4, 0));
-            painter.drawLine(bottom - QPointF(4, 0), bottom + QPointF(4, 0));
+            if (!open)
+                painter.drawLine(bottom - QPointF(4, 0), bottom + QPointF(4, 0));
         }
         painter.drawEllipse(at, 3.5, 3.5);
     }

@@ -16,7 +16,8 @@ struct GtHistoryPoint
 {
     std::string timeUtc; // "2025-02-16T10:00Z"
     double gtDb = 0;
-    std::optional<double> halfWidth;
+    std::optional<double> below; // the 95 % interval's reach below and above the figure;
+    std::optional<double> above; // `below` is infinite where its lower end has no G/T
 };
 
 void drawGtHistory(QPainter &painter, const std::vector<GtHistoryPoint> &points, const QString &title,

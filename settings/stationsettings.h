@@ -1,4 +1,4 @@
-// The station's place and dish in the settings file, section [STATION].
+// The station's place, dish and sun size in the settings file, section [STATION].
 #pragma once
 
 #include "settings/inifile.h"
@@ -9,6 +9,7 @@ struct StationSettings
 {
     std::string locator; // as saved, empty when none
     std::string dishMm;
+    std::string sunDeg; // the sun's diameter in degrees, empty for the radio sun's 0.5°
 };
 
 StationSettings readStation(const IniFile &file);

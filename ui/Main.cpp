@@ -372,6 +372,9 @@ GtRecord TForm1::currentRecord() const
     std::optional<double> dish;
     if (!readDishDiameter(station.dishMm, dish))
         record.dishMm = dish;
+    double sunDeg = kRadioSunDegrees;
+    if (!readSunSize(station.sunDeg, sunDeg))
+        record.sunSizeDeg = sunDeg;
     return record;
 }
 
@@ -382,10 +385,7 @@ SeriesReading TForm1::currentReading() const
     reading.sun = textOf(eSun);
     reading.cold = textOf(eCold);
     reading.sunDb = textOf(eSunDb);
-    const UtcTime now = clock_();
-    char time[8];
-    std::snprintf(time, sizeof time, "%02d:%02d", now.hour, now.minute);
-    reading.time = time;
+    reading.time = isoTime(clock_());
     return reading;
 }
 

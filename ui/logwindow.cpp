@@ -40,7 +40,9 @@ std::vector<GtHistoryPoint> historyOf(const std::vector<LogRecord> &records)
 {
     std::vector<GtHistoryPoint> points;
     for (const LogRecord &record : records)
-        points.push_back({record.timeUtc, record.gtDb, record.gtHalfWidth});
+        points.push_back({record.timeUtc, record.gtDb,
+                          record.gtInterval ? std::optional(record.gtInterval->minus) : std::nullopt,
+                          record.gtInterval ? std::optional(record.gtInterval->plus) : std::nullopt});
     return points;
 }
 
@@ -139,7 +141,7 @@ void LogWindow::showBand()
         const QStringList cells{text(record.timeUtc),
                                 text(fixedDecimals(record.mhz, 1)),
                                 text(twoDecimals(record.gtDb)),
-                                record.gtHalfWidth ? text(twoDecimals(*record.gtHalfWidth)) : QString(),
+                                record.gtInterval ? text(intervalText(*record.gtInterval)) : QString(),
                                 text(std::to_string(record.n)),
                                 text(record.locator),
                                 text(record.note)};

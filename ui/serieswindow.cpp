@@ -170,13 +170,12 @@ void SeriesWindow::copy()
 void SeriesWindow::save()
 {
     const std::vector<SeriesReading> all = readings();
-    const GtRecord record = page_.record();
-    const Outcome<SeriesResult> outcome = measureSeries(page_.fields(), all, record, math_);
+    const Outcome<SeriesResult> outcome = measureSeries(page_.fields(), all, page_.record(), math_);
     if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
         dialogs_.showMessage(text(message->text));
         return;
     }
-    LogRecord entry = logRecordOf(std::get<SeriesResult>(outcome), all, record);
+    LogRecord entry = logRecordOf(std::get<SeriesResult>(outcome), all);
     entry.note = note->text().toStdString();
     try {
         MeasurementLog log(measurementLogPath());

@@ -16,6 +16,7 @@ StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, QWidget
     : QDialog(parent),
       locator(new QLineEdit(this)),
       dish(new QLineEdit(this)),
+      sunSize(new QLineEdit(this)),
       saveButton(new QPushButton(QStringLiteral("Сохранить"), this)),
       cancelButton(new QPushButton(QStringLiteral("Отмена"), this)),
       dialogs_(dialogs),
@@ -28,10 +29,13 @@ StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, QWidget
     locator->setPlaceholderText(QStringLiteral("KP20le"));
     dish->setText(QString::fromStdString(saved.dishMm));
     dish->setPlaceholderText(QStringLiteral("3000"));
+    sunSize->setText(QString::fromStdString(saved.sunDeg));
+    sunSize->setPlaceholderText(QStringLiteral("0.5"));
 
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Локатор"), locator);
     fields->addRow(QStringLiteral("Диаметр, mm"), dish);
+    fields->addRow(QStringLiteral("Размер Солнца, гр"), sunSize);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(saveButton);
@@ -49,8 +53,10 @@ void StationDialog::save()
 {
     std::string written;
     std::optional<double> mm;
+    double degrees = 0;
     for (const std::optional<CheckMessage> &problem :
-         {readLocator(locator->text().toStdString(), written), readDishDiameter(dish->text().toStdString(), mm)}) {
+         {readLocator(locator->text().toStdString(), written), readDishDiameter(dish->text().toStdString(), mm),
+          readSunSize(sunSize->text().toStdString(), degrees)}) {
         if (problem) {
             dialogs_.showMessage(QString::fromStdString(problem->text));
             return;
@@ -58,7 +64,7 @@ void StationDialog::save()
     }
     IniFile file(settingsPath_);
     try {
-        writeStation(file, {written, dish->text().toStdString()});
+        writeStation(file, {written, dish->text().toStdString(), sunSize->text().toStdString()});
     } catch (const Exception &error) {
         dialogs_.showError(QString::fromStdString(defaultErrorText(error)));
         return;

@@ -1,4 +1,4 @@
-// The window "Станция": the station's Maidenhead locator and dish diameter, kept in the
+// The window "Станция": the station's Maidenhead locator, dish diameter and the sun's size, kept in the
 // settings file for the G/T record.
 #pragma once
 
@@ -20,6 +20,7 @@ public:
 
     QLineEdit *locator;
     QLineEdit *dish;
+    QLineEdit *sunSize;
     QPushButton *saveButton;
     QPushButton *cancelButton;
 

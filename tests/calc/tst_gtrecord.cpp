@@ -67,6 +67,8 @@ private slots:
     void times();
     void sunSize_data();
     void sunSize();
+    void sunSizes_data();
+    void sunSizes();
     void reportWithoutRecord();
     void reportWithRecord_data();
     void reportWithRecord();
@@ -173,20 +175,61 @@ void TestGtRecord::sunSize_data()
 {
     QTest::addColumn<double>("mhz");
     QTest::addColumn<double>("dish");
-    QTest::addColumn<double>("beamwidth");
-    QTest::newRow("3 m at 10368 MHz") << 10368.0 << 3000.0 << 70 * (300000 / 10368.0) / 3000;
-    QTest::newRow("3 m at 1296 MHz") << 1296.0 << 3000.0 << 70 * (300000 / 1296.0) / 3000;
-    QTest::newRow("10 m at 24048 MHz") << 24048.0 << 10000.0 << 70 * (300000 / 24048.0) / 10000;
+    QTest::addColumn<double>("ratio"); // the sun's diameter over the beamwidth
+    const double beam = 70 * (300000 / 10368.0) / 3000;
+    QTest::newRow("3 m at 10368 MHz, radio sun") << 10368.0 << 3000.0 << 0.5 / beam;
+    QTest::newRow("3 m at 1296 MHz, radio sun") << 1296.0 << 3000.0 << 0.5 / (beam * 8);
+    for (const double ratio : {0.5, 1.0, 2.0, 3.0})
+        QTest::addRow("sun %.1f beams", ratio) << 10368.0 << 3000.0 << ratio;
 }
 
 void TestGtRecord::sunSize()
 {
     QFETCH(double, mhz);
     QFETCH(double, dish);
-    QFETCH(double, beamwidth);
-    const SunSizeCorrection correction = sunSizeCorrection(mhz, dish);
+    QFETCH(double, ratio);
+    const double beamwidth = 70 * (300000 / mhz) / dish;
+    const SunSizeCorrection correction = sunSizeCorrection(mhz, dish, ratio * beamwidth);
     QVERIFY(std::abs(correction.beamwidth - beamwidth) < 1e-12);
-    QVERIFY(std::abs(correction.k - (1 + 0.38 * std::pow(0.5 / beamwidth, 2))) < 1e-12);
+    QCOMPARE(correction.resolved, ratio > 1);
+    // A uniform disk of radius R in a Gaussian beam: K = disk area / the beam's integral over
+    // the disk, here by Simpson's rule over the radius.
+    const double radius = ratio * beamwidth / 2;
+    const int steps = 2000;
+    double integral = 0;
+    for (int i = 0; i <= steps; ++i) {
+        const double r = radius * i / steps;
+        const double beam = std::exp(-4 * std::log(2) * r * r / (beamwidth * beamwidth));
+        integral += (i == 0 || i == steps ? 1 : i % 2 ? 4 : 2) * 2 * M_PI * r * beam;
+    }
+    integral *= radius / steps / 3;
+    const double k = M_PI * radius * radius / integral;
+    QVERIFY2(std::abs(correction.k - k) < 1e-9, qPrintable(QString("K %1 against %2").arg(correction.k).arg(k)));
+}
+
+void TestGtRecord::sunSizes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("degrees");
+    QTest::newRow("empty: the radio sun") << "" << 0.5;
+    QTest::newRow("VHF sun") << "0.7" << 0.7;
+    QTest::newRow("zero") << "0" << -1.0;
+    QTest::newRow("negative") << "-0.5" << -1.0;
+    QTest::newRow("past 5 degrees") << "5.5" << -1.0;
+    QTest::newRow("no number") << "half" << -1.0;
+}
+
+void TestGtRecord::sunSizes()
+{
+    QFETCH(QString, text);
+    QFETCH(double, degrees);
+    double read = 0;
+    const std::optional<CheckMessage> problem = readSunSize(str(text), read);
+    QCOMPARE(!problem, degrees > 0);
+    if (degrees > 0)
+        QCOMPARE(read, degrees);
+    else
+        QCOMPARE(problem->text, std::string("太陽の大きさは度で 5 以下の正の数を入れてください（例: 0.5）"));
 }
 
 void TestGtRecord::reportWithoutRecord()
@@ -204,19 +247,25 @@ void TestGtRecord::reportWithRecord_data()
     QTest::addColumn<QString>("locator");
     QTest::addColumn<QString>("time");
     QTest::addColumn<double>("dish");
+    QTest::addColumn<double>("sunDegrees");
     QTest::addColumn<bool>("estimate");
     QTest::addColumn<QStringList>("added");
     const QString flux = "Поток: Learmonth 0500 UTC 2025 Feb 16, 125.8 (610–1415 MHz)";
-    QTest::newRow("station and flux") << "KP20le" << "2025-02-16T10:00Z" << 0.0 << false
+    QTest::newRow("station and flux") << "KP20le" << "2025-02-16T10:00Z" << 0.0 << 0.5 << false
                                       << QStringList{"Станция: KP20le", flux};
-    QTest::newRow("an estimated flux") << "" << "2025-02-16T10:00Z" << 0.0 << true << QStringList{flux + " оценка"};
-    QTest::newRow("a low sun") << "KP20le" << "2025-02-16T07:00Z" << 0.0 << false
+    QTest::newRow("an estimated flux") << "" << "2025-02-16T10:00Z" << 0.0 << 0.5 << true << QStringList{flux + " оценка"};
+    QTest::newRow("a low sun") << "KP20le" << "2025-02-16T07:00Z" << 0.0 << 0.5 << false
                                << QStringList{"Станция: KP20le", flux,
                                               "Солнце ниже 10°: шум земли и атмосферы искажают результат"};
-    QTest::newRow("below the horizon") << "KP20le" << "2025-02-16T00:00Z" << 0.0 << false
+    QTest::newRow("below the horizon") << "KP20le" << "2025-02-16T00:00Z" << 0.0 << 0.5 << false
                                        << QStringList{"Станция: KP20le", flux, "Солнце под горизонтом"};
-    QTest::newRow("the dish's correction") << "" << "2025-02-16T10:00Z" << 3000.0 << false
-                                           << QStringList{flux, "ШДН 0.68 гр, K = 1.21", "G/T с поправкой = 17.87  db/k"};
+    QTest::newRow("the dish's correction") << "" << "2025-02-16T10:00Z" << 3000.0 << 0.5 << false
+                                           << QStringList{flux, "ШДН 0.68 гр, K = 1.202", "G/T с поправкой = 17.85  db/k"};
+    QTest::newRow("a sun wider than the beam")
+        << "" << "2025-02-16T10:00Z" << 3000.0 << 0.7 << false
+        << QStringList{flux, "ШДН 0.68 гр, K = 1.418",
+                       "ビームが太陽より狭く、太陽が分解されています: 補正 K は太陽面の明るさの分布によって変わります",
+                       "G/T с поправкой = 18.57  db/k"};
 }
 
 void TestGtRecord::reportWithRecord()
@@ -224,6 +273,7 @@ void TestGtRecord::reportWithRecord()
     QFETCH(QString, locator);
     QFETCH(QString, time);
     QFETCH(double, dish);
+    QFETCH(double, sunDegrees);
     QFETCH(bool, estimate);
     QFETCH(QStringList, added);
     const ReportLines seed{"Измерение: дата и время    @  UTC", "EL=      AZ=    ", "Частота= 10368 MHz",
@@ -233,6 +283,7 @@ void TestGtRecord::reportWithRecord()
     record.locator = str(locator);
     if (dish > 0)
         record.dishMm = dish;
+    record.sunSizeDeg = sunDegrees;
     record.flux = FluxSource{"Learmonth", "0500", "2025 Feb 16", "125.8", "610–1415", estimate};
     const ReportLines lines = recordedGtReport(seed, 17.05, 10368, record);
     QCOMPARE(int(lines.size()), int(seed.size()) + int(added.size()));

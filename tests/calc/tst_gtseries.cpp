@@ -2,11 +2,13 @@
 // left out, the checks, and the CSV they come from.
 #include "calc/gtseries.h"
 #include "calc/seriescsv.h"
+#include "calc/sunposition.h"
 #include "runtime/formatting.h"
 #include "recordingsink.h"
 #include "testsupport.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -15,10 +17,13 @@ SeriesReading volts(const char *sun, const char *cold, bool included = true)
     return {true, sun, cold, {}, {}, included};
 }
 
-// G/T in dB/K of a Y factor at 130 sfu and 1296 MHz, as the page's formula gives it.
+// G/T in dB/K of a Y factor at 130 sfu and 1296 MHz, as the page's formula gives it; none
+// (-inf) at or below the cold sky.
 double gtOf(double y)
 {
     const double lambda = 300 / 1296.0;
+    if (y <= 1)
+        return -std::numeric_limits<double>::infinity();
     return 10 * std::log10((y - 1) * 8 * 3.14 * 1.38 / (130 * lambda * lambda * 10));
 }
 
@@ -39,8 +44,13 @@ class TestGtSeries : public QObject
 private slots:
     void statistics_data();
     void statistics();
+    void intervals_data();
+    void intervals();
     void studentT_data();
     void studentT();
+    void times_data();
+    void times();
+    void sunAtTheReadingsTimes();
     void checks_data();
     void checks();
     void csv_data();
@@ -56,7 +66,7 @@ void TestGtSeries::statistics_data()
     QTest::newRow("eight readings")
         << QStringList{"1.61", "1.59", "1.63", "1.60", "1.62", "1.58", "1.61", "1.64"} << 8;
     QTest::newRow("one switched off") << QStringList{"1.61", "-1.70", "1.59"} << 2;
-    QTest::newRow("one below the cold sky") << QStringList{"1.61", "0.95", "1.59"} << 2;
+    QTest::newRow("one below the cold sky counts") << QStringList{"1.61", "0.95", "1.59"} << 3;
 }
 
 void TestGtSeries::statistics()
@@ -68,9 +78,8 @@ void TestGtSeries::statistics()
     for (const QString &sun : suns) {
         const bool off = sun.startsWith('-');
         readings.push_back(volts(qPrintable(off ? sun.mid(1) : sun), "1.0", !off));
-        const double y = std::pow(sun.mid(off).toDouble(), 2);
-        if (!off && y > 1)
-            ys.push_back(y);
+        if (!off)
+            ys.push_back(std::pow(sun.toDouble(), 2));
     }
     const Outcome<SeriesResult> outcome = measure(readings);
     QVERIFY(std::holds_alternative<SeriesResult>(outcome));
@@ -84,57 +93,163 @@ void TestGtSeries::statistics()
     QVERIFY(std::abs(series.meanY - meanY) < 1e-12);
     QVERIFY(std::abs(series.gtDb - gtOf(meanY)) < 1e-9);
     double meanDb = 0;
-    double meanGt = 0;
-    for (const double y : ys) {
+    for (const double y : ys)
         meanDb += 10 * std::log10(y) / n;
-        meanGt += gtOf(y) / n;
-    }
     double dbSquares = 0;
-    double gtSquares = 0;
+    double ySquares = 0;
     for (const double y : ys) {
         dbSquares += std::pow(10 * std::log10(y) - meanDb, 2);
-        gtSquares += std::pow(gtOf(y) - meanGt, 2);
+        ySquares += std::pow(y - meanY, 2);
     }
     QVERIFY(std::abs(series.sunNoiseSd - (n > 1 ? std::sqrt(dbSquares / (n - 1)) : 0)) < 1e-9);
-    QCOMPARE(series.gtHalfWidth.has_value(), n > 1);
-    if (n > 1)
-        QVERIFY(std::abs(*series.gtHalfWidth - studentT95(n - 1) * std::sqrt(gtSquares / (n - 1)) / std::sqrt(n))
-                < 1e-9);
-    if (n == 2 && suns.size() == 2) {
-        // By hand: Y = 2.5921 and 2.5281, G/T -1.0109 and -1.1892 dB/K.
-        QVERIFY(std::abs(series.gtDb - -1.0992) < 1e-3);
-        QVERIFY(std::abs(*series.gtHalfWidth - 1.1322) < 1e-3);
-        QVERIFY(std::abs(series.sunNoiseSd - 0.0768) < 1e-3);
+    QCOMPARE(series.gtInterval.has_value(), n > 1);
+    if (n > 1) {
+        // The interval of the mean Y, taken to G/T at both of its ends.
+        const double halfY = studentT95(n - 1) * std::sqrt(ySquares / (n - 1)) / std::sqrt(n);
+        const double minus = series.gtDb - gtOf(meanY - halfY);
+        QVERIFY(std::isinf(minus) ? std::isinf(series.gtInterval->minus)
+                                  : std::abs(series.gtInterval->minus - minus) < 1e-9);
+        QVERIFY(std::abs(series.gtInterval->plus - (gtOf(meanY + halfY) - series.gtDb)) < 1e-9);
     }
-    // The report: the mean's lines, the spread, and every reading.
-    const std::string spread = "G/T = " + twoDecimals(series.gtDb)
-                               + (n > 1 ? " ± " + twoDecimals(*series.gtHalfWidth) : std::string()) + "  db/k (95 %, n = "
-                               + std::to_string(n) + ")";
-    QVERIFY(std::find(series.report.begin(), series.report.end(), spread) != series.report.end());
+    if (n == 2 && suns.size() == 2) {
+        // By hand: Y = 2.5921 and 2.5281, mean 2.5601 ± 12.7062 · 0.045255 / √2.
+        QVERIFY(std::abs(series.gtDb - -1.0992) < 1e-4);
+        QVERIFY(std::abs(series.gtInterval->minus - 1.3113) < 1e-4);
+        QVERIFY(std::abs(series.gtInterval->plus - 1.0059) < 1e-4);
+        QVERIFY(std::abs(series.sunNoiseSd - 0.0768) < 1e-3);
+        QVERIFY(std::find(series.report.begin(), series.report.end(), "G/T = -1.10 (−1.31/+1.01) db/k (95 %, n = 2)")
+                != series.report.end());
+    }
     QCOMPARE(int(series.readings.size()), int(suns.size()));
     QCOMPARE(series.report.back().rfind(std::to_string(suns.size()) + "  ", 0), std::size_t(0));
-    for (std::size_t i = 0; i < readings.size(); ++i) {
-        if (suns[int(i)] == "0.95")
-            QCOMPARE(series.readings[i].reason, std::string("G/T の比が 0 以下です（Y ≤ 1）"));
-    }
+    // Each figure once: one line of G/T with its interval, the page's line for the mean.
+    QCOMPARE(std::count_if(series.report.begin(), series.report.end(),
+                           [](const std::string &line) { return line.rfind("G/T = ", 0) == 0; }),
+             2L);
+}
+
+void TestGtSeries::intervals_data()
+{
+    QTest::addColumn<QStringList>("sunDb");
+    QTest::addColumn<QString>("line");
+    // A weak sun: half the readings at or below the cold sky, all in the mean (Y 1.0124).
+    QTest::newRow("a weak sun") << QStringList{"0.3", "-0.1", "0.2", "-0.2", "0.1", "0"}
+                                << "G/T = -22.11 (−INF/+6.72) db/k (95 %, n = 6)";
+    // 1 and 10 dB: the lower end of Y falls below 1, the upper reaches 61.2.
+    QTest::newRow("a wide pair") << QStringList{"1", "10"} << "G/T = 3.62 (−INF/+11.14) db/k (95 %, n = 2)";
+    QTest::newRow("close readings") << QStringList{"4.14", "4.14", "4.15", "4.13"}
+                                    << "G/T = -1.01 ± 0.02  db/k (95 %, n = 4)";
+}
+
+void TestGtSeries::intervals()
+{
+    QFETCH(QStringList, sunDb);
+    QFETCH(QString, line);
+    std::vector<SeriesReading> readings;
+    for (const QString &db : sunDb)
+        readings.push_back({false, {}, {}, str(db), {}, true});
+    const Outcome<SeriesResult> outcome = measure(readings);
+    QVERIFY(std::holds_alternative<SeriesResult>(outcome));
+    const ReportLines &report = std::get<SeriesResult>(outcome).report;
+    QVERIFY2(std::find(report.begin(), report.end(), str(line)) != report.end(),
+             qPrintable(QString::fromStdString(report[report.size() - sunDb.size() - 3])));
 }
 
 void TestGtSeries::studentT_data()
 {
     QTest::addColumn<int>("df");
     QTest::addColumn<double>("t");
-    QTest::newRow("1") << 1 << 12.706;
-    QTest::newRow("7") << 7 << 2.365;
-    QTest::newRow("30") << 30 << 2.042;
-    QTest::newRow("40") << 40 << 2.021;
-    QTest::newRow("120") << 120 << 1.980;
+    // One and two degrees of freedom in closed form: tan(0.475π) and 0.95/√(2·0.975·0.025).
+    QTest::newRow("1") << 1 << std::tan(0.475 * M_PI);
+    QTest::newRow("2") << 2 << 0.95 / std::sqrt(2 * 0.975 * 0.025);
+    // The rest from published tables to six decimals.
+    QTest::newRow("3") << 3 << 3.182446;
+    QTest::newRow("4") << 4 << 2.776445;
+    QTest::newRow("5") << 5 << 2.570582;
+    QTest::newRow("7") << 7 << 2.364624;
+    QTest::newRow("10") << 10 << 2.228139;
+    QTest::newRow("30") << 30 << 2.042272;
+    QTest::newRow("100") << 100 << 1.983972;
 }
 
 void TestGtSeries::studentT()
 {
     QFETCH(int, df);
     QFETCH(double, t);
-    QVERIFY2(std::abs(studentT95(df) - t) < 1.5e-3, qPrintable(QString::number(studentT95(df))));
+    QVERIFY2(std::abs(studentT95(df) - t) < 1e-6, qPrintable(QString::number(studentT95(df), 'g', 10)));
+}
+
+void TestGtSeries::times_data()
+{
+    QTest::addColumn<QStringList>("times");
+    QTest::addColumn<QString>("message"); // or the record's time
+    QTest::newRow("dated by their mean") << QStringList{"2025-02-16T10:00Z", "2025-02-16T10:05Z", "2025-02-16T10:10Z"}
+                                         << "2025-02-16T10:05Z";
+    QTest::newRow("with seconds, rounded to the minute")
+        << QStringList{"2025-02-16T10:00:10Z", "2025-02-16T10:01:00Z"} << "2025-02-16T10:01Z";
+    QTest::newRow("over midnight") << QStringList{"2025-02-16T23:50Z", "2025-02-17T00:20Z"} << "2025-02-17T00:05Z";
+    QTest::newRow("no times: the page's") << QStringList{"", ""} << "2025-02-16T12:00Z";
+    QTest::newRow("a word") << QStringList{"2025-02-16T10:00Z", "banana"}
+                            << "読み取り 2: 時刻 'banana' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で）";
+    QTest::newRow("a time of day alone") << QStringList{"10:05"}
+                                         << "読み取り 1: 時刻 '10:05' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で）";
+    QTest::newRow("no such date") << QStringList{"2024-13-45T99:99Z"}
+                                  << "読み取り 1: 時刻 '2024-13-45T99:99Z' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で）";
+    QTest::newRow("minute 60") << QStringList{"2025-02-16T10:60Z"}
+                               << "読み取り 1: 時刻 '2025-02-16T10:60Z' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で）";
+    QTest::newRow("some blank") << QStringList{"2025-02-16T10:00Z", ""}
+                                << "読み取り 2 に時刻がありません: 時刻はどの読み取りにも入れるか、どれにも入れないでください";
+    QTest::newRow("two days") << QStringList{"2025-02-16T10:00Z", "2025-02-17T10:00Z"}
+                              << "読み取りの時刻が 12 時間より離れています（2025-02-16T10:00Z から 2025-02-17T10:00Z）: "
+                                 "一つの測定の読み取りだけをまとめてください";
+}
+
+void TestGtSeries::times()
+{
+    QFETCH(QStringList, times);
+    QFETCH(QString, message);
+    std::vector<SeriesReading> readings;
+    for (const QString &time : times)
+        readings.push_back({true, "1.61", "1.0", {}, str(time), true});
+    RecordingSink sink;
+    GtRecord record;
+    record.time = *readUtcTime("2025-02-16T12:00Z");
+    const Outcome<SeriesResult> outcome = measureSeries(SunNoiseFields(), readings, record, MathLibrary(sink));
+    if (message.startsWith("2025")) {
+        QVERIFY(std::holds_alternative<SeriesResult>(outcome));
+        const SeriesResult &series = std::get<SeriesResult>(outcome);
+        QCOMPARE(QString::fromStdString(isoTime(series.record.time)), message);
+        QCOMPARE(series.timedByReadings, !times.first().isEmpty());
+        QCOMPARE(QString::fromStdString(series.report[0]),
+                 "Измерение: дата и время " + QString::fromStdString(reportTime(series.record.time)) + " UTC");
+    } else {
+        QVERIFY(std::holds_alternative<CheckMessage>(outcome));
+        QCOMPARE(QString::fromStdString(std::get<CheckMessage>(outcome).text), message);
+    }
+}
+
+void TestGtSeries::sunAtTheReadingsTimes()
+{
+    // Readings on a winter morning at JO65: the record at their mean time, each line with the
+    // sun's elevation at its own.
+    std::vector<SeriesReading> readings;
+    for (const char *time : {"2025-02-16T10:00Z", "2025-02-16T10:05Z", "2025-02-16T10:10Z"})
+        readings.push_back({true, "1.61", "1.0", {}, time, true});
+    RecordingSink sink;
+    GtRecord record;
+    record.time = *readUtcTime("2026-12-22T11:23Z");
+    record.locator = "JO65";
+    const SeriesResult series = std::get<SeriesResult>(measureSeries(SunNoiseFields(), readings, record, MathLibrary(sink)));
+    const GeoPosition where = *locatorCentre("JO65");
+    const SkyPosition sun = sunPosition(where, *readUtcTime("2025-02-16T10:05Z"));
+    QCOMPARE(series.report[0], std::string("Измерение: дата и время 2025-02-16 @ 10:05 UTC"));
+    QCOMPARE(series.report[1], "EL= " + fixedDecimals(sun.elevation, 1) + "  AZ= " + fixedDecimals(sun.azimuth, 1));
+    QVERIFY(sun.elevation > 15); // not the evening's low sun of the day the series was typed in
+    for (const std::string &line : series.report)
+        QVERIFY2(line.find("10°") == std::string::npos, line.c_str());
+    const SkyPosition first = sunPosition(where, *readUtcTime("2025-02-16T10:00Z"));
+    QCOMPARE(series.report[series.report.size() - 3].rfind("1  2025-02-16T10:00Z  EL " + fixedDecimals(first.elevation, 1) + "  ", 0),
+             std::size_t(0));
 }
 
 void TestGtSeries::checks_data()
@@ -143,7 +258,9 @@ void TestGtSeries::checks_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("an empty reading") << QStringList{"1.61", ""} << "読み取り 2: サンのAF電圧を入れてください";
     QTest::newRow("not a number") << QStringList{"1,61"} << "読み取り 1: サンAF電圧にエラーがあります";
-    QTest::newRow("nothing to average") << QStringList{"0.9", "-1.61"} << "平均できる読み取りがありません";
+    QTest::newRow("nothing to average") << QStringList{"-1.61"} << "平均できる読み取りがありません";
+    QTest::newRow("a mean at the cold sky") << QStringList{"0.9", "1.05"}
+                                            << "G/T の比が 0 以下です（平均の Y = 0.9563）: この読み取りからは G/T が求められません";
 }
 
 void TestGtSeries::checks()
@@ -163,8 +280,15 @@ void TestGtSeries::csv_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("readings");
     QTest::addColumn<QString>("message");
-    QTest::newRow("volts with times") << QByteArray("time_utc,sun_v,cold_v\r\n10:00,1.61,1.0\r\n10:02,1.59,1.0\r\n") << 2
-                                      << "";
+    QTest::newRow("volts with times")
+        << QByteArray("time_utc,sun_v,cold_v\r\n2025-02-16T10:00Z,1.61,1.0\r\n2025-02-16T10:02:30Z,1.59,1.0\r\n") << 2
+        << "";
+    QTest::newRow("a time column left blank") << QByteArray("sun_db,time_utc\n4.14,\n4.10,\n") << 2 << "";
+    QTest::newRow("a time that is none") << QByteArray("sun_db,time_utc\n4.14,2025-02-16T10:00Z\n\n4.10,10:02\n") << 0
+                                         << "r.csv の 4 行目の時刻 '10:02' が読めません（2025-02-16T10:00Z か "
+                                            "2025-02-16T10:00:30Z のように UTC で）";
+    QTest::newRow("some times blank") << QByteArray("sun_db,time_utc\n4.14,2025-02-16T10:00Z\n4.10,\n") << 0
+                                      << "r.csv の 3 行目に時刻がありません: time_utc はどの行にも入れるか、どの行にも入れないでください";
     QTest::newRow("decibels, blank lines") << QByteArray("sun_db\n4.14\n\n4.10\n") << 2 << "";
     QTest::newRow("columns in any order") << QByteArray("cold_v, sun_v\n1.0, 1.61\n") << 1 << "";
     QTest::newRow("a short row") << QByteArray("sun_v,cold_v\n1.61,1.0\n\n1.59\n") << 0

@@ -1,6 +1,9 @@
 // zorvan-calc: options, streams and exit statuses.
 #include "cli/commandline.h"
+#include "calc/sunposition.h"
 #include "cli/qtoutputs.h"
+#include "journal/measurementlog.h"
+#include "runtime/formatting.h"
 #include "filetargets.h"
 #include "testsupport.h"
 
@@ -54,6 +57,8 @@ private slots:
     void outThroughALinkToAPipe();
     void unwritableOutputFails_data();
     void unwritableOutputFails();
+    void seriesDatedByItsReadings_data();
+    void seriesDatedByItsReadings();
     void calculationsNeedNoQt_data();
     void calculationsNeedNoQt();
 };
@@ -86,6 +91,11 @@ void TestCommandLine::statuses_data()
     QTest::newRow("gt decibels") << QStringList{"gt", "--sun-db", "4.14", "--flux", "100"} << kExitSuccess << 7 << "";
     QTest::newRow("gt: own message for a bad flux") << QStringList{"gt", "--flux", "3000000000"} << kExitMessage
                                                     << 0 << "ソーラーフラックスにエラーがあります\n";
+    QTest::newRow("gt: a flux as the flux window prints it")
+        << QStringList{"gt", "--flux", "124.8"} << kExitMessage << 0
+        << "ソーラーフラックスにエラーがあります\nzorvan-calc: ソーラーフラックスは sfu の整数で入れてください（124.8 なら 125）\n";
+    QTest::newRow("gt: a bad sun size") << QStringList{"gt", "--dish", "3000", "--sun-size", "-1"} << kExitMessage << 0
+                                        << "太陽の大きさは度で 5 以下の正の数を入れてください（例: 0.5）\n";
     QTest::newRow("gt: zero cold sky is a fault") << QStringList{"gt", "--cold", "0"} << kExitError << 0
                                                   << "0 による浮動小数点数除算.\n";
     QTest::newRow("gt: zero sun voltage") << QStringList{"gt", "--sun", "0"} << kExitSuccess << 9
@@ -217,7 +227,7 @@ void TestCommandLine::optionsAreFieldTexts_data()
                                   << "Измерение: дата и время 2025-02-16 @ 05:00 UTC";
     QTest::newRow("gt: the corrected G/T")
         << QStringList{"gt", "--dish", "3000", "--freq", "10368", "--time", "2025-02-16T10:00Z"}
-        << "G/T с поправкой = 17.87  db/k";
+        << "G/T с поправкой = 17.85  db/k";
     QTest::newRow("feed: the best f/D") << QStringList{"feed", "--fd", "0.5", "--q", "4"} << "Лучшее f/D 0.498";
     QTest::newRow("help") << QStringList{"design", "--help"} << "使い方: zorvan-calc コマンド [--オプション 値]...";
     QTest::newRow("version") << QStringList{"--version"} << "zorvan-calc " ZORVAN_VERSION;
@@ -339,6 +349,61 @@ void TestCommandLine::unwritableOutputFails()
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitCode(), kExitError);
     QVERIFY(program.readAllStandardError().contains("標準出力に書き込めません."));
+}
+
+void TestCommandLine::seriesDatedByItsReadings_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    const QByteArray morning = "time_utc,sun_db\n2025-02-16T10:00Z,9.1\n2025-02-16T10:05Z,9.3\n2025-02-16T10:10Z,9.2\n";
+    QTest::newRow("times of their own") << morning << QStringList() << kExitSuccess << "";
+    QTest::newRow("--time gives way")
+        << morning << QStringList{"--time", "2026-12-22T16:00Z"} << kExitSuccess
+        << "zorvan-calc: 読み取りの time_utc の時刻で記録するので、--time は使いません\n";
+    QTest::newRow("a time that is none")
+        << QByteArray("time_utc,sun_db\n2025-02-16T10:00Z,9.1\nbanana,9.3\n") << QStringList() << kExitMessage
+        << "r.csv の 3 行目の時刻 'banana' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で）\n";
+    QTest::newRow("two days in one figure")
+        << QByteArray("time_utc,sun_db\n2025-02-16T10:00Z,9.1\n2025-02-18T10:00Z,9.3\n") << QStringList()
+        << kExitMessage
+        << "読み取りの時刻が 12 時間より離れています（2025-02-16T10:00Z から 2025-02-18T10:00Z）: "
+           "一つの測定の読み取りだけをまとめてください\n";
+}
+
+void TestCommandLine::seriesDatedByItsReadings()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toLocal8Bit());
+    QFile file(dir.filePath("r.csv"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(csv);
+    file.close();
+    const Run result = run(QStringList{"gt", "--readings", file.fileName(), "--freq", "10368", "--locator", "JO65",
+                                       "--log"}
+                           + options);
+    QCOMPARE(QString::fromStdString(result.err), err);
+    QCOMPARE(result.status, status);
+    if (status != kExitSuccess)
+        return;
+    // Dated by the readings' mean, the sun where it stood then (its evening place of today
+    // would be low and warned of), and kept so in the log.
+    const GeoPosition where = *locatorCentre("JO65");
+    const SkyPosition sun = sunPosition(where, *readUtcTime("2025-02-16T10:05Z"));
+    const QStringList lines = QString::fromStdString(result.out).split('\n');
+    QCOMPARE(lines[0], "Измерение: дата и время 2025-02-16 @ 10:05 UTC");
+    QCOMPARE(lines[1], QString::fromStdString("EL= " + fixedDecimals(sun.elevation, 1) + "  AZ= " + fixedDecimals(sun.azimuth, 1)));
+    QVERIFY(lines.filter("10°").isEmpty());
+    const std::vector<LogRecord> logged = MeasurementLog(measurementLogPath()).records();
+    QCOMPARE(int(logged.size()), 1);
+    QCOMPARE(logged[0].timeUtc, std::string("2025-02-16T10:05Z"));
+    QVERIFY(std::abs(*logged[0].sunElevation - sun.elevation) < 1e-9);
+    QCOMPARE(logged[0].readings[2].time, std::string("2025-02-16T10:10Z"));
 }
 
 void TestCommandLine::calculationsNeedNoQt_data()

@@ -10,6 +10,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 LogRecord sample(const char *time, double mhz, const char *note)
@@ -22,13 +25,14 @@ LogRecord sample(const char *time, double mhz, const char *note)
     record.mhz = mhz;
     record.flux = 130;
     record.fluxSource = "Learmonth 0500 UTC 2025 Feb 16, 125.8 (610–1415 MHz)";
-    record.readings = {{true, "1.61", "1.0", "", "10:00", true}, {false, "", "", "4.10", "10:02", false}};
+    record.readings = {{true, "1.61", "1.0", "", "2025-02-16T10:00Z", true},
+                       {false, "", "", "4.10", "2025-02-16T10:02:30Z", false}};
     record.n = 2;
     record.meanY = 2.5601;
     record.sunNoiseDb = 4.0826;
     record.sunNoiseSd = 0.0768;
     record.gtDb = -1.0992;
-    record.gtHalfWidth = 1.1322;
+    record.gtInterval = GtInterval{1.3113, 1.0059};
     record.note = note;
     return record;
 }
@@ -138,7 +142,9 @@ void TestMeasurementLog::saveAndReopen()
         MeasurementLog log(str(path()));
         QCOMPARE(log.save(sample("2025-02-16T10:00Z", 10368, "новый МШУ")), 1LL);
         QCOMPARE(log.save(sample("2025-02-18T10:00Z", 1296, "feed moved 5 mm")), 2LL);
-        QCOMPARE(log.save(sample("2025-02-17T10:00Z", 10368.5, "")), 3LL);
+        LogRecord weak = sample("2025-02-17T10:00Z", 10368.5, "");
+        weak.gtInterval->minus = std::numeric_limits<double>::infinity();
+        QCOMPARE(log.save(weak), 3LL);
     }
     MeasurementLog log(str(path()));
     const std::vector<LogRecord> all = log.records();
@@ -146,10 +152,13 @@ void TestMeasurementLog::saveAndReopen()
     QCOMPARE(all[0].timeUtc, std::string("2025-02-18T10:00Z"));
     QCOMPARE(all[2].note, std::string("новый МШУ"));
     QCOMPARE(all[2].fluxSource, sample("", 0, "").fluxSource);
-    QCOMPARE(*all[2].gtHalfWidth, 1.1322);
+    QCOMPARE(all[2].gtInterval->minus, 1.3113);
+    QCOMPARE(all[2].gtInterval->plus, 1.0059);
+    QVERIFY(std::isinf(all[1].gtInterval->minus)); // an open lower end comes back open
     QVERIFY(!all[2].k && !all[2].gtCorrected);
     QCOMPARE(int(all[2].readings.size()), 2);
     QCOMPARE(all[2].readings[1].sunDb, std::string("4.10"));
+    QCOMPARE(all[2].readings[1].time, std::string("2025-02-16T10:02:30Z"));
     QVERIFY(!all[2].readings[1].included && !all[2].readings[1].volts);
     const std::vector<LogRecord> band = log.records(10368);
     QCOMPARE(int(band.size()), 2);
@@ -174,14 +183,19 @@ void TestMeasurementLog::upgradesAnOlderLog()
                     " position INTEGER NOT NULL, time_utc TEXT NOT NULL, volts INTEGER NOT NULL, sun TEXT NOT NULL,"
                     " cold TEXT NOT NULL, sun_db TEXT NOT NULL, included INTEGER NOT NULL)",
                     "INSERT INTO measurement VALUES (1, '2024-12-01T11:00Z', 'JO65', NULL, NULL, 1296, 120, '', 1,"
-                    " 2.5, 3.98, 0, -1.2, NULL, NULL, NULL, 'old')",
+                    " 2.5, 3.98, 0, -1.2, 0.4, NULL, NULL, 'old')",
+                    "INSERT INTO reading VALUES (1, 0, '10:58', 1, '1.58', '1.0', '', 1)",
                     "PRAGMA user_version=1"});
     MeasurementLog log(str(path()));
     const std::vector<LogRecord> all = log.records(1296);
     QCOMPARE(int(all.size()), 1);
     QCOMPARE(all[0].note, std::string("old"));
+    // Its symmetric interval, and its reading's time of day on the record's own day.
+    QCOMPARE(all[0].gtInterval->minus, 0.4);
+    QCOMPARE(all[0].gtInterval->plus, 0.4);
+    QCOMPARE(all[0].readings.at(0).time, std::string("2024-12-01T10:58Z"));
     QCOMPARE(log.save(sample("2025-02-16T10:00Z", 1296, "")), 2LL);
-    QCOMPARE(sqlValue(path(), "PRAGMA user_version").toInt(), 2);
+    QCOMPARE(sqlValue(path(), "PRAGMA user_version").toInt(), 3);
     QCOMPARE(sqlValue(path(), "SELECT count(*) FROM sqlite_master WHERE name = 'measurement_band'").toInt(), 1);
 }
 
@@ -264,14 +278,17 @@ void TestMeasurementLog::csvExport()
     const QList<QStringList> rows = parseCsv(csv);
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows[0].first(), "id");
-    QCOMPARE(rows[0].size(), 17);
+    QCOMPARE(rows[0].size(), 19);
+    QCOMPARE(rows[0].mid(17), (QStringList{"gt_ci_minus", "gt_ci_plus"}));
     for (const QStringList &row : rows)
-        QCOMPARE(row.size(), 17);
+        QCOMPARE(row.size(), 19);
     QCOMPARE(rows[1][1], "2025-02-17T10:00Z");
     QCOMPARE(rows[2][16], "new LNA, \"quiet\"\nfeed moved");
     QCOMPARE(rows[2][7], "Learmonth 0500 UTC 2025 Feb 16, 125.8 (610–1415 MHz)");
     QCOMPARE(rows[2][12], "-1.099");
-    QCOMPARE(rows[2][13], "1.132");
+    QCOMPARE(rows[2][13], "1.159");
+    QCOMPARE(rows[2][17], "1.311");
+    QCOMPARE(rows[2][18], "1.006");
 }
 
 QTEST_GUILESS_MAIN(TestMeasurementLog)

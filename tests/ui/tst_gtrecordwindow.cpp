@@ -95,34 +95,48 @@ void TestGtRecordWindow::stationIsSavedAndUsed()
     const QStringList lines = reportLines(form_->Memo3);
     QCOMPARE(lines.mid(0, 2), QStringList({"Измерение: дата и время 2025-02-16 @ 10:00 UTC", "EL= 17.4  AZ= 171.3"}));
     QCOMPARE(lines.mid(9),
-             QStringList({"Станция: KP20le", "ШДН 0.68 гр, K = 1.21", "G/T с поправкой = 17.87  db/k", ""}));
+             QStringList({"Станция: KP20le", "ШДН 0.68 гр, K = 1.202", "G/T с поправкой = 17.85  db/k", ""}));
 
     // The dialog shows what was saved.
     QTRY_COMPARE(form_->findChildren<StationDialog *>().size(), 0);
     station = openStation();
     QCOMPARE(station->locator->text(), "KP20le");
     QCOMPARE(station->dish->text(), "3000");
+    QCOMPARE(station->sunSize->text(), QString());
+
+    // A sun wider than the beam: its own size, and the warning that the disk is resolved.
+    station->sunSize->setText("0.7");
+    station->saveButton->click();
+    QVERIFY(readAll(settings()).endsWith("DISH_MM=3000\r\nSUN_DEG=0.7\r\n"));
+    form_->bCalc3->click();
+    QCOMPARE(reportLines(form_->Memo3).mid(10, 2),
+             QStringList({"ШДН 0.68 гр, K = 1.418",
+                          "ビームが太陽より狭く、太陽が分解されています: 補正 K は太陽面の明るさの分布によって変わります"}));
 }
 
 void TestGtRecordWindow::badStationIsNotSaved_data()
 {
     QTest::addColumn<QString>("locator");
     QTest::addColumn<QString>("dish");
+    QTest::addColumn<QString>("sunSize");
     QTest::addColumn<QString>("message");
-    QTest::newRow("a locator too short") << "KP2" << "" << "message: ロケーターが正しくありません（JO65、KP20le、FN31pr54 のように 4、6、8、10 文字で）";
-    QTest::newRow("a dish of 0") << "KP20" << "0" << "message: パラボラの直径は mm で正の数を入れてください（例: 3000）";
-    QTest::newRow("a dish with a comma") << "KP20" << "3000,5" << "message: パラボラの直径は mm で正の数を入れてください（例: 3000）";
+    QTest::newRow("a locator too short") << "KP2" << "" << "" << "message: ロケーターが正しくありません（JO65、KP20le、FN31pr54 のように 4、6、8、10 文字で）";
+    QTest::newRow("a dish of 0") << "KP20" << "0" << "" << "message: パラボラの直径は mm で正の数を入れてください（例: 3000）";
+    QTest::newRow("a dish with a comma") << "KP20" << "3000,5" << "" << "message: パラボラの直径は mm で正の数を入れてください（例: 3000）";
+    QTest::newRow("a sun of 0") << "KP20" << "3000" << "0" << "message: 太陽の大きさは度で 5 以下の正の数を入れてください（例: 0.5）";
 }
 
 void TestGtRecordWindow::badStationIsNotSaved()
 {
     QFETCH(QString, locator);
     QFETCH(QString, dish);
+    QFETCH(QString, sunSize);
     QFETCH(QString, message);
     const QByteArray before = readAll(settings());
     StationDialog *station = openStation();
     station->locator->setText(locator);
     station->dish->setText(dish);
+    station->sunSize->setText(sunSize);
     station->saveButton->click();
     QCOMPARE(dialogs_.shown, QStringList{message});
     QCOMPARE(readAll(settings()), before);

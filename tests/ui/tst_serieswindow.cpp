@@ -75,14 +75,26 @@ void TestSeriesWindow::readingsAndTheResult()
         series->addButton->click();
     }
     QCOMPARE(series->table->rowCount(), 3);
-    QCOMPARE(series->table->item(1, 1)->text(), "10:00");
+    QCOMPARE(series->table->item(1, 1)->text(), "2025-02-16T10:00Z");
     QVERIFY(series->reportLines().filter("(95 %, n = 3)").size() == 1);
     QCOMPARE(series->reportLines().first(), "Измерение: дата и время 2025-02-16 @ 10:00 UTC");
 
     // Left out by its check box: recomputed at once.
     series->table->item(1, 0)->setCheckState(Qt::Unchecked);
     QVERIFY(series->reportLines().filter("(95 %, n = 2)").size() == 1);
-    QCOMPARE(series->reportLines().filter(QRegularExpression("^2  10:00 .*  не учтено$")).size(), 1);
+    QCOMPARE(series->reportLines().filter(QRegularExpression("^2  2025-02-16T10:00Z .*  не учтено$")).size(), 1);
+
+    // Readings of another day date the record by their own times, whatever the clock says.
+    const char *times[] = {"2025-02-10T08:00Z", "2025-02-10T08:04Z", "2025-02-10T08:02Z"};
+    for (int row = 0; row < 3; ++row)
+        series->table->item(row, 1)->setText(times[row]);
+    QCOMPARE(series->reportLines().first(), "Измерение: дата и время 2025-02-10 @ 08:01 UTC"); // the second is left out
+    series->table->item(1, 1)->setText("banana");
+    QCOMPARE(series->reportLines().first(), "Измерение: дата и время 2025-02-10 @ 08:01 UTC");
+    series->table->item(0, 1)->setText("10:05");
+    QVERIFY(series->reportLines().first().startsWith("読み取り 1: 時刻 '10:05' が読めません"));
+    for (int row = 0; row < 3; ++row)
+        series->table->item(row, 1)->setText("2025-02-16T10:00Z");
 
     // A reading typed wrong answers with the page's message.
     series->table->item(0, 2)->setText("1,61");
