@@ -1,6 +1,7 @@
 // Least squares with Eigen's column-pivoting QR, which also tells a rank too low.
 #include "calc/dishfit.h"
 
+#include "calc/csvtable.h"
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
@@ -31,18 +32,6 @@ double normalDeviation(double a, double r, double h)
     }
     const double distance = std::hypot(r - foot, h - a * foot * foot);
     return h >= a * r * r ? distance : -distance;
-}
-
-std::vector<std::string> csvFields(const std::string &line)
-{
-    std::vector<std::string> fields{""};
-    for (const char c : line) {
-        if (c == ',')
-            fields.emplace_back();
-        else if (c != '\r' && c != ' ' && c != '\t')
-            fields.back() += c;
-    }
-    return fields;
 }
 
 } // namespace
@@ -133,42 +122,72 @@ std::optional<CheckMessage> readFitDiameter(const std::string &text, double &mm)
 
 Outcome<PointTable> readPointsCsv(const std::string &text, const std::string &fileName)
 {
-    PointTable table;
-    std::size_t columns = 0;
-    std::size_t begin = 0;
-    for (std::size_t row = 1; begin < text.size(); ++row) {
-        const std::size_t end = std::min(text.find('\n', begin), text.size());
-        const std::vector<std::string> fields = csvFields(text.substr(begin, end - begin));
-        begin = end + 1;
-        if (fields.size() == 1 && fields[0].empty())
-            continue;
-        const bool header = columns == 0 && !fields[0].empty() && (fields[0][0] < '0' || fields[0][0] > '9')
-                            && fields[0][0] != '-' && fields[0][0] != '+' && fields[0][0] != '.';
-        if (columns == 0) {
-            columns = fields.size();
-            if (columns != 2 && columns != 3)
-                return CheckMessage{fileName + " は x_mm,depth_mm か x_mm,y_mm,z_mm の表にしてください"};
-            table.kind = columns == 3 ? PointKind::Surface : PointKind::Profile;
-            if (header)
-                continue;
-        }
-        const CheckMessage bad{fileName + " の " + std::to_string(row) + " 行目が読めません"};
-        if (fields.size() != columns)
-            return bad;
-        double numbers[3] = {0, 0, 0};
-        for (std::size_t i = 0; i < columns; ++i) {
-            try {
-                numbers[i] = StrToFloat(fields[i]);
-            } catch (const Exception &) {
-                return bad;
-            }
-        }
-        table.points.push_back(columns == 3 ? MeasuredPoint{numbers[0], numbers[1], numbers[2]}
-                                            : MeasuredPoint{numbers[0], 0, numbers[1]});
-    }
-    if (table.points.empty())
+    const Outcome<CsvTable> read = readCsv(text, fileName);
+    if (const auto *message = std::get_if<CheckMessage>(&read))
+        return *message;
+    const CsvTable &table = std::get<CsvTable>(read);
+    const CheckMessage noTable{fileName + " は x_mm,depth_mm か x_mm,y_mm,z_mm の表にしてください"};
+    if (table.records.empty())
         return CheckMessage{fileName + " に点がありません"};
-    return table;
+
+    // A first line of numbers is the first point, its columns in the order of the header left out.
+    const CsvRecord &first = table.records.front();
+    const bool numbers = std::all_of(first.fields.begin(), first.fields.end(), [](const std::string &field) {
+        try {
+            StrToFloat(field);
+            return true;
+        } catch (const Exception &) {
+            return false;
+        }
+    });
+    PointTable points;
+    std::vector<std::size_t> at;
+    std::vector<std::string> names;
+    if (numbers) {
+        if (first.fields.size() != 2 && first.fields.size() != 3)
+            return noTable;
+        points.kind = first.fields.size() == 3 ? PointKind::Surface : PointKind::Profile;
+        names = points.kind == PointKind::Surface ? std::vector<std::string>{"x_mm", "y_mm", "z_mm"}
+                                                  : std::vector<std::string>{"x_mm", "depth_mm"};
+        at = points.kind == PointKind::Surface ? std::vector<std::size_t>{0, 1, 2} : std::vector<std::size_t>{0, 1};
+    } else {
+        const Outcome<CsvColumns> found
+            = findColumns(table, {"x_mm", "depth_mm", "y_mm", "z_mm"}, "x_mm,depth_mm か x_mm,y_mm,z_mm");
+        if (const auto *message = std::get_if<CheckMessage>(&found))
+            return *message;
+        const std::vector<std::optional<std::size_t>> &column = std::get<CsvColumns>(found).at;
+        if (column[0] && column[1] && !column[2] && !column[3]) {
+            points.kind = PointKind::Profile;
+            names = {"x_mm", "depth_mm"};
+            at = {*column[0], *column[1]};
+        } else if (column[0] && column[2] && column[3] && !column[1]) {
+            points.kind = PointKind::Surface;
+            names = {"x_mm", "y_mm", "z_mm"};
+            at = {*column[0], *column[2], *column[3]};
+        } else {
+            return noTable;
+        }
+    }
+    if (table.records.size() - (numbers ? 0 : 1) > kMaxFitPoints)
+        return CheckMessage{fileName + " の点は " + std::to_string(table.records.size() - (numbers ? 0 : 1))
+                            + " 個です: 当てはめは " + std::to_string(kMaxFitPoints) + " 点までです"};
+    for (std::size_t row = numbers ? 0 : 1; row < table.records.size(); ++row) {
+        const CsvRecord &record = table.records[row];
+        if (record.fields.size() != first.fields.size())
+            return CheckMessage{table.where(record.line) + "が読めません（列の数が違います）"};
+        double value[3] = {0, 0, 0};
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            const Outcome<double> number = csvNumber(table, record, at[i], names[i]);
+            if (const auto *message = std::get_if<CheckMessage>(&number))
+                return *message;
+            value[i] = std::get<double>(number);
+        }
+        points.points.push_back(points.kind == PointKind::Surface ? MeasuredPoint{value[0], value[1], value[2]}
+                                                                  : MeasuredPoint{value[0], 0, value[1]});
+    }
+    if (points.points.empty())
+        return CheckMessage{fileName + " に点がありません"};
+    return points;
 }
 
 std::vector<std::string> dishFitLines(const DishFit &fit, const std::vector<MeasuredPoint> &points)

@@ -59,8 +59,14 @@ Outcome<DishFit> fitDish(PointKind kind, const std::vector<MeasuredPoint> &point
 // number of mm; the message, or nothing.
 std::optional<CheckMessage> readFitDiameter(const std::string &text, double &mm);
 
-// Points from CSV: a header "x_mm,depth_mm" or "x_mm,y_mm,z_mm" (or none, by the count of
-// columns), then one point a row; the message names the row that cannot be read.
+// Points from CSV: a header naming "x_mm,depth_mm" or "x_mm,y_mm,z_mm" in any order (or none,
+// the columns in that order, by their count), then one point a row; the message names the
+// line and column that cannot be read.
+// The largest points file read, and the most points fitted; more is refused, never read in
+// part (a fine 3-D scan of a dish is some tens of thousands).
+constexpr std::size_t kMaxPointsFileSize = 8 * 1024 * 1024;
+constexpr std::size_t kMaxFitPoints = 200000;
+
 struct PointTable
 {
     PointKind kind = PointKind::Profile;

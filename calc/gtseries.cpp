@@ -2,6 +2,8 @@
 #include "calc/gtseries.h"
 
 #include "calc/sunposition.h"
+#include "runtime/conversions.h"
+#include "runtime/exceptions.h"
 #include "runtime/formatting.h"
 
 #include <boost/math/distributions/students_t.hpp>
@@ -33,6 +35,15 @@ double standardDeviation(const std::vector<double> &values)
     return std::sqrt(squares / double(values.size() - 1));
 }
 
+bool isZero(const std::string &text)
+{
+    try {
+        return StrToFloat(text) == 0;
+    } catch (const Exception &) {
+        return false;
+    }
+}
+
 // G/T in dB/K of a Y factor, -inf where the ratio is 0 or below.
 double gtDbOf(std::int32_t flux, double mhz, double y)
 {
@@ -48,6 +59,8 @@ std::string readingLine(std::size_t index, const SeriesReading &reading, const R
     line += reading.volts ? "Солн " + reading.sun + " В, Хол " + reading.cold + " В" : "Шум " + reading.sunDb + " db";
     if (!reading.included)
         return line + "  не учтено";
+    if (!outcome.computed)
+        return line + "  не учтено: " + outcome.reason;
     line += "  Y " + fixedDecimals(outcome.y, 3) + "  " + twoDecimals(outcome.sunNoiseDb) + " db  G/T "
             + twoDecimals(outcome.gtDb);
     return outcome.counted ? line : line + "  не учтено: " + outcome.reason;
@@ -139,22 +152,34 @@ Outcome<SeriesResult> measureSeries(const SunNoiseFields &common, const std::vec
         if (where && times[i])
             outcome.sunElevation = sunPosition(*where, *times[i]).elevation;
         if (reading.included) {
-            const Outcome<GtMeasurement> measured = reading.volts
-                                                        ? gtFromVolts({common, reading.sun, reading.cold}, math)
-                                                        : gtFromDecibels({common, reading.sunDb}, math);
+            std::optional<Outcome<GtMeasurement>> tried;
+            try {
+                tried = reading.volts ? gtFromVolts({common, reading.sun, reading.cold}, math)
+                                      : gtFromDecibels({common, reading.sunDb}, math);
+            } catch (const Exception &fault) {
+                // A fault of one reading leaves the others their mean; it is told why.
+                outcome.reason = reading.volts && isZero(reading.cold)
+                                     ? "コールドスカイの電圧が 0 で Y が決まりません"
+                                     : "数の範囲を超えて計算できません（" + fault.message() + "）";
+            }
+            if (!tried) {
+                series.readings.push_back(outcome);
+                continue;
+            }
+            const Outcome<GtMeasurement> &measured = *tried;
             if (const auto *message = std::get_if<CheckMessage>(&measured))
                 return CheckMessage{"読み取り " + std::to_string(i + 1) + ": " + message->text};
             const GtMeasurement &one = std::get<GtMeasurement>(measured);
             // A weak sun's reading at or below the cold sky is noise about a small true Y: it
             // counts, or the mean would be biased upwards.
-            outcome = {one.y, one.sunNoiseDb, one.gtDb, std::isfinite(one.y), {}, outcome.sunElevation};
+            outcome = {one.y, one.sunNoiseDb, one.gtDb, std::isfinite(one.y), true, {}, outcome.sunElevation};
             if (outcome.counted) {
                 ys.push_back(one.y);
                 if (std::isfinite(one.sunNoiseDb))
                     sunNoises.push_back(one.sunNoiseDb);
                 any = one;
             } else {
-                outcome.reason = "Y が大きすぎて数えられません";
+                outcome.reason = "Y が数の範囲を超えています";
             }
         }
         series.readings.push_back(outcome);

@@ -25,6 +25,7 @@ struct ReadingOutcome
     double sunNoiseDb = 0;
     double gtDb = 0;
     bool counted = false;
+    bool computed = false;              // false where a fault left no figures
     std::string reason;                 // why a reading is not in the mean, when it is not
     std::optional<double> sunElevation; // at the reading's own time, with a station
 };

@@ -1,92 +1,68 @@
 // Reading a series from CSV.
 #include "calc/seriescsv.h"
 
+#include "calc/csvtable.h"
 #include "calc/utctime.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-std::vector<std::string> fields(const std::string &line)
-{
-    std::vector<std::string> found{""};
-    for (const char c : line) {
-        if (c == ',')
-            found.emplace_back();
-        else if (c != '\r')
-            found.back() += c;
-    }
-    for (std::string &field : found) {
-        while (!field.empty() && field.back() == ' ')
-            field.pop_back();
-        field.erase(0, field.find_first_not_of(' ') == std::string::npos ? field.size() : field.find_first_not_of(' '));
-    }
-    return found;
-}
-
-} // namespace
-
 Outcome<std::vector<SeriesReading>> readSeriesCsv(const std::string &text, const std::string &fileName)
 {
-    // Each line with its number in the file; blank lines are passed over.
-    std::vector<std::pair<std::size_t, std::string>> lines;
-    std::size_t begin = 0;
-    for (std::size_t number = 1; begin < text.size(); ++number) {
-        const std::size_t end = std::min(text.find('\n', begin), text.size());
-        const std::string line = text.substr(begin, end - begin);
-        if (line.find_first_not_of(" \r") != std::string::npos)
-            lines.emplace_back(number, line);
-        begin = end + 1;
-    }
-    const CheckMessage noHeader{fileName + " の最初の行は sun_v,cold_v か sun_db の見出しにしてください"};
-    if (lines.empty())
-        return noHeader;
-    const std::vector<std::string> header = fields(lines[0].second);
-    const auto column = [&header](const char *name) {
-        const auto at = std::find(header.begin(), header.end(), name);
-        return at == header.end() ? -1 : int(at - header.begin());
-    };
-    const int sun = column("sun_v");
-    const int cold = column("cold_v");
-    const int sunDb = column("sun_db");
-    const int time = column("time_utc");
-    const bool volts = sun >= 0 && cold >= 0;
-    const bool decibels = sunDb >= 0 && sun < 0 && cold < 0;
-    if (volts == decibels || (volts && sunDb >= 0))
-        return noHeader;
+    const Outcome<CsvTable> read = readCsv(text, fileName);
+    if (const auto *message = std::get_if<CheckMessage>(&read))
+        return *message;
+    const CsvTable &table = std::get<CsvTable>(read);
+    const std::string expected = "sun_v,cold_v か sun_db";
+    const Outcome<CsvColumns> found = findColumns(table, {"sun_v", "cold_v", "sun_db", "time_utc"}, expected);
+    if (const auto *message = std::get_if<CheckMessage>(&found))
+        return *message;
+    const std::vector<std::optional<std::size_t>> &at = std::get<CsvColumns>(found).at;
+    const std::optional<std::size_t> sun = at[0], cold = at[1], sunDb = at[2], time = at[3];
+    const bool volts = sun && cold;
+    const bool decibels = sunDb && !sun && !cold;
+    if ((!volts && !decibels) || (volts && sunDb))
+        return CheckMessage{fileName + " の最初の行は " + expected + " の見出しにしてください"};
 
+    if (table.records.size() - 1 > kMaxSeriesReadings)
+        return CheckMessage{fileName + " の読み取りは " + std::to_string(table.records.size() - 1)
+                            + " 個です: 一つの系列は " + std::to_string(kMaxSeriesReadings) + " 個までです"};
+    const std::size_t width = table.records.front().fields.size();
     std::vector<SeriesReading> readings;
     std::vector<std::size_t> lineNumbers;
-    for (std::size_t row = 1; row < lines.size(); ++row) {
-        const std::vector<std::string> values = fields(lines[row].second);
-        if (values.size() != header.size())
-            return CheckMessage{fileName + " の " + std::to_string(lines[row].first)
-                                + " 行目が読めません（列の数が違います）"};
+    for (std::size_t row = 1; row < table.records.size(); ++row) {
+        const CsvRecord &record = table.records[row];
+        if (record.fields.size() != width)
+            return CheckMessage{table.where(record.line) + "が読めません（列の数が違います）"};
+        // Each reading's numbers as the page will read them, so that a bad one is named here.
+        for (const auto &[column, name] : {std::pair{volts ? sun : sunDb, volts ? "sun_v" : "sun_db"},
+                                           std::pair{volts ? cold : std::nullopt, "cold_v"}}) {
+            if (!column)
+                continue;
+            const Outcome<double> value = csvNumber(table, record, *column, name);
+            if (const auto *message = std::get_if<CheckMessage>(&value))
+                return *message;
+        }
         SeriesReading reading;
         reading.volts = volts;
-        if (volts) {
-            reading.sun = values[std::size_t(sun)];
-            reading.cold = values[std::size_t(cold)];
-        } else {
-            reading.sunDb = values[std::size_t(sunDb)];
-        }
-        if (time >= 0) {
-            reading.time = values[std::size_t(time)];
-            const std::string where = fileName + " の " + std::to_string(lines[row].first) + " 行目";
+        reading.sun = volts ? record.fields[*sun] : std::string();
+        reading.cold = volts ? record.fields[*cold] : std::string();
+        reading.sunDb = volts ? std::string() : record.fields[*sunDb];
+        if (time) {
+            reading.time = record.fields[*time];
             if (!reading.time.empty() && !readReadingTime(reading.time))
-                return CheckMessage{where + "の時刻 '" + reading.time
+                return CheckMessage{table.where(record.line, *time, "time_utc") + "の時刻 '" + reading.time
                                     + "' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で）"};
         }
         readings.push_back(reading);
-        lineNumbers.push_back(lines[row].first);
+        lineNumbers.push_back(record.line);
     }
     // A time column is all times or all blank: some of each would date a part of the series only.
     const auto timed = [](const SeriesReading &r) { return !r.time.empty(); };
     const auto blank = std::find_if_not(readings.begin(), readings.end(), timed);
     if (blank != readings.end() && std::any_of(readings.begin(), readings.end(), timed))
-        return CheckMessage{fileName + " の " + std::to_string(lineNumbers[std::size_t(blank - readings.begin())])
-                            + " 行目に時刻がありません: time_utc はどの行にも入れるか、どの行にも入れないでください"};
+        return CheckMessage{table.where(lineNumbers[std::size_t(blank - readings.begin())])
+                            + "に時刻がありません: time_utc はどの行にも入れるか、どの行にも入れないでください"};
     if (readings.empty())
         return CheckMessage{fileName + " に読み取りがありません"};
     return readings;

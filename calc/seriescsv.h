@@ -1,5 +1,5 @@
 // A series of sun-noise readings from a CSV file: columns sun_v,cold_v or sun_db, and an
-// optional time_utc, in any order, with a header.
+// optional time_utc, found by their names in any order.
 #pragma once
 
 #include "calc/gtseries.h"
@@ -7,5 +7,10 @@
 #include <string>
 #include <vector>
 
-// The readings, or a message that names the file and the row that cannot be read.
+// The largest readings file read, and the most readings in one series; more is refused, never
+// read in part (a day of one reading a second is 86400).
+constexpr std::size_t kMaxReadingsFileSize = 4 * 1024 * 1024;
+constexpr std::size_t kMaxSeriesReadings = 100000;
+
+// The readings, or a message that names the file, the line and the column that cannot be read.
 Outcome<std::vector<SeriesReading>> readSeriesCsv(const std::string &text, const std::string &fileName);

@@ -51,6 +51,9 @@ FileText readTextFile(const std::string &path, std::size_t cap)
     if (!S_ISREG(status.st_mode))
         return {{}, name + " は普通のファイルではありません"};
 
+    if (status.st_size >= 0 && std::size_t(status.st_size) > cap)
+        return {{}, name + " は " + sizeText(cap) + " より大きいので読みません"};
+    // The size may change while it is read: one byte past the cap tells.
     FileText saved;
     const std::size_t limit = cap + 1;
     saved.text.resize(limit);
@@ -65,6 +68,17 @@ FileText readTextFile(const std::string &path, std::size_t cap)
             break;
         size += std::size_t(got);
     }
+    if (size > cap)
+        return {{}, name + " は " + sizeText(cap) + " より大きいので読みません"};
     saved.text.resize(size);
     return saved;
+}
+
+std::string sizeText(std::size_t bytes)
+{
+    if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0)
+        return std::to_string(bytes / (1024 * 1024)) + " MiB";
+    if (bytes >= 1024 && bytes % 1024 == 0)
+        return std::to_string(bytes / 1024) + " KiB";
+    return std::to_string(bytes) + " バイト";
 }

@@ -7,10 +7,12 @@
 #include "cli/commandoutputs.h"
 #include "calc/outcome.h"
 #include "runtime/drawingformat.h"
+#include "runtime/exceptions.h"
 #include "runtime/mathlibrary.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -32,6 +34,8 @@ struct CommandRun
     const CommandOutputsSource &outputs; // for the commands that draw, download or keep the log
     std::string lineEnd = "\n";          // a command may choose CR LF for its lines
     std::vector<std::string> notes;      // for standard error after the outcome, each a line of its own
+    std::optional<Exception> failure;    // what failed after the report was made: the report is
+                                         // printed all the same, then this, with exit status 1
 
     bool isGiven(const std::string &option) const { return given.count(option) != 0; }
 };

@@ -131,7 +131,7 @@ int CommandLine::calculate(const Command &command, std::ostream &out, std::ostre
 {
     StreamMathErrorSink sink(err);
     const MathLibrary math(sink);
-    CommandRun run{math, given_, outputs_, "\n", {}};
+    CommandRun run{math, given_, outputs_, "\n", {}, std::nullopt};
     Outcome<ReportLines> outcome;
     const auto printNotes = [&] {
         for (const std::string &note : run.notes)
@@ -153,6 +153,10 @@ int CommandLine::calculate(const Command &command, std::ostream &out, std::ostre
     for (const std::string &line : std::get<ReportLines>(outcome)) {
         out.write(line.data(), static_cast<std::streamsize>(line.size()));
         out.write(run.lineEnd.data(), static_cast<std::streamsize>(run.lineEnd.size()));
+    }
+    if (run.failure) {
+        err << defaultErrorText(*run.failure) << '\n';
+        return kExitError;
     }
     return kExitSuccess;
 }

@@ -35,7 +35,7 @@ Command fitCommand()
         double diameter = 0;
         if (std::optional<CheckMessage> problem = readFitDiameter(state->diameter, diameter))
             return *problem;
-        FileText file = readTextFile(state->points, 1024 * 1024);
+        FileText file = readTextFile(state->points, kMaxPointsFileSize);
         if (file.failure)
             throw Exception(*file.failure);
         const Outcome<PointTable> read

@@ -32,7 +32,7 @@ Outcome<std::vector<SeriesReading>> readingsOf(const State &state, const Command
         const bool volts = !run.isGiven("sun-db");
         return std::vector<SeriesReading>{{volts, state.volts.sun, state.volts.cold, state.sunDb, {}, true}};
     }
-    FileText file = readTextFile(state.readings, 1024 * 1024);
+    FileText file = readTextFile(state.readings, kMaxReadingsFileSize);
     if (file.failure)
         throw Exception(*file.failure);
     return readSeriesCsv(file.text, std::filesystem::path(state.readings).filename().string());
@@ -106,8 +106,14 @@ Command gtCommand()
         const SeriesResult &result = std::get<SeriesResult>(measured);
         if (result.timedByReadings && run.isGiven("time"))
             run.notes.push_back("読み取りの time_utc の時刻で記録するので、--time は使いません");
-        if (run.isGiven("log"))
-            run.outputs().saveToLog(result, series, state->note);
+        if (run.isGiven("log")) {
+            // A measurement the log cannot take is still printed, so that nothing is lost.
+            try {
+                run.outputs().saveToLog(result, series, state->note);
+            } catch (const Exception &error) {
+                run.failure = error;
+            }
+        }
         return run.isGiven("readings") ? result.report : report;
     };
     return command;

@@ -66,17 +66,18 @@ public:
     {
         LogRecord entry = logRecordOf(series, readings);
         entry.note = note;
-        MeasurementLog(measurementLogPath()).save(entry);
+        MeasurementLog(measurementLogPath(), MeasurementLog::Access::Write).save(entry);
     }
 
     std::vector<std::string> logTable(std::optional<double> bandMhz) const override
     {
-        return logTableLines(MeasurementLog(measurementLogPath()).records(bandMhz));
+        return logTableLines(
+            MeasurementLog(measurementLogPath(), MeasurementLog::Access::Read).records(bandMhz, false));
     }
 
     std::string logCsv(std::optional<double> bandMhz) const override
     {
-        return ::logCsv(MeasurementLog(measurementLogPath()).records(bandMhz));
+        return ::logCsv(MeasurementLog(measurementLogPath(), MeasurementLog::Access::Read).records(bandMhz, false));
     }
 };
 

@@ -4,18 +4,24 @@
 
 #include "calc/sunposition.h"
 #include "runtime/exceptions.h"
+#include "runtime/formatting.h"
 #include "runtime/xdgfolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QUuid>
 #include <QVariant>
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 namespace {
@@ -78,66 +84,163 @@ std::string measurementLogPath()
     return (std::filesystem::path(zorvanFolder("XDG_DATA_HOME", ".local/share")) / "measurements.sqlite").string();
 }
 
-MeasurementLog::MeasurementLog(const std::string &path)
-    : name_(fileNameOf(path)),
+MeasurementLog::MeasurementLog(const std::string &path, Access access, std::chrono::milliseconds busyWait)
+    : path_(path),
+      name_(fileNameOf(path)),
+      access_(access),
+      busyWait_(busyWait),
       connection_(QUuid::createUuid().toString().toStdString())
 {
     const QString file = text(path);
     const QFileInfo info(file);
-    const bool exists = info.exists();
-    // Anything that is there must be an SQLite file before SQLite may touch it.
-    if (exists) {
+    // Anything that is there must be an SQLite file, or empty, before SQLite may touch it.
+    if (info.exists()) {
         QFile existing(file);
-        if (!info.isFile() || !existing.open(QIODevice::ReadOnly))
-            throw Exception("測定記録 " + name_ + " を開けません");
-        if (existing.read(16) != QByteArray("SQLite format 3", 16))
-            throw Exception(name_ + " は Zorvan の測定記録ではないか、壊れています");
+        if (!info.isFile())
+            throw Exception(name_ + " はファイルではないので、測定記録として開けません");
+        if (!existing.open(QIODevice::ReadOnly))
+            throw Exception("測定記録 " + name_ + " を読めません（" + existing.errorString().toStdString() + "）");
+        const QByteArray head = existing.read(16);
+        empty_ = head.isEmpty();
+        if (!empty_ && head != QByteArray("SQLite format 3", 16))
+            throw Exception(name_ + " は Zorvan の測定記録ではありません（SQLite のファイルではありません）");
+    } else if (access == Access::Read) {
+        empty_ = true;
+        return;
     } else if (!QDir().mkpath(info.absolutePath())) {
-        throw Exception("測定記録のフォルダー " + info.absolutePath().toStdString() + " を作れません");
+        throw Exception("測定記録のフォルダー " + info.absolutePath().toStdString()
+                        + " を作れません（親のフォルダーが読み取り専用か、ディスクがいっぱいです）");
     }
+    if (empty_ && access == Access::Read)
+        return;
+    open(false);
+    if (access == Access::Write)
+        prepareForWriting();
+}
 
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), text(connection_));
-    db.setDatabaseName(file);
-    // Another program's save is waited for, not failed on.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    if (!db.open())
-        throw Exception("測定記録 " + name_ + " を開けません");
-    QSqlQuery query(db);
-    const auto pragma = [&](const char *sql) {
-        if (!query.exec(QString::fromLatin1(sql)) || !query.next())
-            throw Exception("測定記録 " + name_ + " が壊れています");
-        return query.value(0);
-    };
-    if (exists) {
-        if (pragma("PRAGMA quick_check").toString() != QLatin1String("ok"))
-            throw Exception("測定記録 " + name_ + " が壊れています");
-        if (pragma("PRAGMA application_id").toInt() != kApplicationId)
-            throw Exception(name_ + " は Zorvan の測定記録ではありません");
-        if (pragma("PRAGMA user_version").toInt() > kSchemaVersion)
-            throw Exception("測定記録 " + name_ + " はこの版より新しい Zorvan のものです");
+void MeasurementLog::open(bool immutable)
+{
+    QSqlDatabase db = QSqlDatabase::contains(text(connection_))
+                          ? QSqlDatabase::database(text(connection_), false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), text(connection_));
+    db.close();
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyWait_.count());
+    if (access_ == Access::Read)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    if (immutable) {
+        // On read-only media a WAL log cannot get its shared-memory file: it is read as it lies.
+        options += QStringLiteral(";QSQLITE_OPEN_URI");
+        db.setDatabaseName(QUrl::fromLocalFile(text(path_)).toString(QUrl::FullyEncoded)
+                           + QStringLiteral("?immutable=1"));
     } else {
-        check(query.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
-        check(query.exec(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId)));
+        db.setDatabaseName(text(path_));
     }
-    check(query.exec(QStringLiteral("PRAGMA foreign_keys=ON")));
+    db.setConnectOptions(options);
+    if (!db.open())
+        fail(db.lastError(), "開けません");
+    if (access_ == Access::Write)
+        return;
 
-    // The upgrade to this version, in one transaction: all of it or none.
-    check(query.exec(QStringLiteral("BEGIN IMMEDIATE")));
-    const int version = pragma("PRAGMA user_version").toInt();
-    for (int step = version; step < kSchemaVersion; ++step) {
-        for (const char *sql : kMigrations[step]) {
-            if (sql && !query.exec(QString::fromLatin1(sql))) {
-                query.exec(QStringLiteral("ROLLBACK"));
-                throw Exception("測定記録 " + name_ + " を新しい版にできません");
-            }
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT (SELECT count(*) FROM sqlite_master), application_id, user_version"
+                                   " FROM pragma_application_id, pragma_user_version"))
+        || !query.next()) {
+        const QSqlError error = query.lastError();
+        query.finish();
+        // Read-only media, or a full disk, can keep SQLite from the WAL's shared memory.
+        const int code = error.nativeErrorCode().toInt() & 0xff;
+        if (!immutable && (code == 8 || code == 10 || code == 14))
+            return open(true);
+        fail(error, "読めません");
+    }
+    const int tables = query.value(0).toInt();
+    const int id = query.value(1).toInt();
+    version_ = query.value(2).toInt();
+    if (tables == 0 && version_ == 0) {
+        empty_ = true; // made but never initialised: a first save cut short
+        return;
+    }
+    if (id != kApplicationId)
+        throw Exception(name_ + " は Zorvan の測定記録ではありません（ほかのプログラムのデータベースです）");
+    if (version_ > kSchemaVersion)
+        throw Exception("測定記録 " + name_ + " はこの版より新しい Zorvan のものです");
+    run(query, QStringLiteral("PRAGMA quick_check"), "読めません");
+    if (!query.next() || query.value(0).toString() != QLatin1String("ok"))
+        throw Exception("測定記録 " + name_ + " が壊れています（SQLite の検査で誤りが見つかりました）");
+}
+
+void MeasurementLog::prepareForWriting()
+{
+    QSqlDatabase db = QSqlDatabase::database(text(connection_));
+    QSqlQuery query(db);
+    // Everything from the check to the upgrade in one transaction: two programs saving their
+    // first record at once take turns, and a save cut short leaves the file as it was.
+    run(query, QStringLiteral("BEGIN IMMEDIATE"), "書き込めません");
+    const auto rollback = [&] { QSqlQuery(db).exec(QStringLiteral("ROLLBACK")); };
+    const auto value = [&](const QString &sql) {
+        if (!query.exec(sql) || !query.next()) {
+            const QSqlError error = query.lastError();
+            rollback();
+            fail(error, "読めません");
+        }
+        return query.value(0).toInt();
+    };
+    const int tables = value(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    const int id = value(QStringLiteral("PRAGMA application_id"));
+    version_ = value(QStringLiteral("PRAGMA user_version"));
+    const bool fresh = tables == 0 && version_ == 0;
+    if (!fresh && id != kApplicationId) {
+        rollback();
+        throw Exception(name_ + " は Zorvan の測定記録ではありません（ほかのプログラムのデータベースです）");
+    }
+    if (version_ > kSchemaVersion) {
+        rollback();
+        throw Exception("測定記録 " + name_ + " はこの版より新しい Zorvan のものです");
+    }
+    if (!fresh) {
+        if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next()) {
+            const QSqlError error = query.lastError();
+            rollback();
+            fail(error, "読めません");
+        }
+        if (query.value(0).toString() != QLatin1String("ok")) {
+            rollback();
+            throw Exception("測定記録 " + name_ + " が壊れています（SQLite の検査で誤りが見つかりました）");
         }
     }
-    check(query.exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion)));
-    check(query.exec(QStringLiteral("COMMIT")));
+    const auto step = [&](const QString &sql) {
+        if (!query.exec(sql)) {
+            const QSqlError error = query.lastError();
+            rollback();
+            fail(error, "書き込めません");
+        }
+    };
+    if (fresh || id != kApplicationId)
+        step(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId));
+    for (int migration = version_; migration < kSchemaVersion; ++migration) {
+        for (const char *sql : kMigrations[migration]) {
+            if (sql)
+                step(QString::fromLatin1(sql));
+        }
+    }
+    if (version_ != kSchemaVersion)
+        step(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));
+    step(QStringLiteral("COMMIT"));
+    version_ = kSchemaVersion;
+    empty_ = false;
+    // WAL, so that a reader never waits for a save; a new log takes it after its first commit.
+    // Should another program hold the file just now, the next save tries again.
+    if (query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next()
+        && query.value(0).toString() != QLatin1String("wal"))
+        query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    query.finish();
+    run(query, QStringLiteral("PRAGMA foreign_keys=ON"), "書き込めません");
 }
 
 MeasurementLog::~MeasurementLog()
 {
+    if (!QSqlDatabase::contains(text(connection_)))
+        return;
     {
         QSqlDatabase db = QSqlDatabase::database(text(connection_), false);
         db.close();
@@ -145,20 +248,65 @@ MeasurementLog::~MeasurementLog()
     QSqlDatabase::removeDatabase(text(connection_));
 }
 
-void MeasurementLog::check(bool done) const
+void MeasurementLog::run(QSqlQuery &query, const QString &sql, const char *doing) const
 {
-    if (!done)
-        throw Exception("測定記録 " + name_ + " に書き込めません");
+    if (!query.exec(sql))
+        fail(query.lastError(), doing);
+}
+
+void MeasurementLog::fail(const QSqlError &error, const char *doing) const
+{
+    // SQLite's primary result code, which Qt gives as the native code.
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    const std::string log = "測定記録 " + name_;
+    const QFileInfo file(text(path_));
+    const bool writable = ::access(file.absolutePath().toLocal8Bit().constData(), W_OK) == 0
+                          && (!file.exists() || ::access(file.absoluteFilePath().toLocal8Bit().constData(), W_OK) == 0);
+    // SQLite tells a full disk by SQLITE_FULL only where a write itself fails; growing the WAL's
+    // shared memory on a full disk is an I/O error.
+    struct statvfs space
+    {
+    };
+    const bool full = ::statvfs(file.absolutePath().toLocal8Bit().constData(), &space) == 0
+                      && std::uint64_t(space.f_bavail) * space.f_frsize < 64 * 1024;
+    switch (code) {
+    case 10: // SQLITE_IOERR
+        if (full)
+            throw Exception("ディスクがいっぱいで、" + log + " に書き込めません");
+        break;
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        throw Exception(log + " はほかのプログラムが使っています（"
+                        + (busyWait_.count() % 1000 == 0 ? std::to_string(busyWait_.count() / 1000)
+                                                         : fixedDecimals(double(busyWait_.count()) / 1000, 1))
+                        + " 秒待っても書き込めません）。あとでもう一度保存してください");
+    case 13: // SQLITE_FULL
+        throw Exception("ディスクがいっぱいで、" + log + " に書き込めません");
+    case 11: // SQLITE_CORRUPT
+        throw Exception(log + " が壊れています");
+    case 26: // SQLITE_NOTADB
+        throw Exception(name_ + " は Zorvan の測定記録ではありません（SQLite のファイルではありません）");
+    case 3:  // SQLITE_PERM
+    case 8:  // SQLITE_READONLY
+    case 14: // SQLITE_CANTOPEN
+        if (!writable && access_ == Access::Write)
+            throw Exception(log + " は読み取り専用です（ファイルかフォルダーに書き込めません）");
+        break;
+    default:
+        break;
+    }
+    throw Exception(log + " を" + doing + "（" + error.text().toStdString() + "）");
 }
 
 long long MeasurementLog::save(const LogRecord &record)
 {
     QSqlDatabase db = QSqlDatabase::database(text(connection_));
     QSqlQuery query(db);
-    check(query.exec(QStringLiteral("BEGIN IMMEDIATE")));
-    const auto fail = [&] {
+    run(query, QStringLiteral("BEGIN IMMEDIATE"), "書き込めません");
+    const auto failed = [&](const QSqlQuery &step) {
+        const QSqlError error = step.lastError();
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        check(false);
+        fail(error, "書き込めません");
     };
     query.prepare(QStringLiteral(
         "INSERT INTO measurement (time_utc, locator, sun_el, sun_az, mhz, flux, flux_source, n, mean_y, sun_db,"
@@ -177,7 +325,7 @@ long long MeasurementLog::save(const LogRecord &record)
           interval ? QVariant(interval->plus) : none})
         query.addBindValue(value);
     if (!query.exec())
-        fail();
+        failed(query);
     const long long id = query.lastInsertId().toLongLong();
     for (std::size_t i = 0; i < record.readings.size(); ++i) {
         const SeriesReading &reading = record.readings[i];
@@ -189,27 +337,33 @@ long long MeasurementLog::save(const LogRecord &record)
               QVariant(reading.included)})
             insert.addBindValue(value);
         if (!insert.exec())
-            fail();
+            failed(insert);
     }
     if (!query.exec(QStringLiteral("COMMIT")))
-        fail();
+        failed(query);
     return id;
 }
 
-std::vector<LogRecord> MeasurementLog::records(std::optional<double> bandMhz) const
+std::vector<LogRecord> MeasurementLog::records(std::optional<double> bandMhz, bool withReadings) const
 {
+    if (empty_)
+        return {};
     QSqlDatabase db = QSqlDatabase::database(text(connection_));
     QSqlQuery query(db);
+    query.setForwardOnly(true);
+    // A log of an older version, read as it is, keeps its interval in one column.
+    const QString interval
+        = version_ >= 3 ? QStringLiteral("gt_ci_minus, gt_ci_plus") : QStringLiteral("gt_ci95, gt_ci95");
     query.prepare(QStringLiteral("SELECT id, time_utc, locator, sun_el, sun_az, mhz, flux, flux_source, n, mean_y,"
-                                 " sun_db, sun_db_sd, gt_db, gt_ci_minus, gt_ci_plus, k, gt_corrected, note"
-                                 " FROM measurement"
-                                 " WHERE ? IS NULL OR abs(mhz - ?) <= 0.05 * ? ORDER BY time_utc DESC, id DESC"));
+                                 " sun_db, sun_db_sd, gt_db, %1, k, gt_corrected, note FROM measurement"
+                                 " WHERE ? IS NULL OR abs(mhz - ?) <= 0.05 * ? ORDER BY time_utc DESC, id DESC")
+                      .arg(interval));
     const QVariant band = bandMhz ? QVariant(*bandMhz) : QVariant(QMetaType(QMetaType::Double));
     query.addBindValue(band);
     query.addBindValue(band);
     query.addBindValue(band);
     if (!query.exec())
-        throw Exception("測定記録 " + name_ + " を読めません");
+        fail(query.lastError(), "読めません");
     std::vector<LogRecord> found;
     while (query.next()) {
         LogRecord record;
@@ -233,30 +387,40 @@ std::vector<LogRecord> MeasurementLog::records(std::optional<double> bandMhz) co
         record.k = optionalOf(query.value(15));
         record.gtCorrected = optionalOf(query.value(16));
         record.note = query.value(17).toString().toStdString();
-        QSqlQuery readings(db);
-        readings.prepare(QStringLiteral("SELECT time_utc, volts, sun, cold, sun_db, included FROM reading"
-                                        " WHERE measurement_id = ? ORDER BY position"));
-        readings.addBindValue(record.id);
-        if (!readings.exec())
-            throw Exception("測定記録 " + name_ + " を読めません");
-        while (readings.next())
-            record.readings.push_back({readings.value(1).toBool(), readings.value(2).toString().toStdString(),
-                                       readings.value(3).toString().toStdString(),
-                                       readings.value(4).toString().toStdString(),
-                                       datedReadingTime(readings.value(0).toString().toStdString(), record.timeUtc),
-                                       readings.value(5).toBool()});
+        if (withReadings)
+            record.readings = readings(record.id, record.timeUtc);
         found.push_back(std::move(record));
     }
     return found;
 }
 
+std::vector<SeriesReading> MeasurementLog::readings(long long id, const std::string &recordTime) const
+{
+    if (empty_)
+        return {};
+    QSqlQuery query(QSqlDatabase::database(text(connection_)));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT time_utc, volts, sun, cold, sun_db, included FROM reading"
+                                 " WHERE measurement_id = ? ORDER BY position"));
+    query.addBindValue(id);
+    if (!query.exec())
+        fail(query.lastError(), "読めません");
+    std::vector<SeriesReading> found;
+    while (query.next())
+        found.push_back({query.value(1).toBool(), query.value(2).toString().toStdString(),
+                         query.value(3).toString().toStdString(), query.value(4).toString().toStdString(),
+                         datedReadingTime(query.value(0).toString().toStdString(), recordTime),
+                         query.value(5).toBool()});
+    return found;
+}
+
 void MeasurementLog::remove(long long id)
 {
-    QSqlDatabase db = QSqlDatabase::database(text(connection_));
-    QSqlQuery query(db);
+    QSqlQuery query(QSqlDatabase::database(text(connection_)));
     query.prepare(QStringLiteral("DELETE FROM measurement WHERE id = ?"));
     query.addBindValue(id);
-    check(query.exec());
+    if (!query.exec())
+        fail(query.lastError(), "書き込めません");
 }
 
 LogRecord logRecordOf(const SeriesResult &series, const std::vector<SeriesReading> &readings)

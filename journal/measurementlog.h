@@ -3,9 +3,14 @@
 
 #include "calc/gtseries.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
+
+class QSqlError;
+class QSqlQuery;
+class QString;
 
 struct LogRecord
 {
@@ -29,32 +34,49 @@ struct LogRecord
     std::string note;
 };
 
-// One open log. Opening checks the file before anything is written: a file that is not a
-// Zorvan log, a damaged one or one of a later version raises Exception with a message that
-// says so, and the file is left as it was. A missing file is made, with its folder.
+// One open log. Every failure raises Exception with a message that says what happened: a
+// file that is no Zorvan log, one of a later version, a damaged one (only where SQLite's check
+// says so), a read-only file or folder, a full disk, a log busy with another program's save.
+// A file that fails a check is left as it was.
 class MeasurementLog
 {
 public:
-    explicit MeasurementLog(const std::string &path);
+    enum class Access {
+        Read,  // nothing is written or made: a missing, empty or uninitialised file is an empty log
+        Write, // a missing, empty or uninitialised file becomes a log in one transaction, so
+               // that first saves at once and a save cut short anywhere still leave a log
+    };
+    static constexpr std::chrono::milliseconds kBusyWait{10000};
+
+    // `busyWait`: how long a write waits for another program's save before it gives up.
+    MeasurementLog(const std::string &path, Access access, std::chrono::milliseconds busyWait = kBusyWait);
     ~MeasurementLog();
     MeasurementLog(const MeasurementLog &) = delete;
     MeasurementLog &operator=(const MeasurementLog &) = delete;
 
-    // Stores the record and its readings in one transaction, waiting for another program's
-    // save to end; gives the record's id.
+    // Stores the record and its readings in one transaction; gives the record's id.
     long long save(const LogRecord &record);
-    // Newest first; with a band, only the records within 5 % of its frequency.
-    std::vector<LogRecord> records(std::optional<double> bandMhz = std::nullopt) const;
+    // Newest first; with a band, only the records within 5 % of its frequency; their readings
+    // only where asked for.
+    std::vector<LogRecord> records(std::optional<double> bandMhz = std::nullopt, bool withReadings = true) const;
+    std::vector<SeriesReading> readings(long long id, const std::string &recordTime) const;
     void remove(long long id);
 
     static constexpr int kSchemaVersion = 3;
 
 private:
-    // Exception "… に書き込めません" unless the step was done.
-    void check(bool done) const;
+    void open(bool immutable);
+    void prepareForWriting();
+    [[noreturn]] void fail(const QSqlError &error, const char *doing) const;
+    void run(QSqlQuery &query, const QString &sql, const char *doing) const;
 
+    std::string path_;
     std::string name_; // the file's name, for messages
+    Access access_;
+    std::chrono::milliseconds busyWait_;
     std::string connection_;
+    bool empty_ = false; // no log there yet: nothing to read
+    int version_ = 0;
 };
 
 // $XDG_DATA_HOME/zorvan/measurements.sqlite, by default ~/.local/share/zorvan/.

@@ -3,5 +3,6 @@
 
 #include <string>
 
-// $variable/zorvan, by default ~/<fallback>/zorvan; a relative $variable is ignored.
+// $variable/zorvan, by default ~/<fallback>/zorvan; a relative $variable is ignored. Without
+// $HOME the home comes from the password database; Exception where neither gives one.
 std::string zorvanFolder(const char *variable, const char *fallbackUnderHome);

@@ -184,7 +184,7 @@ void DishFitWindow::openCsv()
                                                   {QStringLiteral("CSV (*.csv)"), QStringLiteral("* (*)")});
     if (path.isEmpty())
         return;
-    const FileText file = readTextFile(path.toStdString(), 1024 * 1024);
+    const FileText file = readTextFile(path.toStdString(), kMaxPointsFileSize);
     if (file.failure) {
         dialogs_.showMessage(text(*file.failure));
         return;

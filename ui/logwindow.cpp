@@ -95,7 +95,7 @@ LogWindow::LogWindow(Dialogs &dialogs, Open open, QWidget *parent)
     connect(bands, &QComboBox::currentIndexChanged, this, [this] { showBand(); });
     connect(openButton, &QPushButton::clicked, this, [this] {
         if (const std::optional<std::size_t> row = selected())
-            open_(shown_[*row]);
+            openRecord(shown_[*row]);
     });
     connect(deleteButton, &QPushButton::clicked, this, [this] { removeSelected(); });
     connect(exportButton, &QPushButton::clicked, this, [this] { exportCsv(); });
@@ -108,7 +108,7 @@ void LogWindow::reload()
     const QString band = bands->currentText();
     all_.clear();
     try {
-        all_ = MeasurementLog(measurementLogPath()).records();
+        all_ = MeasurementLog(measurementLogPath(), MeasurementLog::Access::Read).records(std::nullopt, false);
     } catch (const Exception &error) {
         dialogs_.showError(text(defaultErrorText(error)));
     }
@@ -166,6 +166,18 @@ std::optional<std::size_t> LogWindow::selected() const
     return std::size_t(items.first()->row());
 }
 
+void LogWindow::openRecord(LogRecord record)
+{
+    try {
+        record.readings
+            = MeasurementLog(measurementLogPath(), MeasurementLog::Access::Read).readings(record.id, record.timeUtc);
+    } catch (const Exception &error) {
+        dialogs_.showError(text(defaultErrorText(error)));
+        return;
+    }
+    open_(record);
+}
+
 void LogWindow::removeSelected()
 {
     const std::optional<std::size_t> row = selected();
@@ -176,7 +188,7 @@ void LogWindow::removeSelected()
                                .arg(text(record.timeUtc), text(fixedDecimals(record.mhz, 1)))))
         return;
     try {
-        MeasurementLog(measurementLogPath()).remove(record.id);
+        MeasurementLog(measurementLogPath(), MeasurementLog::Access::Write).remove(record.id);
     } catch (const Exception &error) {
         dialogs_.showError(text(defaultErrorText(error)));
     }

@@ -40,6 +40,7 @@ public:
 private:
     void showBand();
     std::optional<std::size_t> selected() const;
+    void openRecord(LogRecord record);
     void removeSelected();
     void exportCsv();
     void saveChart();

@@ -178,7 +178,7 @@ void SeriesWindow::save()
     LogRecord entry = logRecordOf(std::get<SeriesResult>(outcome), all);
     entry.note = note->text().toStdString();
     try {
-        MeasurementLog log(measurementLogPath());
+        MeasurementLog log(measurementLogPath(), MeasurementLog::Access::Write);
         log.save(entry);
     } catch (const Exception &error) {
         dialogs_.showError(text(defaultErrorText(error)));

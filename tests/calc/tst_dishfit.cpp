@@ -198,14 +198,29 @@ void TestDishFit::csv_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("points");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("a profile with a header") << QByteArray("x_mm,depth_mm\r\n0,120\r\n100,118\r\n") << 2 << "";
-    QTest::newRow("a surface without one") << QByteArray("0,0,1\n10,0,1.1\n\n0,10,1.1\n") << 3 << "";
+    QTest::addColumn<QString>("message"); // or the first point, "x y value"
+    QTest::newRow("a profile with a header") << QByteArray("x_mm,depth_mm\r\n0,120\r\n100,118\r\n") << 2 << "0 0 120";
+    QTest::newRow("a surface without one") << QByteArray("0,0,1\n10,0,1.1\n\n0,10,1.1\n") << 3 << "0 0 1";
+    QTest::newRow("columns by their names") << QByteArray("depth_mm,x_mm\n120,-600\n118,-500\n") << 2 << "-600 0 120";
+    QTest::newRow("a spreadsheet's UTF-8 mark and semicolons")
+        << QByteArray("\xEF\xBB\xBFx_mm;depth_mm\n\"-600\";120\n-500;118\n") << 2 << "-600 0 120";
+    QTest::newRow("a surface by name, with tabs") << QByteArray("z_mm\tx_mm\ty_mm\n1\t0\t5\n") << 1 << "0 5 1";
     QTest::newRow("a malformed row") << QByteArray("x_mm,depth_mm\n0,120\n100;118\n200,110\n") << 0
-                                     << "p.csv の 3 行目が読めません";
-    QTest::newRow("a row of letters") << QByteArray("x_mm,depth_mm\n0,120\n\nabc,1\n") << 0 << "p.csv の 4 行目が読めません";
+                                     << "p.csv の 3 行目が読めません（列の数が違います）";
+    QTest::newRow("a row of letters") << QByteArray("x_mm,depth_mm\n0,120\n\nabc,1\n") << 0
+                                      << "p.csv の 4 行目、1 列目（x_mm）の 'abc' は数ではありません";
+    QTest::newRow("a blank inside a number") << QByteArray("x_mm,depth_mm\n0,120\n6 00,1\n") << 0
+                                             << "p.csv の 3 行目、1 列目（x_mm）の '6 00' は数ではありません";
+    QTest::newRow("an empty field") << QByteArray("x_mm,depth_mm\n0,\n") << 0 << "p.csv の 2 行目、2 列目（depth_mm）が空です";
+    // A typo in the first point is no header: it is refused, not dropped.
+    QTest::newRow("a typo in the first point") << QByteArray("O,-5.5\n100,-4\n") << 0
+                                               << "p.csv の最初の行は x_mm,depth_mm か x_mm,y_mm,z_mm の見出しにしてください";
+    QTest::newRow("a column twice") << QByteArray("x_mm,depth_mm,x_mm\n0,1,2\n") << 0
+                                    << "p.csv の 1 行目の見出しに x_mm が二つあります: どちらの列を読むか決められません";
     QTest::newRow("four columns") << QByteArray("1,2,3,4\n") << 0 << "p.csv は x_mm,depth_mm か x_mm,y_mm,z_mm の表にしてください";
     QTest::newRow("a header only") << QByteArray("x_mm,depth_mm\n") << 0 << "p.csv に点がありません";
+    QTest::newRow("a quote left open") << QByteArray("x_mm,depth_mm\n\"0,120\n100,118\n") << 0
+                                       << "p.csv の 2 行目の引用符 \" が閉じていません";
 }
 
 void TestDishFit::csv()
@@ -214,12 +229,14 @@ void TestDishFit::csv()
     QFETCH(int, points);
     QFETCH(QString, message);
     const Outcome<PointTable> read = readPointsCsv(text.toStdString(), "p.csv");
-    if (!message.isEmpty()) {
+    if (points == 0) {
         QVERIFY(std::holds_alternative<CheckMessage>(read));
         QCOMPARE(QString::fromStdString(std::get<CheckMessage>(read).text), message);
         return;
     }
-    QCOMPARE(int(std::get<PointTable>(read).points.size()), points);
+    const std::vector<MeasuredPoint> &found = std::get<PointTable>(read).points;
+    QCOMPARE(int(found.size()), points);
+    QCOMPARE(QString("%1 %2 %3").arg(found[0].x).arg(found[0].y).arg(found[0].value), message);
 }
 
 QTEST_APPLESS_MAIN(TestDishFit)

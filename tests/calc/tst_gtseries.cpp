@@ -51,6 +51,8 @@ private slots:
     void times_data();
     void times();
     void sunAtTheReadingsTimes();
+    void faultyReadings_data();
+    void faultyReadings();
     void checks_data();
     void checks();
     void csv_data();
@@ -275,6 +277,34 @@ void TestGtSeries::checks()
     QCOMPARE(QString::fromStdString(std::get<CheckMessage>(outcome).text), message);
 }
 
+void TestGtSeries::faultyReadings_data()
+{
+    QTest::addColumn<QString>("sun");
+    QTest::addColumn<QString>("cold");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a cold sky of 0") << "1.6" << "0" << "コールドスカイの電圧が 0 で Y が決まりません";
+    QTest::newRow("both 0") << "0" << "0" << "コールドスカイの電圧が 0 で Y が決まりません";
+    QTest::newRow("past the number range") << "1e300" << "1e-300"
+                                           << "数の範囲を超えて計算できません（浮動小数点数のｵｰﾊﾞｰﾌﾛｰ）";
+}
+
+void TestGtSeries::faultyReadings()
+{
+    // One reading that cannot be computed is left out, named and with its reason; the others
+    // keep their mean.
+    QFETCH(QString, sun);
+    QFETCH(QString, cold);
+    QFETCH(QString, reason);
+    const Outcome<SeriesResult> outcome
+        = measure({volts("1.61", "1.0"), volts(qPrintable(sun), qPrintable(cold)), volts("1.59", "1.0")});
+    QVERIFY(std::holds_alternative<SeriesResult>(outcome));
+    const SeriesResult &series = std::get<SeriesResult>(outcome);
+    QCOMPARE(series.n, 2);
+    QCOMPARE(QString::fromStdString(series.readings[1].reason), reason);
+    QCOMPARE(QString::fromStdString(series.report[series.report.size() - 2]),
+             "2  -  Солн " + sun + " В, Хол " + cold + " В  не учтено: " + reason);
+}
+
 void TestGtSeries::csv_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -285,7 +315,7 @@ void TestGtSeries::csv_data()
         << "";
     QTest::newRow("a time column left blank") << QByteArray("sun_db,time_utc\n4.14,\n4.10,\n") << 2 << "";
     QTest::newRow("a time that is none") << QByteArray("sun_db,time_utc\n4.14,2025-02-16T10:00Z\n\n4.10,10:02\n") << 0
-                                         << "r.csv の 4 行目の時刻 '10:02' が読めません（2025-02-16T10:00Z か "
+                                         << "r.csv の 4 行目、2 列目（time_utc）の時刻 '10:02' が読めません（2025-02-16T10:00Z か "
                                             "2025-02-16T10:00:30Z のように UTC で）";
     QTest::newRow("some times blank") << QByteArray("sun_db,time_utc\n4.14,2025-02-16T10:00Z\n4.10,\n") << 0
                                       << "r.csv の 3 行目に時刻がありません: time_utc はどの行にも入れるか、どの行にも入れないでください";
@@ -298,6 +328,18 @@ void TestGtSeries::csv_data()
     QTest::newRow("both ways") << QByteArray("sun_v,cold_v,sun_db\n1,1,1\n") << 0
                                << "r.csv の最初の行は sun_v,cold_v か sun_db の見出しにしてください";
     QTest::newRow("a header only") << QByteArray("sun_db\n") << 0 << "r.csv に読み取りがありません";
+    QTest::newRow("a spreadsheet's mark, semicolons, quotes")
+        << QByteArray("\xEF\xBB\xBF\"sun_v\";cold_v;note\n1.61;1.0;\"first; windy\"\n") << 1 << "";
+    QTest::newRow("no column it knows") << QByteArray("sun,cold\n1.61,1.0\n") << 0
+                                        << "r.csv の最初の行は sun_v,cold_v か sun_db の見出しにしてください";
+    QTest::newRow("a column twice") << QByteArray("sun_v,cold_v,sun_v\n1.61,1.0,1.7\n") << 0
+                                    << "r.csv の 1 行目の見出しに sun_v が二つあります: どちらの列を読むか決められません";
+    QTest::newRow("a reading that is no number") << QByteArray("sun_db\n4.10\n4.1 dB\n") << 0
+                                                 << "r.csv の 3 行目、1 列目（sun_db）の '4.1 dB' は数ではありません";
+    QTest::newRow("the most readings") << "sun_db\n" + QByteArray("4.10\n").repeated(int(kMaxSeriesReadings)) << 100000
+                                       << "";
+    QTest::newRow("one reading too many") << "sun_db\n" + QByteArray("4.10\n").repeated(int(kMaxSeriesReadings) + 1)
+                                          << 0 << "r.csv の読み取りは 100001 個です: 一つの系列は 100000 個までです";
 }
 
 void TestGtSeries::csv()

@@ -163,7 +163,7 @@ void TestCommandLine::statuses_data()
     const QString points = QStringLiteral(ZORVAN_TEST_DATA "/dish-profile-1200.csv");
     QTest::newRow("fit") << QStringList{"fit", "--points", points} << kExitSuccess << 15 << "";
     QTest::newRow("fit: points that are no table") << QStringList{"fit", "--points", list} << kExitMessage << 0
-                                                   << "solar_radio_flux-2025-02-22.txt は x_mm,depth_mm か x_mm,y_mm,z_mm の表にしてください\n";
+                                                   << "solar_radio_flux-2025-02-22.txt の最初の行は x_mm,depth_mm か x_mm,y_mm,z_mm の見出しにしてください\n";
     QTest::newRow("fit: no points") << QStringList{"fit"} << kExitUsage << 0
                                     << "zorvan-calc: --points で測った点のファイルを指定してください（zorvan-calc --help を参照）\n";
     QTest::newRow("feed") << QStringList{"feed", "--fd", "0.5", "--q", "4"} << kExitSuccess << 7 << "";
@@ -364,7 +364,7 @@ void TestCommandLine::seriesDatedByItsReadings_data()
         << "zorvan-calc: 読み取りの time_utc の時刻で記録するので、--time は使いません\n";
     QTest::newRow("a time that is none")
         << QByteArray("time_utc,sun_db\n2025-02-16T10:00Z,9.1\nbanana,9.3\n") << QStringList() << kExitMessage
-        << "r.csv の 3 行目の時刻 'banana' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で）\n";
+        << "r.csv の 3 行目、1 列目（time_utc）の時刻 'banana' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で）\n";
     QTest::newRow("two days in one figure")
         << QByteArray("time_utc,sun_db\n2025-02-16T10:00Z,9.1\n2025-02-18T10:00Z,9.3\n") << QStringList()
         << kExitMessage
@@ -399,7 +399,7 @@ void TestCommandLine::seriesDatedByItsReadings()
     QCOMPARE(lines[0], "Измерение: дата и время 2025-02-16 @ 10:05 UTC");
     QCOMPARE(lines[1], QString::fromStdString("EL= " + fixedDecimals(sun.elevation, 1) + "  AZ= " + fixedDecimals(sun.azimuth, 1)));
     QVERIFY(lines.filter("10°").isEmpty());
-    const std::vector<LogRecord> logged = MeasurementLog(measurementLogPath()).records();
+    const std::vector<LogRecord> logged = MeasurementLog(measurementLogPath(), MeasurementLog::Access::Read).records();
     QCOMPARE(int(logged.size()), 1);
     QCOMPARE(logged[0].timeUtc, std::string("2025-02-16T10:05Z"));
     QVERIFY(std::abs(*logged[0].sunElevation - sun.elevation) < 1e-9);

@@ -1,14 +1,21 @@
 // The measurement log on a real SQLite file: save and reopen, the upgrade of an older log, the
 // files it must refuse and leave alone, two programs saving at once, and the CSV export.
+#include "calc/csvtable.h"
 #include "journal/logcsv.h"
 #include "journal/measurementlog.h"
 #include "runtime/exceptions.h"
 #include "testsupport.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <limits>
@@ -41,6 +48,20 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+constexpr auto kRead = MeasurementLog::Access::Read;
+constexpr auto kWrite = MeasurementLog::Access::Write;
+
+// The message of the exception the step raises, or "" when it raises none.
+template <typename Step> QString messageOf(Step step)
+{
+    try {
+        step();
+    } catch (const Exception &error) {
+        return QString::fromStdString(error.message());
+    }
+    return QString();
 }
 
 // Runs SQL on a file of the test's own, apart from the log's code.
@@ -122,11 +143,27 @@ private slots:
     void upgradesAnOlderLog();
     void refusesAndKeeps_data();
     void refusesAndKeeps();
+    void unfinishedFirstSaveIsANewLog_data();
+    void unfinishedFirstSaveIsANewLog();
+    void readingNeverWrites();
+    void aBusyWriterBlocksNoReader();
+    void firstSavesAtOnce();
+    void firstSaveKilledAnywhere();
     void twoProgramsSaving();
+    void readOnlyAndFullDisk_data();
+    void readOnlyAndFullDisk();
+    void withoutHome();
     void csvExport();
+    void tableHoldsItsColumns();
 
 private:
     QString path() const { return dir_->filePath("zorvan/measurements.sqlite"); }
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", dir_->path());
+        return environment;
+    }
 
     std::unique_ptr<QTemporaryDir> dir_;
 };
@@ -139,15 +176,14 @@ void TestMeasurementLog::init()
 void TestMeasurementLog::saveAndReopen()
 {
     {
-        MeasurementLog log(str(path()));
+        MeasurementLog log(str(path()), kWrite);
         QCOMPARE(log.save(sample("2025-02-16T10:00Z", 10368, "новый МШУ")), 1LL);
         QCOMPARE(log.save(sample("2025-02-18T10:00Z", 1296, "feed moved 5 mm")), 2LL);
         LogRecord weak = sample("2025-02-17T10:00Z", 10368.5, "");
         weak.gtInterval->minus = std::numeric_limits<double>::infinity();
         QCOMPARE(log.save(weak), 3LL);
     }
-    MeasurementLog log(str(path()));
-    const std::vector<LogRecord> all = log.records();
+    const std::vector<LogRecord> all = MeasurementLog(str(path()), kRead).records();
     QCOMPARE(int(all.size()), 3);
     QCOMPARE(all[0].timeUtc, std::string("2025-02-18T10:00Z"));
     QCOMPARE(all[2].note, std::string("новый МШУ"));
@@ -160,6 +196,10 @@ void TestMeasurementLog::saveAndReopen()
     QCOMPARE(all[2].readings[1].sunDb, std::string("4.10"));
     QCOMPARE(all[2].readings[1].time, std::string("2025-02-16T10:02:30Z"));
     QVERIFY(!all[2].readings[1].included && !all[2].readings[1].volts);
+    // A listing without the readings, and one record's alone.
+    MeasurementLog log(str(path()), kWrite);
+    QVERIFY(log.records(std::nullopt, false)[2].readings.empty());
+    QCOMPARE(int(log.readings(all[2].id, all[2].timeUtc).size()), 2);
     const std::vector<LogRecord> band = log.records(10368);
     QCOMPARE(int(band.size()), 2);
     QCOMPARE(band[0].timeUtc, std::string("2025-02-17T10:00Z"));
@@ -186,28 +226,37 @@ void TestMeasurementLog::upgradesAnOlderLog()
                     " 2.5, 3.98, 0, -1.2, 0.4, NULL, NULL, 'old')",
                     "INSERT INTO reading VALUES (1, 0, '10:58', 1, '1.58', '1.0', '', 1)",
                     "PRAGMA user_version=1"});
-    MeasurementLog log(str(path()));
-    const std::vector<LogRecord> all = log.records(1296);
-    QCOMPARE(int(all.size()), 1);
-    QCOMPARE(all[0].note, std::string("old"));
-    // Its symmetric interval, and its reading's time of day on the record's own day.
-    QCOMPARE(all[0].gtInterval->minus, 0.4);
-    QCOMPARE(all[0].gtInterval->plus, 0.4);
-    QCOMPARE(all[0].readings.at(0).time, std::string("2024-12-01T10:58Z"));
+    // Read as it is, without an upgrade: its symmetric interval, and its reading's time of day
+    // on the record's own day.
+    const QByteArray before = readAll(path());
+    const std::vector<LogRecord> read = MeasurementLog(str(path()), kRead).records(1296);
+    QCOMPARE(readAll(path()), before);
+    QCOMPARE(sqlValue(path(), "PRAGMA user_version").toInt(), 1);
+    QCOMPARE(int(read.size()), 1);
+    QCOMPARE(read[0].note, std::string("old"));
+    QCOMPARE(read[0].gtInterval->minus, 0.4);
+    QCOMPARE(read[0].gtInterval->plus, 0.4);
+    QCOMPARE(read.at(0).readings.at(0).time, std::string("2024-12-01T10:58Z"));
+    // Upgraded by the first save, the old record kept.
+    MeasurementLog log(str(path()), kWrite);
     QCOMPARE(log.save(sample("2025-02-16T10:00Z", 1296, "")), 2LL);
     QCOMPARE(sqlValue(path(), "PRAGMA user_version").toInt(), 3);
     QCOMPARE(sqlValue(path(), "SELECT count(*) FROM sqlite_master WHERE name = 'measurement_band'").toInt(), 1);
+    QCOMPARE(log.records(1296).back().gtInterval->minus, 0.4);
 }
 
 void TestMeasurementLog::refusesAndKeeps_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("a text file") << "text" << "measurements.sqlite は Zorvan の測定記録ではないか、壊れています";
-    QTest::newRow("an empty file") << "empty" << "measurements.sqlite は Zorvan の測定記録ではないか、壊れています";
-    QTest::newRow("damaged after its header") << "damaged" << "測定記録 measurements.sqlite が壊れています";
-    QTest::newRow("another program's database") << "other" << "measurements.sqlite は Zorvan の測定記録ではありません";
+    QTest::newRow("a text file") << "text"
+                                 << "measurements.sqlite は Zorvan の測定記録ではありません（SQLite のファイルではありません）";
+    QTest::newRow("damaged after its header") << "damaged"
+                                              << "測定記録 measurements.sqlite が壊れています（SQLite の検査で誤りが見つかりました）";
+    QTest::newRow("another program's database")
+        << "other" << "measurements.sqlite は Zorvan の測定記録ではありません（ほかのプログラムのデータベースです）";
     QTest::newRow("a later version's log") << "later" << "測定記録 measurements.sqlite はこの版より新しい Zorvan のものです";
+    QTest::newRow("a folder in its place") << "folder" << "measurements.sqlite はファイルではないので、測定記録として開けません";
 }
 
 void TestMeasurementLog::refusesAndKeeps()
@@ -215,11 +264,15 @@ void TestMeasurementLog::refusesAndKeeps()
     QFETCH(QString, kind);
     QFETCH(QString, message);
     QDir().mkpath(QFileInfo(path()).path());
-    if (kind == "text" || kind == "empty" || kind == "damaged") {
-        QByteArray bytes = kind == "text" ? QByteArray("time,gt\n2025-02-16,-1.01\n") : QByteArray();
+    if (kind == "text" || kind == "damaged") {
+        QByteArray bytes = "time,gt\n2025-02-16,-1.01\n";
         if (kind == "damaged") {
             // A real log whose pages after the first are overwritten.
-            { MeasurementLog(str(path())).save(sample("2025-02-16T10:00Z", 1296, "")); }
+            {
+                MeasurementLog log(str(path()), kWrite);
+                for (int i = 0; i < 40; ++i)
+                    log.save(sample("2025-02-16T10:00Z", 1296, "a note long enough to fill some pages of the log"));
+            }
             bytes = readAll(path());
             QVERIFY(bytes.size() > 4096);
             for (qsizetype i = 4096; i < bytes.size(); ++i)
@@ -230,38 +283,150 @@ void TestMeasurementLog::refusesAndKeeps()
         file.write(bytes);
     } else if (kind == "other") {
         runSql(path(), {"CREATE TABLE contacts (call TEXT)", "INSERT INTO contacts VALUES ('OH2AA')"});
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path()));
     } else {
-        { MeasurementLog(str(path())).save(sample("2025-02-16T10:00Z", 1296, "")); }
+        { MeasurementLog(str(path()), kWrite).save(sample("2025-02-16T10:00Z", 1296, "")); }
         runSql(path(), {"PRAGMA user_version=99"});
     }
     const QByteArray before = readAll(path());
-    try {
-        MeasurementLog log(str(path()));
-        QFAIL("opened");
-    } catch (const Exception &error) {
-        QCOMPARE(QString::fromStdString(error.message()), message);
+    for (const MeasurementLog::Access access : {kRead, kWrite}) {
+        QCOMPARE(messageOf([&] { MeasurementLog(str(path()), access).save(sample("2025-02-16T10:00Z", 1296, "")); })
+                     .isEmpty(),
+                 false);
+        QCOMPARE(messageOf([&] { MeasurementLog log(str(path()), access); }), message);
     }
     QCOMPARE(readAll(path()), before);
+}
+
+void TestMeasurementLog::unfinishedFirstSaveIsANewLog_data()
+{
+    QTest::addColumn<QStringList>("sql"); // what a first save cut short had done; none: an empty file
+    QTest::newRow("an empty file") << QStringList();
+    QTest::newRow("WAL and nothing else") << QStringList{"PRAGMA journal_mode=WAL"};
+    QTest::newRow("marked, not made") << QStringList{"PRAGMA journal_mode=WAL", "PRAGMA application_id=1517253238"};
+}
+
+void TestMeasurementLog::unfinishedFirstSaveIsANewLog()
+{
+    QFETCH(QStringList, sql);
+    QDir().mkpath(QFileInfo(path()).path());
+    QFile(path()).open(QIODevice::WriteOnly);
+    if (!sql.isEmpty())
+        runSql(path(), sql);
+    QVERIFY(MeasurementLog(str(path()), kRead).records().empty());
+    MeasurementLog(str(path()), kWrite).save(sample("2025-02-16T10:00Z", 1296, "first"));
+    const std::vector<LogRecord> all = MeasurementLog(str(path()), kRead).records();
+    QCOMPARE(int(all.size()), 1);
+    QCOMPARE(all[0].note, std::string("first"));
+}
+
+void TestMeasurementLog::readingNeverWrites()
+{
+    // No log yet: an empty listing, and nothing made, not even the folder.
+    QVERIFY(MeasurementLog(str(path()), kRead).records().empty());
+    QVERIFY(!QFileInfo::exists(QFileInfo(path()).path()));
+    { MeasurementLog(str(path()), kWrite).save(sample("2025-02-16T10:00Z", 1296, "")); }
+    const QByteArray before = readAll(path());
+    QCOMPARE(int(MeasurementLog(str(path()), kRead).records().size()), 1);
+    QCOMPARE(readAll(path()), before);
+    QCOMPARE(messageOf([&] { MeasurementLog(str(path()), kRead).remove(1); }).isEmpty(), false);
+    QCOMPARE(int(MeasurementLog(str(path()), kRead).records().size()), 1);
+}
+
+void TestMeasurementLog::aBusyWriterBlocksNoReader()
+{
+    { MeasurementLog(str(path()), kWrite).save(sample("2025-02-16T10:00Z", 1296, "")); }
+    // Another program in the middle of its save.
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+    db.setDatabaseName(path());
+    QVERIFY(db.open());
+    {
+        QSqlQuery query(db);
+        QVERIFY(query.exec("BEGIN IMMEDIATE"));
+        QVERIFY(query.exec("INSERT INTO measurement (time_utc, locator, mhz, flux, flux_source, n, mean_y, sun_db,"
+                           " sun_db_sd, gt_db, note) VALUES ('2025-02-17T10:00Z', '', 1296, 130, '', 1, 2, 3, 0, 1, '')"));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(int(MeasurementLog(str(path()), kRead).records().size()), 1);
+        QVERIFY(clock.elapsed() < 1000);
+        QCOMPARE(messageOf([&] {
+                     MeasurementLog(str(path()), kWrite, std::chrono::milliseconds(200))
+                         .save(sample("2025-02-18T10:00Z", 1296, ""));
+                 }),
+                 "測定記録 measurements.sqlite はほかのプログラムが使っています（0.2 秒待っても書き込めません）。"
+                 "あとでもう一度保存してください");
+        QVERIFY(query.exec("ROLLBACK"));
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+    QCOMPARE(int(MeasurementLog(str(path()), kRead).records().size()), 1);
+}
+
+void TestMeasurementLog::firstSavesAtOnce()
+{
+    // Eight programs saving the first record of a log that is not there yet, several times.
+    for (int round = 0; round < 5; ++round) {
+        QVERIFY(QDir(dir_->filePath("zorvan")).removeRecursively());
+        std::vector<std::unique_ptr<QProcess>> programs;
+        for (int i = 0; i < 8; ++i) {
+            programs.push_back(std::make_unique<QProcess>());
+            programs.back()->setProcessEnvironment(environment());
+            programs.back()->start(QStringLiteral(ZORVAN_CALC),
+                                   {"gt", "--log", "--note", QString::number(i), "--time", "2025-02-16T10:00Z"});
+        }
+        for (const std::unique_ptr<QProcess> &program : programs) {
+            QVERIFY(program->waitForFinished(30000));
+            QVERIFY2(program->exitCode() == 0, program->readAllStandardError().constData());
+        }
+        QCOMPARE(int(MeasurementLog(str(path()), kRead).records().size()), 8);
+    }
+}
+
+void TestMeasurementLog::firstSaveKilledAnywhere()
+{
+    // A first save killed at any moment (a power cut, kill -9) leaves a log the next save takes.
+    QRandomGenerator random(20261222);
+    int killed = 0;
+    for (int round = 0; round < 60; ++round) {
+        QVERIFY(QDir(dir_->filePath("zorvan")).removeRecursively());
+        QProcess program;
+        program.setProcessEnvironment(environment());
+        program.start(QStringLiteral(ZORVAN_CALC), {"gt", "--log", "--time", "2025-02-16T10:00Z"});
+        QVERIFY(program.waitForStarted());
+        QThread::usleep(random.bounded(2000, 14000));
+        killed += program.state() == QProcess::Running;
+        program.kill();
+        program.waitForFinished();
+        QProcess after;
+        after.setProcessEnvironment(environment());
+        after.start(QStringLiteral(ZORVAN_CALC), {"gt", "--log", "--note", "after", "--time", "2025-02-16T10:00Z"});
+        QVERIFY(after.waitForFinished(30000));
+        QVERIFY2(after.exitCode() == 0, after.readAllStandardError().constData());
+        const std::vector<LogRecord> all = MeasurementLog(str(path()), kRead).records();
+        QVERIFY(!all.empty() && all.size() <= 2);
+        QCOMPARE(all.back().note == "after" || all.front().note == "after", true);
+    }
+    QVERIFY2(killed > 10, "most programs were killed before they ended");
 }
 
 void TestMeasurementLog::twoProgramsSaving()
 {
     // The window and zorvan-calc saving at once: two programs of 200 saves each.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_DATA_HOME", dir_->path());
-    { MeasurementLog(str(path())); }
+    { MeasurementLog(str(path()), kWrite); }
     const QString script = QStringLiteral("for i in $(seq 200); do \"$0\" gt --log --note \"$1 $i\" --time "
                                           "2025-02-16T10:00Z >/dev/null || exit 1; done");
     QProcess first;
     QProcess second;
     for (QProcess *program : {&first, &second}) {
-        program->setProcessEnvironment(environment);
+        program->setProcessEnvironment(environment());
         program->start("sh", {"-c", script, QStringLiteral(ZORVAN_CALC), program == &first ? "a" : "b"});
     }
     QVERIFY(first.waitForFinished(120000) && second.waitForFinished(120000));
     QCOMPARE(first.exitCode(), 0);
     QCOMPARE(second.exitCode(), 0);
-    const std::vector<LogRecord> all = MeasurementLog(str(path())).records();
+    const std::vector<LogRecord> all = MeasurementLog(str(path()), kRead).records();
     QCOMPARE(int(all.size()), 400);
     QSet<QString> notes;
     for (const LogRecord &record : all)
@@ -269,9 +434,81 @@ void TestMeasurementLog::twoProgramsSaving()
     QCOMPARE(int(notes.size()), 400);
 }
 
+void TestMeasurementLog::readOnlyAndFullDisk_data()
+{
+    // Each in a mount namespace of its own on a small tmpfs: a first save, then the fault, then a
+    // save that must fail with its message and print the measurement, and a listing.
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a read-only folder") << "mount -o remount,ro \"$d\""
+                                        << "測定記録 measurements.sqlite は読み取り専用です（ファイルかフォルダーに書き込めません）.";
+    QTest::newRow("a read-only log") << "mount --bind \"$log\" \"$log\" && mount -o remount,bind,ro \"$log\""
+                                     << "測定記録 measurements.sqlite は読み取り専用です（ファイルかフォルダーに書き込めません）.";
+    QTest::newRow("a full disk") << "cat /dev/zero > \"$d/filler\" 2>/dev/null || true"
+                                 << "ディスクがいっぱいで、測定記録 measurements.sqlite に書き込めません.";
+}
+
+void TestMeasurementLog::readOnlyAndFullDisk()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    QProcess probe;
+    probe.start("unshare", {"-rm", "sh", "-c", "mount -t tmpfs tmpfs /mnt"});
+    if (!probe.waitForFinished() || probe.exitCode() != 0)
+        QSKIP("no mount namespace here (unshare -rm, mount -t tmpfs): the faults cannot be made");
+    const QString script = QStringLiteral(
+        "set -e; d=\"$1\"; mount -t tmpfs -o size=512k tmpfs \"$d\"; export XDG_DATA_HOME=\"$d\"\n"
+        "\"$0\" gt --log --note first --time 2025-02-16T10:00Z >/dev/null\n"
+        "log=\"$d/zorvan/measurements.sqlite\"\n"
+        "%1\n"
+        "set +e; \"$0\" gt --log --note second --time 2025-02-16T11:00Z > \"$2/out\" 2> \"$2/err\"; echo $? > \"$2/status\"\n"
+        "\"$0\" log > \"$2/list\" 2>&1; echo $? > \"$2/listed\"\n").arg(fault);
+    QTemporaryDir results;
+    QVERIFY(QDir().mkpath(dir_->filePath("mount")));
+    QProcess program;
+    program.start("unshare", {"-rm", "sh", "-c", script, QStringLiteral(ZORVAN_CALC), dir_->filePath("mount"), results.path()});
+    QVERIFY(program.waitForFinished(60000));
+    QVERIFY2(program.exitCode() == 0, program.readAllStandardError().constData());
+    const auto result = [&](const char *name) { return QString::fromUtf8(readAll(results.filePath(name))); };
+    QCOMPARE(result("status"), "1\n");
+    QCOMPARE(result("err"), message + "\n");
+    // Nothing lost: the measurement on standard output, the log as it was and listed.
+    QVERIFY(result("out").startsWith("Измерение: дата и время 2025-02-16 @ 11:00 UTC\n"));
+    QCOMPARE(result("listed"), "0\n");
+    QVERIFY2(result("list").contains("first") && !result("list").contains("second"), qPrintable(result("list")));
+}
+
+void TestMeasurementLog::withoutHome()
+{
+    // Without HOME the home of the password database; without either, a refusal that says so.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("HOME");
+    environment.remove("XDG_DATA_HOME");
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(dir_->path());
+    program.start("unshare", {"--user", "--map-user=12345", "--map-group=12345", QStringLiteral(ZORVAN_CALC), "log"});
+    if (!program.waitForFinished() || program.exitStatus() != QProcess::NormalExit)
+        QSKIP("no user namespace here");
+    if (program.exitCode() == 0)
+        QSKIP("the user 12345 has a home here");
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+             "ホームフォルダーがわかりません: HOME も XDG_DATA_HOME もなく、ユーザーの登録にもありません.\n");
+    QVERIFY(QDir(dir_->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+
+    qunsetenv("XDG_DATA_HOME");
+    const QByteArray home = qgetenv("HOME");
+    qunsetenv("HOME");
+    const std::string found = measurementLogPath();
+    qputenv("HOME", home);
+    const passwd *user = getpwuid(getuid());
+    QVERIFY(user);
+    QCOMPARE(found, std::string(user->pw_dir) + "/.local/share/zorvan/measurements.sqlite");
+}
+
 void TestMeasurementLog::csvExport()
 {
-    MeasurementLog log(str(path()));
+    MeasurementLog log(str(path()), kWrite);
     log.save(sample("2025-02-16T10:00Z", 10368, "new LNA, \"quiet\"\nfeed moved"));
     log.save(sample("2025-02-17T10:00Z", 1296, "plain"));
     const QString csv = QString::fromStdString(logCsv(log.records()));
@@ -289,6 +526,39 @@ void TestMeasurementLog::csvExport()
     QCOMPARE(rows[2][13], "1.159");
     QCOMPARE(rows[2][17], "1.311");
     QCOMPARE(rows[2][18], "1.006");
+    // The log's CSV reads back through the program's own CSV reader, field for field.
+    const Outcome<CsvTable> read = readCsv(csv.toStdString(), "log.csv");
+    QVERIFY(std::holds_alternative<CsvTable>(read));
+    const CsvTable &table = std::get<CsvTable>(read);
+    QCOMPARE(int(table.records.size()), 3);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 19; ++column)
+            QCOMPARE(QString::fromStdString(table.records[std::size_t(row)].fields[std::size_t(column)]),
+                     rows[row][column]);
+    }
+}
+
+void TestMeasurementLog::tableHoldsItsColumns()
+{
+    // From a hundred readings on, with wide letters in a note, every column starts where its
+    // heading does.
+    std::vector<LogRecord> records;
+    for (const int n : {2, 100, 12345}) {
+        LogRecord record = sample("2025-02-16T10:00Z", 10368, n == 100 ? "新しい LNA\nfeed" : "x");
+        record.n = n;
+        records.push_back(record);
+    }
+    const std::vector<std::string> lines = logTableLines(records);
+    QCOMPARE(int(lines.size()), 4);
+    const auto columnOf = [](const std::string &line, const std::string &cell) {
+        const std::string before = line.substr(0, line.find(cell));
+        return QString::fromStdString(before).size();
+    };
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        QCOMPARE(columnOf(lines[i], "KP20le"), columnOf(lines[0], "Станция"));
+        QCOMPARE(columnOf(lines[i], std::to_string(records[i - 1].n) + " "), columnOf(lines[0], "n "));
+        QVERIFY(lines[i].find('\n') == std::string::npos);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMeasurementLog)

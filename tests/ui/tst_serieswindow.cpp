@@ -125,7 +125,7 @@ void TestSeriesWindow::savedListedOpenedDeleted()
     QCOMPARE(dialogs_.shown, QStringList());
     QCOMPARE(series->status->text(), "Сохранено в журнал.");
     {
-        const std::vector<LogRecord> records = MeasurementLog(str(logPath())).records();
+        const std::vector<LogRecord> records = MeasurementLog(str(logPath()), MeasurementLog::Access::Read).records();
         QCOMPARE(int(records.size()), 1);
         QCOMPARE(records[0].note, std::string("новый МШУ"));
         QCOMPARE(int(records[0].readings.size()), 2);
@@ -170,7 +170,7 @@ void TestSeriesWindow::savedListedOpenedDeleted()
     QCOMPARE(log->table->rowCount(), 0);
     QCOMPARE(dialogs_.shown.size(), 2);
     QVERIFY(dialogs_.shown.first().startsWith("ask: 2025-02-16T10:00Z の測定（1296.0 MHz）を測定記録から消しますか？"));
-    QCOMPARE(int(MeasurementLog(str(logPath())).records().size()), 0);
+    QCOMPARE(int(MeasurementLog(str(logPath()), MeasurementLog::Access::Read).records().size()), 0);
 }
 
 void TestSeriesWindow::aDamagedLogLeavesTheRestWorking()
@@ -181,7 +181,7 @@ void TestSeriesWindow::aDamagedLogLeavesTheRestWorking()
     file.write("not a log");
     file.close();
     LogWindow *log = openLog();
-    QCOMPARE(dialogs_.shown, QStringList{"error: measurements.sqlite は Zorvan の測定記録ではないか、壊れています."});
+    QCOMPARE(dialogs_.shown, QStringList{"error: measurements.sqlite は Zorvan の測定記録ではありません（SQLite のファイルではありません）."});
     QCOMPARE(log->table->rowCount(), 0);
     SeriesWindow *series = openSeries();
     series->addButton->click();
