@@ -2,6 +2,7 @@
 #include "calc/dishfit.h"
 
 #include "calc/csvtable.h"
+#include "physics/radio.h"
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
@@ -12,8 +13,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double kSpeedOfLightMmMhz = 299792.458; // mm × MHz
 
 // The shortest distance from (r, h) to the curve h = a·r², signed outwards (above the
 // curve, on its focus side, positive): the foot r' solves 2a²r'³ + (1 − 2ah)r' − r = 0.
@@ -35,12 +34,6 @@ double normalDeviation(double a, double r, double h)
 }
 
 } // namespace
-
-double ruzeLossDb(double rmsMm, double mhz)
-{
-    const double lambda = kSpeedOfLightMmMhz / mhz;
-    return 685.8 * (rmsMm / lambda) * (rmsMm / lambda);
-}
 
 Outcome<DishFit> fitDish(PointKind kind, const std::vector<MeasuredPoint> &points, double diameter)
 {

@@ -47,9 +47,6 @@ struct DishFit
 // The bands the fit reports on, MHz.
 inline constexpr int kRuzeBands[] = {144, 432, 1296, 2320, 3400, 5760, 10368, 24048};
 
-// Ruze's loss of gain for a surface error of the RMS ε at the frequency: 685.8·(ε/λ)² dB.
-double ruzeLossDb(double rmsMm, double mhz);
-
 // The fit, or the message when it cannot be made: too few points for the unknowns, points
 // on one line, or a surface that curves away (no dish). A diameter of 0 or less takes the
 // points' own.

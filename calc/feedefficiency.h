@@ -1,34 +1,13 @@
-// How a feed lights a dish: a cos^q(θ) feed's spillover, illumination and aperture
-// efficiencies, the edge taper, the best f/D for that feed, and the further factors that
-// make the efficiency of the design page.
+// The feed window's and zorvan-calc feed's calculation: the fields read, the cos^q feed's
+// efficiencies and the further factors that make the efficiency of the design page, the report.
 #pragma once
 
 #include "calc/outcome.h"
+#include "physics/feed.h"
 
 #include <optional>
 #include <string>
 #include <vector>
-
-// The rim half-angle θ0 = 2·atan(1 / (4·f/D)), in radians.
-double rimHalfAngle(double fd);
-
-// The q of a cos^q feed whose pattern is 10 dB down at half its −10 dB beamwidth, in degrees.
-double qOfBeamwidth(double beamwidth10Degrees);
-
-struct FeedEfficiency
-{
-    double halfAngle = 0;    // θ0, radians
-    double spillover = 0;    // ε_s
-    double aperture = 0;     // ε_ap
-    double illumination = 0; // ε_i = ε_ap / ε_s
-    double edgeTaperDb = 0;  // the pattern at θ0 and the extra path to the rim, below the vertex's
-};
-
-// The efficiencies of a cos^q feed (q > 0) at the f/D, integrated to 1e-6.
-FeedEfficiency feedEfficiency(double q, double fd);
-
-// The f/D at which the feed's aperture efficiency is highest, to 1e-4.
-double bestFd(double q);
 
 // What the feed window and zorvan-calc feed take, as texts.
 struct FeedFields
@@ -56,5 +35,6 @@ struct FeedResult
     std::vector<std::string> lines;       // the report
 };
 
-// The result, or the message of the first field that fails its check.
+// The result, or the message of the first field that fails its check, or that the model
+// does not hold (a rim at or past 90° from the feed).
 Outcome<FeedResult> calculateFeed(const FeedFields &fields);

@@ -2,6 +2,7 @@
 #include "calc/fluxinterpolation.h"
 
 #include "calc/sunnoise.h"
+#include "physics/interpolation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,8 +34,7 @@ std::vector<Measured> measured(const FluxDay &day, std::size_t observatory)
 
 double onLine(const Measured &a, const Measured &b, double mhz)
 {
-    const double t = (std::log(mhz) - std::log(a.mhz)) / (std::log(b.mhz) - std::log(a.mhz));
-    return std::exp(std::log(a.flux) + t * (std::log(b.flux) - std::log(a.flux)));
+    return logLogInterpolate(a.mhz, a.flux, b.mhz, b.flux, mhz);
 }
 
 int minutesOf(const std::string &utc)

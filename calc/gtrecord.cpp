@@ -1,7 +1,9 @@
 // Filling the G/T report's record.
 #include "calc/gtrecord.h"
 
-#include "calc/sunposition.h"
+#include "physics/radio.h"
+#include "physics/sunnoise.h"
+#include "physics/sunposition.h"
 #include "runtime/conversions.h"
 #include "runtime/formatting.h"
 
@@ -66,13 +68,10 @@ std::string fluxSourceText(const FluxSource &source)
 
 SunSizeCorrection sunSizeCorrection(double mhz, double dishMm, double sunDegrees)
 {
-    const double lambdaMm = 300000 / mhz;
-    const double beamwidth = 70 * lambdaMm / dishMm;
-    const double ratio = sunDegrees / beamwidth;
-    const double x = std::log(2.0) * ratio * ratio;
-    // expm1 keeps K's digits where the sun is far smaller than the beam and x is tiny.
-    const double k = x == 0 ? 1 : x / -std::expm1(-x);
-    return {beamwidth, k, ratio > 1};
+    // The page's own wavelength, 300/f, since the correction applies to the page's G/T.
+    const double beamwidth = halfPowerBeamwidthDeg(300000 / mhz, dishMm);
+    const SunSizeFactor factor = sunSizeFactor(sunDegrees, beamwidth);
+    return {beamwidth, factor.k, factor.resolved};
 }
 
 ReportLines recordedGtReport(const ReportLines &report, double gtDb, double mhz, const GtRecord &record)

@@ -1,12 +1,13 @@
 // The statistics of a sun-noise series.
 #include "calc/gtseries.h"
 
-#include "calc/sunposition.h"
+#include "physics/radio.h"
+#include "physics/statistics.h"
+#include "physics/sunnoise.h"
+#include "physics/sunposition.h"
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
-
-#include <boost/math/distributions/students_t.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -15,25 +16,6 @@
 namespace {
 
 constexpr long long kLongestSeriesSeconds = 12 * 3600;
-
-double mean(const std::vector<double> &values)
-{
-    double sum = 0;
-    for (const double value : values)
-        sum += value;
-    return sum / double(values.size());
-}
-
-double standardDeviation(const std::vector<double> &values)
-{
-    if (values.size() < 2)
-        return 0;
-    const double centre = mean(values);
-    double squares = 0;
-    for (const double value : values)
-        squares += (value - centre) * (value - centre);
-    return std::sqrt(squares / double(values.size() - 1));
-}
 
 bool isZero(const std::string &text)
 {
@@ -44,11 +26,10 @@ bool isZero(const std::string &text)
     }
 }
 
-// G/T in dB/K of a Y factor, -inf where the ratio is 0 or below.
+// G/T in dB/K of a Y factor by the page's formula, -inf where the ratio is 0 or below.
 double gtDbOf(std::int32_t flux, double mhz, double y)
 {
-    const double ratio = CalcGT(flux, 300 / mhz, y).value();
-    return ratio > 0 ? 10 * std::log10(ratio) : -std::numeric_limits<double>::infinity();
+    return gtDbOfY(y, flux, 300 / mhz, kPageSunNoise);
 }
 
 std::string readingLine(std::size_t index, const SeriesReading &reading, const ReadingOutcome &outcome)
@@ -122,12 +103,6 @@ std::string gtWithInterval(double gtDb, const std::optional<GtInterval> &interva
     return twoDecimals(gtDb) + " " + spread + (spread.rfind("±", 0) == 0 ? "  db/k" : " db/k");
 }
 
-double studentT95(int degreesOfFreedom)
-{
-    const boost::math::students_t distribution(degreesOfFreedom);
-    return boost::math::quantile(boost::math::complement(distribution, 0.025));
-}
-
 Outcome<SeriesResult> measureSeries(const SunNoiseFields &common, const std::vector<SeriesReading> &readings,
                                     const GtRecord &record, const MathLibrary &math)
 {
@@ -195,30 +170,29 @@ Outcome<SeriesResult> measureSeries(const SunNoiseFields &common, const std::vec
     if (!std::isfinite(series.gtDb))
         return CheckMessage{"G/T の比が 0 以下です（平均の Y = " + fixedDecimals(series.meanY, 4)
                             + "）: この読み取りからは G/T が求められません"};
-    series.sunNoiseDb = 10 * std::log10(series.meanY);
-    series.sunNoiseSd = standardDeviation(sunNoises);
+    series.sunNoiseDb = decibels(series.meanY);
+    series.sunNoiseSd = sampleStandardDeviation(sunNoises);
     if (series.n >= 2) {
         // The t-interval of the mean Y, carried to G/T at its two ends.
-        const double halfY = studentT95(series.n - 1) * standardDeviation(ys) / std::sqrt(double(series.n));
-        const double low = gtDbOf(series.flux, series.mhz, series.meanY - halfY);
-        const double high = gtDbOf(series.flux, series.mhz, series.meanY + halfY);
-        series.gtInterval = GtInterval{series.gtDb - low, high - series.gtDb};
+        const MeanInterval y = meanInterval95(ys);
+        series.gtInterval = GtInterval{series.gtDb - gtDbOf(series.flux, series.mhz, y.low),
+                                       gtDbOf(series.flux, series.mhz, y.high) - series.gtDb};
     }
 
-    // The page's report for the mean, as if its Y had been measured once.
-    const Outcome<GtMeasurement> meanReport = gtFromDecibels({common, twoDecimals(series.sunNoiseDb)}, math);
-    ReportLines report = std::get<GtMeasurement>(meanReport).report;
-    report.back() = fillIn("G/T = %.2f  db/k  ", series.gtDb);
-    const std::optional<SunSizeCorrection> correction = addRecordLines(report, series.mhz, series.record);
-    report.push_back("G/T = " + gtWithInterval(series.gtDb, series.gtInterval)
-                     + " (95 %, n = " + std::to_string(series.n) + ")");
-    if (correction) {
-        series.k = correction->k;
-        series.gtCorrected = series.gtDb + 10 * std::log10(correction->k);
-        report.push_back("G/T с поправкой = " + gtWithInterval(*series.gtCorrected, series.gtInterval));
-    }
+    // The decibels page's report of the mean, each figure once: the sun noise with its spread,
+    // G/T with its interval.
+    ReportLines report = gtReportHead(common.mhz);
+    report.push_back(fillIn("Solar FLUX = %d", series.flux));
     report.push_back("Шум Солнца = " + twoDecimals(series.sunNoiseDb) + " ± " + twoDecimals(series.sunNoiseSd)
                      + " db (СКО), Y = " + fixedDecimals(series.meanY, 4));
+    report.push_back(" ");
+    report.push_back("G/T = " + gtWithInterval(series.gtDb, series.gtInterval)
+                     + " (95 %, n = " + std::to_string(series.n) + ")");
+    if (const std::optional<SunSizeCorrection> correction = addRecordLines(report, series.mhz, series.record)) {
+        series.k = correction->k;
+        series.gtCorrected = series.gtDb + decibels(correction->k);
+        report.push_back("G/T с поправкой = " + gtWithInterval(*series.gtCorrected, series.gtInterval));
+    }
     report.push_back("Измерения:");
     for (std::size_t i = 0; i < readings.size(); ++i)
         report.push_back(readingLine(i, readings[i], series.readings[i]));

@@ -61,9 +61,6 @@ struct SeriesResult
     ReportLines report;
 };
 
-// Student's t for a two-sided 95 % interval with the degrees of freedom (1 or more).
-double studentT95(int degreesOfFreedom);
-
 // The series, or the message of the first reading that fails the page's checks ("読み取り 2:
 // …"), of times that do not make one measurement, or that the mean gives no G/T.
 Outcome<SeriesResult> measureSeries(const SunNoiseFields &common, const std::vector<SeriesReading> &readings,

@@ -1,14 +1,10 @@
 // Maidenhead locators, as radio amateurs give their station's place.
 #pragma once
 
+#include "physics/geoposition.h"
+
 #include <optional>
 #include <string>
-
-struct GeoPosition
-{
-    double latitude = 0;  // degrees, north positive
-    double longitude = 0; // degrees, east positive
-};
 
 // The centre of the locator's square: 4, 6, 8 or 10 characters in any case ("JO65",
 // "KP20le", "FN31pr54"); nothing for any other text.

@@ -1,6 +1,7 @@
 // The sun-noise G/T measurement: checks field by field, then the report of either page.
 #include "calc/sunnoise.h"
 
+#include "physics/sunnoise.h"
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
@@ -48,15 +49,6 @@ Double gtInDb(Double ratio, const MathLibrary &math)
     return math.log10(ratio) * 10;
 }
 
-ReportLines reportHead(const std::string &mhzText)
-{
-    return {
-        "Измерение: дата и время    @  UTC",
-        "EL=      AZ=    ",
-        "Частота= " + mhzText + " MHz",
-    };
-}
-
 // The flux, then the page's own fields, then the frequency: the order of the page's checks.
 template <typename ReadOwn>
 Problem readMeasurement(const SunNoiseFields &fields, std::int32_t &flux, Double &mhz, ReadOwn readOwn)
@@ -69,6 +61,15 @@ Problem readMeasurement(const SunNoiseFields &fields, std::int32_t &flux, Double
 }
 
 } // namespace
+
+ReportLines gtReportHead(const std::string &mhzText)
+{
+    return {
+        "Измерение: дата и время    @  UTC",
+        "EL=      AZ=    ",
+        "Частота= " + mhzText + " MHz",
+    };
+}
 
 std::optional<CheckMessage> readGtFrequency(const std::string &text, Double &mhz)
 {
@@ -96,7 +97,7 @@ std::optional<std::string> solarFluxHint(const std::string &text)
 
 Double CalcGT(std::int32_t solarFlux, Double lambda, Double y)
 {
-    return (y - 1) * 8 * 3.14 * 1.38 * 1.0 / (Extended(solarFlux) * lambda * lambda * 10);
+    return gtRatioOfY(Extended(y), solarFlux, Extended(lambda), kPageSunNoise);
 }
 
 Outcome<GtMeasurement> gtFromVolts(const SunNoiseVoltsFields &fields, const MathLibrary &math)
@@ -117,7 +118,7 @@ Outcome<GtMeasurement> gtFromVolts(const SunNoiseVoltsFields &fields, const Math
     const Double sunNoise = math.log10(y) * 10;
     const Double gt = gtInDb(CalcGT(flux, lambda, y), math);
 
-    ReportLines report = reportHead(fields.mhz);
+    ReportLines report = gtReportHead(fields.mhz);
     report.push_back(fillIn("Solar FLUX= %d ", flux));
     report.push_back(fillIn("Солн = %.2f В ", sun.value()));
     report.push_back(fillIn("Холодное небо  = %.2f В", cold.value()));
@@ -141,7 +142,7 @@ Outcome<GtMeasurement> gtFromDecibels(const SunNoiseDecibelsFields &fields, cons
     const Double y = math.pow(10, 0.1 * sunDb);
     const Double gt = gtInDb(CalcGT(flux, lambda, y), math);
 
-    ReportLines report = reportHead(fields.mhz);
+    ReportLines report = gtReportHead(fields.mhz);
     report.push_back(fillIn("Solar FLUX = %d", flux));
     report.push_back(fillIn("Шум Солнца = %s db ", fields.sunDb));
     report.push_back(" ");

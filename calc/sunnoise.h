@@ -39,6 +39,10 @@ std::optional<std::string> solarFluxHint(const std::string &text);
 // in metres and the Y factor.
 Double CalcGT(std::int32_t solarFlux, Double lambda, Double y);
 
+// The first three lines of either page's report: the time and the sun's place left as forms,
+// and the frequency as typed.
+ReportLines gtReportHead(const std::string &mhzText);
+
 // A measurement's report and the figures it rests on.
 struct GtMeasurement
 {

@@ -2,7 +2,7 @@
 // user_version and Zorvan's mark in application_id; a save is one transaction in WAL mode.
 #include "journal/measurementlog.h"
 
-#include "calc/sunposition.h"
+#include "physics/sunposition.h"
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
 #include "runtime/xdgfolder.h"

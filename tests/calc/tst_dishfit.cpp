@@ -1,6 +1,7 @@
 // The dish fit on points of known paraboloids: the focus, the vertex and the surface error
 // recovered, exactly where the points are exactly enough; bad points get their messages.
 #include "calc/dishfit.h"
+#include "physics/radio.h"
 #include "runtime/formatting.h"
 #include "testsupport.h"
 

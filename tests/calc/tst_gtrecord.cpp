@@ -1,7 +1,7 @@
 // The G/T record: locators, the sun's place against an independent computation, the
 // sun-size correction and the report's filled and added lines.
 #include "calc/gtrecord.h"
-#include "calc/sunposition.h"
+#include "physics/sunposition.h"
 #include "testsupport.h"
 
 #include <cmath>

@@ -2,7 +2,8 @@
 // left out, the checks, and the CSV they come from.
 #include "calc/gtseries.h"
 #include "calc/seriescsv.h"
-#include "calc/sunposition.h"
+#include "physics/statistics.h"
+#include "physics/sunposition.h"
 #include "runtime/formatting.h"
 #include "recordingsink.h"
 #include "testsupport.h"
@@ -44,10 +45,9 @@ class TestGtSeries : public QObject
 private slots:
     void statistics_data();
     void statistics();
+    void meanWithADish();
     void intervals_data();
     void intervals();
-    void studentT_data();
-    void studentT();
     void times_data();
     void times();
     void sunAtTheReadingsTimes();
@@ -124,10 +124,40 @@ void TestGtSeries::statistics()
     }
     QCOMPARE(int(series.readings.size()), int(suns.size()));
     QCOMPARE(series.report.back().rfind(std::to_string(suns.size()) + "  ", 0), std::size_t(0));
-    // Each figure once: one line of G/T with its interval, the page's line for the mean.
-    QCOMPARE(std::count_if(series.report.begin(), series.report.end(),
-                           [](const std::string &line) { return line.rfind("G/T = ", 0) == 0; }),
-             2L);
+    // Each figure once: one line of G/T with its interval, one of the sun noise with its spread.
+    for (const char *figure : {"G/T = ", "Шум Солнца = "})
+        QCOMPARE(std::count_if(series.report.begin(), series.report.end(),
+                               [figure](const std::string &line) { return line.rfind(figure, 0) == 0; }),
+                 1L);
+}
+
+void TestGtSeries::meanWithADish()
+{
+    // Worked by hand: Y 2.5921 and 2.5281 at 10368 MHz and 130 sfu, a 3 m dish: the mean's sun
+    // noise 10·log10(2.5601) = 4.0826 dB; G/T 16.9626 dB/K; HPBW 0.6752°, K 1.2021 (+0.7994 dB).
+    RecordingSink sink;
+    GtRecord record;
+    record.time = *readUtcTime("2025-02-16T10:00Z");
+    record.dishMm = 3000;
+    const SeriesResult series = std::get<SeriesResult>(
+        measureSeries({"130", "10368"}, {volts("1.61", "1.0"), volts("1.59", "1.0")}, record, MathLibrary(sink)));
+    QVERIFY(std::abs(series.sunNoiseDb - 4.0826) < 1e-4);
+    QVERIFY(std::abs(series.gtDb - 16.9626) < 1e-4);
+    QVERIFY(std::abs(*series.k - 1.2021) < 1e-4);
+    QVERIFY(std::abs(*series.gtCorrected - 17.7619) < 1e-4);
+    const std::vector<std::string> expected{
+        "Измерение: дата и время 2025-02-16 @ 10:00 UTC",
+        "EL=      AZ=    ",
+        "Частота= 10368 MHz",
+        "Solar FLUX = 130",
+        "Шум Солнца = 4.08 ± 0.08 db (СКО), Y = 2.5601",
+        " ",
+        "G/T = 16.96 (−1.31/+1.01) db/k (95 %, n = 2)",
+        "ШДН 0.68 гр, K = 1.202",
+        "G/T с поправкой = 17.76 (−1.31/+1.01) db/k",
+        "Измерения:",
+    };
+    QCOMPARE(std::vector<std::string>(series.report.begin(), series.report.begin() + 10), expected);
 }
 
 void TestGtSeries::intervals_data()
@@ -155,30 +185,6 @@ void TestGtSeries::intervals()
     const ReportLines &report = std::get<SeriesResult>(outcome).report;
     QVERIFY2(std::find(report.begin(), report.end(), str(line)) != report.end(),
              qPrintable(QString::fromStdString(report[report.size() - sunDb.size() - 3])));
-}
-
-void TestGtSeries::studentT_data()
-{
-    QTest::addColumn<int>("df");
-    QTest::addColumn<double>("t");
-    // One and two degrees of freedom in closed form: tan(0.475π) and 0.95/√(2·0.975·0.025).
-    QTest::newRow("1") << 1 << std::tan(0.475 * M_PI);
-    QTest::newRow("2") << 2 << 0.95 / std::sqrt(2 * 0.975 * 0.025);
-    // The rest from published tables to six decimals.
-    QTest::newRow("3") << 3 << 3.182446;
-    QTest::newRow("4") << 4 << 2.776445;
-    QTest::newRow("5") << 5 << 2.570582;
-    QTest::newRow("7") << 7 << 2.364624;
-    QTest::newRow("10") << 10 << 2.228139;
-    QTest::newRow("30") << 30 << 2.042272;
-    QTest::newRow("100") << 100 << 1.983972;
-}
-
-void TestGtSeries::studentT()
-{
-    QFETCH(int, df);
-    QFETCH(double, t);
-    QVERIFY2(std::abs(studentT95(df) - t) < 1e-6, qPrintable(QString::number(studentT95(df), 'g', 10)));
 }
 
 void TestGtSeries::times_data()

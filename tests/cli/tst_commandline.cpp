@@ -1,6 +1,6 @@
 // zorvan-calc: options, streams and exit statuses.
 #include "cli/commandline.h"
-#include "calc/sunposition.h"
+#include "physics/sunposition.h"
 #include "cli/qtoutputs.h"
 #include "journal/measurementlog.h"
 #include "runtime/formatting.h"

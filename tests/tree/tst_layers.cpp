@@ -15,15 +15,16 @@ namespace {
 // through (render sees calc and so runtime).
 const QMap<QString, QSet<QString>> kMayInclude{
     {"runtime", {}},
-    {"calc", {"runtime"}},
+    {"physics", {"runtime"}},
+    {"calc", {"physics", "runtime"}},
     {"settings", {"runtime"}},
-    {"render", {"calc", "runtime"}},
+    {"render", {"calc", "physics", "runtime"}},
     {"fetch", {}},
-    {"journal", {"calc", "runtime"}},
-    {"ui", {"calc", "runtime", "settings", "render", "fetch", "journal"}},
-    {"cli", {"calc", "runtime", "render", "fetch", "journal"}},
+    {"journal", {"calc", "physics", "runtime"}},
+    {"ui", {"calc", "physics", "runtime", "settings", "render", "fetch", "journal"}},
+    {"cli", {"calc", "physics", "runtime", "render", "fetch", "journal"}},
 };
-const QSet<QString> kWithoutQt{"runtime", "calc", "settings"};
+const QSet<QString> kWithoutQt{"runtime", "physics", "calc", "settings"};
 
 // Every wrong include under the root, as "file: what it includes".
 QStringList layerProblems(const QString &root)
@@ -100,6 +101,10 @@ void TestLayers::aWrongIncludeIsFound_data()
     QTest::newRow("render through to runtime")
         << "render/a.cpp" << QByteArray("#include \"runtime/formatting.h\"") << false;
     QTest::newRow("ui on fetch") << "ui/a.cpp" << QByteArray("#include \"fetch/fluxdownload.h\"") << false;
+    QTest::newRow("physics on calc") << "physics/a.cpp" << QByteArray("#include \"calc/gtseries.h\"") << true;
+    QTest::newRow("physics on Qt") << "physics/a.h" << QByteArray("#include <QtMath>") << true;
+    QTest::newRow("calc on physics") << "calc/a.cpp" << QByteArray("#include \"physics/radio.h\"") << false;
+    QTest::newRow("physics on runtime") << "physics/a.cpp" << QByteArray("#include \"runtime/formatting.h\"") << false;
     QTest::newRow("calc on the standard library") << "calc/a.cpp" << QByteArray("#include <vector>") << false;
 }
 

@@ -1,5 +1,5 @@
 // The sun's observed place through ERFA.
-#include "calc/sunposition.h"
+#include "physics/sunposition.h"
 
 #include <erfa.h>
 #include <erfam.h>

@@ -1,8 +1,8 @@
 // Where the sun stands in a station's sky, as a radio receiver sees it.
 #pragma once
 
-#include "calc/maidenhead.h"
-#include "calc/utctime.h"
+#include "physics/geoposition.h"
+#include "physics/utc.h"
 
 struct SkyPosition
 {

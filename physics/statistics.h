@@ -1,0 +1,20 @@
+// The statistics of a series of readings.
+#pragma once
+
+#include <vector>
+
+double mean(const std::vector<double> &values);
+// The sample standard deviation (n − 1), 0 for fewer than two values.
+double sampleStandardDeviation(const std::vector<double> &values);
+
+// Student's t for a two-sided 95 % interval with the degrees of freedom (1 or more).
+double studentT95(int degreesOfFreedom);
+
+// The 95 % t-interval of the mean, from two values on.
+struct MeanInterval
+{
+    double mean = 0;
+    double low = 0;
+    double high = 0;
+};
+MeanInterval meanInterval95(const std::vector<double> &values);
