@@ -92,13 +92,27 @@ Outcome<DishFit> fitDish(PointKind kind, const std::vector<MeasuredPoint> &point
                               - fit.deviations.begin());
     fit.diameter = diameter > 0 ? diameter : 2 * farthest;
     fit.rimDepth = fit.curvature * (fit.diameter / 2) * (fit.diameter / 2);
-    for (const int mhz : kRuzeBands) {
-        const double loss = ruzeLossDb(fit.rms, mhz);
-        fit.losses.push_back({mhz, loss});
-        if (loss < 1)
-            fit.bestBand = mhz;
-    }
+    fit.losses = ruzeLosses(fit.rms);
+    fit.bestBand = highestBandUnder1Db(fit.losses);
     return fit;
+}
+
+std::vector<RuzeLoss> ruzeLosses(double rmsMm)
+{
+    std::vector<RuzeLoss> losses;
+    for (const int mhz : kRuzeBands)
+        losses.push_back({mhz, ruzeLossDb(rmsMm, mhz)});
+    return losses;
+}
+
+std::optional<int> highestBandUnder1Db(const std::vector<RuzeLoss> &losses)
+{
+    std::optional<int> best;
+    for (const RuzeLoss &loss : losses) {
+        if (loss.lossDb < 1)
+            best = loss.mhz;
+    }
+    return best;
 }
 
 std::optional<CheckMessage> readFitDiameter(const std::string &text, double &mm)

@@ -47,6 +47,10 @@ struct DishFit
 // The bands the fit reports on, MHz.
 inline constexpr int kRuzeBands[] = {144, 432, 1296, 2320, 3400, 5760, 10368, 24048};
 
+// Ruze's loss at each band for a surface error, and the highest band where it is under 1 dB.
+std::vector<RuzeLoss> ruzeLosses(double rmsMm);
+std::optional<int> highestBandUnder1Db(const std::vector<RuzeLoss> &losses);
+
 // The fit, or the message when it cannot be made: too few points for the unknowns, points
 // on one line, or a surface that curves away (no dish). A diameter of 0 or less takes the
 // points' own.

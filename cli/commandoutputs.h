@@ -1,11 +1,11 @@
 // What the commands that draw, download or keep the measurement log do through Qt. It lives in
 // a module of its own (zorvan-calc-outputs.so) that only those commands load, so that the
-// calculations start without mapping Qt's libraries. Every failure is thrown as Exception.
+// calculations start without mapping Qt's libraries. Each capability has its own small
+// interface; every failure is thrown as Exception.
 #pragma once
 
 #include "calc/dishfit.h"
 #include "calc/dishprofile.h"
-#include "calc/gtrecord.h"
 #include "calc/gtseries.h"
 #include "calc/ribtemplate.h"
 
@@ -14,24 +14,43 @@
 #include <string>
 #include <vector>
 
-class CommandOutputs
+class DrawingOutputs
 {
 public:
-    virtual ~CommandOutputs() = default;
-
+    virtual ~DrawingOutputs() = default;
     // PDF pages on "a4" or "letter" paper, or one SVG sheet, by the file's extension.
     virtual void writeRibTemplate(const RibTemplate &rib, const std::string &paper, const std::string &path) const = 0;
     // PNG or SVG by the file's extension, as the window saves them.
     virtual void writeProfile(const DishProfile &profile, const std::string &path) const = 0;
     virtual void writeDishFit(const DishFit &fit, const std::vector<MeasuredPoint> &points,
                               const std::string &path) const = 0;
+};
+
+class DownloadOutputs
+{
+public:
+    virtual ~DownloadOutputs() = default;
     // The body at the address.
     virtual std::string download(const std::string &url) const = 0;
+};
+
+class LogOutputs
+{
+public:
+    virtual ~LogOutputs() = default;
     virtual void saveToLog(const SeriesResult &series, const std::vector<SeriesReading> &readings,
                            const std::string &note) const = 0;
     // The log newest first, with a band only the records within 5 % of it.
     virtual std::vector<std::string> logTable(std::optional<double> bandMhz) const = 0;
     virtual std::string logCsv(std::optional<double> bandMhz) const = 0;
+};
+
+// What the module gives: one of each.
+struct CommandOutputs
+{
+    const DrawingOutputs &drawings;
+    const DownloadOutputs &downloads;
+    const LogOutputs &log;
 };
 
 // Gives the outputs when a command first needs them.

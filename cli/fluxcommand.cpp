@@ -39,7 +39,7 @@ std::string listText(const State &state, const CommandRun &run)
             throw Exception(*saved.failure);
         return std::move(saved.text);
     }
-    return run.outputs().download(state.url);
+    return run.outputs().downloads.download(state.url);
 }
 
 } // namespace

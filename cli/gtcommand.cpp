@@ -109,7 +109,7 @@ Command gtCommand()
         if (run.isGiven("log")) {
             // A measurement the log cannot take is still printed, so that nothing is lost.
             try {
-                run.outputs().saveToLog(result, series, state->note);
+                run.outputs().log.saveToLog(result, series, state->note);
             } catch (const Exception &error) {
                 run.failure = error;
             }

@@ -35,9 +35,9 @@ Command logCommand()
             }
         }
         if (state->format == "table")
-            return run.outputs().logTable(band);
+            return run.outputs().log.logTable(band);
         run.lineEnd = "";
-        return ReportLines{run.outputs().logCsv(band)};
+        return ReportLines{run.outputs().log.logCsv(band)};
     };
     command.usageProblem = [state](const std::set<std::string> &) {
         return state->format == "table" || state->format == "csv" ? std::string() : "--format は table か csv です";

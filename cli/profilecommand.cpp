@@ -30,7 +30,7 @@ Command profileCommand()
         return withDesign(state->fields, math, [&state, &math, &run](const RibDesign &design) {
             const Outcome<DishProfile> profile = dishProfile(design.diameter.value(), design.fd.value(), math);
             if (const auto *drawing = std::get_if<DishProfile>(&profile))
-                run.outputs().writeProfile(*drawing, state->out);
+                run.outputs().drawings.writeProfile(*drawing, state->out);
             return nothingToPrint(profile);
         });
     };

@@ -6,6 +6,7 @@
 #include "journal/measurementlog.h"
 #include "render/dishfitdrawing.h"
 #include "render/guisession.h"
+#include "render/picturefile.h"
 #include "render/profiledrawing.h"
 #include "render/ribtemplatedrawing.h"
 #include "runtime/drawingformat.h"
@@ -16,7 +17,13 @@
 
 namespace {
 
-class QtOutputs : public CommandOutputs
+// The commands have checked the name: PNG or SVG.
+DrawingFormat pictureFormatOf(const std::string &path)
+{
+    return drawingFormatOf(path) == DrawingFormat::Png ? DrawingFormat::Png : DrawingFormat::Svg;
+}
+
+class QtDrawings : public DrawingOutputs
 {
 public:
     void writeRibTemplate(const RibTemplate &rib, const std::string &paper, const std::string &path) const override
@@ -32,26 +39,24 @@ public:
     void writeProfile(const DishProfile &profile, const std::string &path) const override
     {
         const GuiSession session;
-        const QString file = QString::fromStdString(path);
-        const QSize size(960, 640);
-        if (drawingFormatOf(path) == DrawingFormat::Png)
-            writeProfilePng(profile, file, size);
-        else
-            writeProfileSvg(profile, file, size);
+        savePicture(QString::fromStdString(path), pictureFormatOf(path), QSize(960, 640),
+                    QStringLiteral("Профиль параболы"),
+                    [&](QPainter &painter, const QRectF &target) { drawProfile(painter, profile, target); });
     }
 
     void writeDishFit(const DishFit &fit, const std::vector<MeasuredPoint> &points,
                       const std::string &path) const override
     {
         const GuiSession session;
-        const QString file = QString::fromStdString(path);
-        const QSize size(960, 560);
-        if (drawingFormatOf(path) == DrawingFormat::Png)
-            writeDishFitPng(fit, points, file, size);
-        else
-            writeDishFitSvg(fit, points, file, size);
+        savePicture(QString::fromStdString(path), pictureFormatOf(path), QSize(960, 560),
+                    QStringLiteral("Параболоид по точкам"),
+                    [&](QPainter &painter, const QRectF &target) { drawDishFit(painter, fit, points, target); });
     }
+};
 
+class QtDownloads : public DownloadOutputs
+{
+public:
     std::string download(const std::string &url) const override
     {
         const GuiSession session;
@@ -60,7 +65,11 @@ public:
             throw Exception(downloadFailureMessage(result.failure).toStdString());
         return result.body.toStdString();
     }
+};
 
+class SqlLog : public LogOutputs
+{
+public:
     void saveToLog(const SeriesResult &series, const std::vector<SeriesReading> &readings,
                    const std::string &note) const override
     {
@@ -85,6 +94,9 @@ public:
 
 const CommandOutputs &qtOutputs()
 {
-    static const QtOutputs outputs;
+    static const QtDrawings drawings;
+    static const QtDownloads downloads;
+    static const SqlLog log;
+    static const CommandOutputs outputs{drawings, downloads, log};
     return outputs;
 }

@@ -32,7 +32,7 @@ Command templateCommand()
         return withDesign(state->fields, run.math, [&state, &run](const RibDesign &design) {
             const Outcome<RibTemplate> rib = ribTemplate(design);
             if (const auto *drawing = std::get_if<RibTemplate>(&rib))
-                run.outputs().writeRibTemplate(*drawing, state->paper, state->out);
+                run.outputs().drawings.writeRibTemplate(*drawing, state->paper, state->out);
             return nothingToPrint(rib);
         });
     };

@@ -3,12 +3,10 @@
 #include "render/dishfitdrawing.h"
 
 #include "render/painting.h"
-#include "render/savedfile.h"
 #include "runtime/formatting.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -79,29 +77,4 @@ void drawDishFit(QPainter &painter, const DishFit &fit, const std::vector<Measur
                      across + QStringLiteral(": ") + QString::fromStdString(fixedDecimals(low, 0))
                          + QStringLiteral(" … ") + QString::fromStdString(fixedDecimals(high, 0)));
     painter.restore();
-}
-
-void writeDishFitPng(const DishFit &fit, const std::vector<MeasuredPoint> &points, const QString &path, QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    QPainter painter(&image);
-    drawDishFit(painter, fit, points, QRectF(QPointF(0, 0), QSizeF(size)));
-    painter.end();
-    saveFile(path, [&](QIODevice &device) { return image.save(&device, "PNG"); });
-}
-
-void writeDishFitSvg(const DishFit &fit, const std::vector<MeasuredPoint> &points, const QString &path, QSize size)
-{
-    saveFile(path, [&](QIODevice &device) {
-        QSvgGenerator generator;
-        generator.setOutputDevice(&device);
-        generator.setTitle(QStringLiteral("Параболоид по точкам"));
-        generator.setSize(size);
-        generator.setViewBox(QRect(QPoint(0, 0), size));
-        QPainter painter;
-        if (!painter.begin(&generator))
-            return false;
-        drawDishFit(painter, fit, points, QRectF(QPointF(0, 0), QSizeF(size)));
-        return painter.end();
-    });
 }

@@ -3,11 +3,9 @@
 
 #include "calc/utctime.h"
 #include "render/painting.h"
-#include "render/savedfile.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <chrono>
@@ -112,29 +110,4 @@ void drawGtHistory(QPainter &painter, const std::vector<GtHistoryPoint> &points,
         painter.drawEllipse(at, 3.5, 3.5);
     }
     painter.restore();
-}
-
-void writeGtHistoryPng(const std::vector<GtHistoryPoint> &points, const QString &title, const QString &path, QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    QPainter painter(&image);
-    drawGtHistory(painter, points, title, QRectF(QPointF(0, 0), QSizeF(size)));
-    painter.end();
-    saveFile(path, [&](QIODevice &device) { return image.save(&device, "PNG"); });
-}
-
-void writeGtHistorySvg(const std::vector<GtHistoryPoint> &points, const QString &title, const QString &path, QSize size)
-{
-    saveFile(path, [&](QIODevice &device) {
-        QSvgGenerator generator;
-        generator.setOutputDevice(&device);
-        generator.setTitle(title);
-        generator.setSize(size);
-        generator.setViewBox(QRect(QPoint(0, 0), size));
-        QPainter painter;
-        if (!painter.begin(&generator))
-            return false;
-        drawGtHistory(painter, points, title, QRectF(QPointF(0, 0), QSizeF(size)));
-        return painter.end();
-    });
 }

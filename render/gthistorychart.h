@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QRectF>
-#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -22,9 +21,3 @@ struct GtHistoryPoint
 
 void drawGtHistory(QPainter &painter, const std::vector<GtHistoryPoint> &points, const QString &title,
                    const QRectF &target);
-
-// Raise Exception with "<file name> に書き込めません" when the file cannot be written.
-void writeGtHistoryPng(const std::vector<GtHistoryPoint> &points, const QString &title, const QString &path,
-                       QSize size);
-void writeGtHistorySvg(const std::vector<GtHistoryPoint> &points, const QString &title, const QString &path,
-                       QSize size);

@@ -2,11 +2,9 @@
 #include "render/profiledrawing.h"
 
 #include "render/profilelayout.h"
-#include "render/savedfile.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QSvgGenerator>
 
 void drawProfile(QPainter &painter, const DishProfile &profile, const QRectF &target)
 {
@@ -43,29 +41,4 @@ void drawProfile(QPainter &painter, const DishProfile &profile, const QRectF &ta
         painter.restore();
     }
     painter.restore();
-}
-
-void writeProfilePng(const DishProfile &profile, const QString &path, QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    QPainter painter(&image);
-    drawProfile(painter, profile, QRectF(QPointF(0, 0), QSizeF(size)));
-    painter.end();
-    saveFile(path, [&](QIODevice &device) { return image.save(&device, "PNG"); });
-}
-
-void writeProfileSvg(const DishProfile &profile, const QString &path, QSize size)
-{
-    saveFile(path, [&](QIODevice &device) {
-        QSvgGenerator generator;
-        generator.setOutputDevice(&device);
-        generator.setTitle(QStringLiteral("Профиль параболы"));
-        generator.setSize(size);
-        generator.setViewBox(QRect(QPoint(0, 0), size));
-        QPainter painter;
-        if (!painter.begin(&generator))
-            return false;
-        drawProfile(painter, profile, QRectF(QPointF(0, 0), QSizeF(size)));
-        return painter.end();
-    });
 }

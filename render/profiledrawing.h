@@ -4,14 +4,8 @@
 #include "calc/dishprofile.h"
 
 #include <QRectF>
-#include <QSize>
-#include <QString>
 
 class QPainter;
 
 // Drawn to fit the target, scaled alike in both directions.
 void drawProfile(QPainter &painter, const DishProfile &profile, const QRectF &target);
-
-// Raise Exception with "<file name> に書き込めません" when the file cannot be written.
-void writeProfilePng(const DishProfile &profile, const QString &path, QSize size);
-void writeProfileSvg(const DishProfile &profile, const QString &path, QSize size);

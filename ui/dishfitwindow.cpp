@@ -3,6 +3,7 @@
 
 #include "calc/textfile.h"
 #include "render/dishfitdrawing.h"
+#include "render/picturefile.h"
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 #include "ui/dialogs.h"
@@ -206,10 +207,9 @@ void DishFitWindow::savePicture()
     if (!file)
         return;
     try {
-        if (file->format == DrawingFormat::Svg)
-            writeDishFitSvg(*fit_, points_, file->path, QSize(960, 560));
-        else
-            writeDishFitPng(*fit_, points_, file->path, QSize(960, 560));
+        ::savePicture(
+            file->path, file->format, QSize(960, 560), QStringLiteral("Параболоид по точкам"),
+            [this](QPainter &painter, const QRectF &target) { drawDishFit(painter, *fit_, points_, target); });
     } catch (const Exception &error) {
         dialogs_.showError(text(defaultErrorText(error)));
     }

@@ -4,6 +4,7 @@
 #include "journal/logcsv.h"
 #include "runtime/drawingformat.h"
 #include "render/gthistorychart.h"
+#include "render/picturefile.h"
 #include "render/savedfile.h"
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
@@ -218,10 +219,10 @@ void LogWindow::saveChart()
     if (!file)
         return;
     try {
-        if (file->format == DrawingFormat::Svg)
-            writeGtHistorySvg(historyOf(shown_), chartTitle(), file->path, QSize(900, 500));
-        else
-            writeGtHistoryPng(historyOf(shown_), chartTitle(), file->path, QSize(900, 500));
+        const std::vector<GtHistoryPoint> points = historyOf(shown_);
+        savePicture(
+            file->path, file->format, QSize(900, 500), chartTitle(),
+            [&](QPainter &painter, const QRectF &target) { drawGtHistory(painter, points, chartTitle(), target); });
     } catch (const Exception &error) {
         dialogs_.showError(text(defaultErrorText(error)));
     }

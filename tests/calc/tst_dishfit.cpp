@@ -66,6 +66,11 @@ private slots:
     void knownDishes();
     void exactlyDetermined_data();
     void exactlyDetermined();
+    void deviationSigns_data();
+    void deviationSigns();
+    void ownDiameter();
+    void goodUpToItsEdge_data();
+    void goodUpToItsEdge();
     void badPoints_data();
     void badPoints();
     void ruze_data();
@@ -141,6 +146,78 @@ void TestDishFit::exactlyDetermined()
     QVERIFY(fit.rms < 1e-9);
     QCOMPARE(fit.diameter, 1200.0);
     QVERIFY(std::abs(fit.rimDepth - 150) < 1e-6);
+}
+
+void TestDishFit::deviationSigns_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("moved"); // along the normal, towards the focus positive
+    QTest::newRow("a profile point towards the focus") << int(PointKind::Profile) << 1.0;
+    QTest::newRow("a profile point away from it") << int(PointKind::Profile) << -1.0;
+    QTest::newRow("a surface point towards the focus") << int(PointKind::Surface) << 1.0;
+    QTest::newRow("a surface point away from it") << int(PointKind::Surface) << -1.0;
+}
+
+void TestDishFit::deviationSigns()
+{
+    // One point of an exact paraboloid (f = 500 mm) moved 1 mm along its normal; among many, the
+    // fit hardly follows it, so its deviation keeps the sign and nearly the size of the move.
+    QFETCH(int, kind);
+    QFETCH(double, moved);
+    const bool surface = PointKind(kind) == PointKind::Surface;
+    const double a = 1 / (4 * 500.0);
+    std::vector<MeasuredPoint> points;
+    for (int i = -20; i <= 20; ++i) {
+        for (int j = surface ? -20 : 0; j <= (surface ? 20 : 0); ++j) {
+            const double x = 25.0 * i;
+            const double y = 25.0 * j;
+            const double h = a * (x * x + y * y);
+            points.push_back({x, y, surface ? h : 300 - h});
+        }
+    }
+    // The point at r = 300 mm: its inward normal (towards the axis and up) is (−2ar, 1)/√(1 + 4a²r²).
+    const std::size_t at = surface ? std::size_t(32 * 41 + 20) : 32;
+    QCOMPARE(points[at].x, 300.0);
+    const double r = 300;
+    const double length = std::sqrt(1 + 4 * a * a * r * r);
+    points[at].x -= moved * 2 * a * r / length;
+    points[at].value += (surface ? 1 : -1) * moved / length;
+    const DishFit fit = std::get<DishFit>(fitDish(PointKind(kind), points));
+    const double deviation = fit.deviations[at];
+    QVERIFY2(deviation * moved > 0.9 && deviation * moved <= 1, qPrintable(QString::number(deviation)));
+    QCOMPARE(fit.largest, at);
+}
+
+void TestDishFit::ownDiameter()
+{
+    // Without a diameter the fit takes twice its farthest point from the axis it found: points
+    // from 37 − 620 to 37 + 580 mm about a vertex at 37 mm reach 620 mm out.
+    const double a = 1 / (4 * 480.0);
+    std::vector<MeasuredPoint> points;
+    for (double x = 37 - 620; x <= 37 + 580; x += 10)
+        points.push_back({x, 0, 200 - a * (x - 37) * (x - 37)});
+    const DishFit fit = std::get<DishFit>(fitDish(PointKind::Profile, points));
+    QVERIFY(std::abs(fit.diameter - 1240) < 1e-6);
+    QVERIFY(std::abs(fit.rimDepth - 620 * 620 * a) < 1e-6);
+    QCOMPARE(std::get<DishFit>(fitDish(PointKind::Profile, points, 1200)).diameter, 1200.0);
+}
+
+void TestDishFit::goodUpToItsEdge_data()
+{
+    QTest::addColumn<double>("scale"); // of the RMS that loses exactly 1 dB at 10368 MHz
+    QTest::addColumn<int>("band");
+    QTest::newRow("just under 1 dB at 10368") << 1 - 1e-9 << 10368;
+    QTest::newRow("just over it") << 1 + 1e-9 << 5760;
+    QTest::newRow("far under") << 0.1 << 24048;
+}
+
+void TestDishFit::goodUpToItsEdge()
+{
+    QFETCH(double, scale);
+    QFETCH(int, band);
+    // 1 dB at 10368 MHz: 685.8·(ε/λ)² = 1, ε = λ/√685.8 with λ = 299792.458/10368 mm.
+    const double rms = 299792.458 / 10368 / std::sqrt(685.8) * scale;
+    QCOMPARE(highestBandUnder1Db(ruzeLosses(rms)), std::optional<int>(band));
 }
 
 void TestDishFit::badPoints_data()

@@ -13,6 +13,9 @@ private slots:
     void textbookOptimum_data();
     void textbookOptimum();
     void closedFormSpillover();
+    void closedFormAtOtherRims_data();
+    void closedFormAtOtherRims();
+    void bestFdToItsPromise();
     void beamwidthSetsQ();
     void factors();
     void checks_data();
@@ -57,6 +60,56 @@ void TestFeedEfficiency::closedFormSpillover()
     QVERIFY(std::abs(e.aperture - integral * integral) < 1e-6);
 }
 
+void TestFeedEfficiency::closedFormAtOtherRims_data()
+{
+    QTest::addColumn<double>("fd");
+    QTest::newRow("f/D 0.3, rim at 79.6°") << 0.3;
+    QTest::newRow("f/D 0.4, rim at 64.0°") << 0.4;
+    QTest::newRow("f/D 0.7, rim at 39.3°") << 0.7;
+}
+
+void TestFeedEfficiency::closedFormAtOtherRims()
+{
+    // For q = 2 the aperture integral ∫ √6·cos θ·tan(θ/2) dθ from 0 to θ0 is
+    // √6·(1 − cos θ0 + ln((1 + cos θ0)/2)), and the spillover 1 − cos³ θ0.
+    QFETCH(double, fd);
+    const double rim = 2 * std::atan(1 / (4 * fd));
+    const double c = std::cos(rim);
+    const double integral = std::sqrt(6.0) * (1 - c + std::log((1 + c) / 2));
+    const double cot = 1 / std::tan(rim / 2);
+    const FeedEfficiency e = feedEfficiency(2, fd);
+    QVERIFY(std::abs(e.halfAngle - rim) < 1e-12);
+    QVERIFY(std::abs(e.spillover - (1 - c * c * c)) < 1e-12);
+    QVERIFY(std::abs(e.aperture - cot * cot * integral * integral) < 1e-9);
+    QVERIFY(e.integrationError < 1e-9);
+}
+
+void TestFeedEfficiency::bestFdToItsPromise()
+{
+    // The q = 2 feed's optimum by its closed form above, found here by golden sections.
+    const auto closedForm = [](double fd) {
+        const double rim = 2 * std::atan(1 / (4 * fd));
+        const double c = std::cos(rim);
+        const double integral = std::sqrt(6.0) * (1 - c + std::log((1 + c) / 2));
+        return integral * integral / std::pow(std::tan(rim / 2), 2);
+    };
+    double low = 0.26;
+    double high = 1;
+    while (high - low > 1e-9) {
+        const double a = low + (high - low) * 0.382;
+        const double b = low + (high - low) * 0.618;
+        if (closedForm(a) < closedForm(b))
+            low = a;
+        else
+            high = b;
+    }
+    QVERIFY2(std::abs(bestFd(2) - (low + high) / 2) < 1e-4, qPrintable(QString::number(bestFd(2), 'g', 8)));
+    // A narrow feed's optimum lies far out, not at a bound of the search.
+    const double narrow = bestFd(qOfBeamwidth(15));
+    QVERIFY2(std::abs(narrow - 3.66) < 0.005, qPrintable(QString::number(narrow, 'g', 8)));
+    QVERIFY(feedEfficiency(qOfBeamwidth(15), narrow * 1.02).aperture < feedEfficiency(qOfBeamwidth(15), narrow).aperture);
+}
+
 void TestFeedEfficiency::beamwidthSetsQ()
 {
     for (const double bw : {40.0, 70.0, 120.0}) {
@@ -86,28 +139,37 @@ void TestFeedEfficiency::factors()
 
 void TestFeedEfficiency::checks_data()
 {
+    QTest::addColumn<QString>("fd");
     QTest::addColumn<QString>("q");
     QTest::addColumn<QString>("bw10");
     QTest::addColumn<QString>("blockage");
     QTest::addColumn<QString>("message");
-    QTest::newRow("q of 0") << "0" << "" << "" << "q は正の数にしてください";
-    QTest::newRow("q negative") << "-2" << "" << "" << "q は正の数にしてください";
-    QTest::newRow("q not a number") << "4x" << "" << "" << "q は正の数にしてください";
-    QTest::newRow("a beamwidth too narrow") << "" << "9" << "" << "-10 dB ビーム幅は 10° から 340° の数にしてください";
-    QTest::newRow("a beamwidth too wide") << "" << "341" << "" << "-10 dB ビーム幅は 10° から 340° の数にしてください";
-    QTest::newRow("a beamwidth past the model") << "" << "200" << ""
+    const QString past90 = "f/D が 0.25 以下では縁が一次放射器から 90° より後ろになり、cos^q の一次放射器はそこを照らしません"
+                           "（f/D は 0.25 より大きく）";
+    QTest::newRow("a rim behind the feed") << "0.2" << "4" << "" << "" << past90;
+    QTest::newRow("a rim at 90°") << "0.25" << "4" << "" << "" << past90;
+    QTest::newRow("a beamwidth of 180°") << "0.5" << "" << "180" << ""
+                                         << "cos^q の一次放射器の -10 dB ビーム幅は 180° より狭くなります";
+    QTest::newRow("q of 0") << "0.5" << "0" << "" << "" << "q は正の数にしてください";
+    QTest::newRow("q negative") << "0.5" << "-2" << "" << "" << "q は正の数にしてください";
+    QTest::newRow("q not a number") << "0.5" << "4x" << "" << "" << "q は正の数にしてください";
+    QTest::newRow("a beamwidth too narrow") << "0.5" << "" << "9" << "" << "-10 dB ビーム幅は 10° から 340° の数にしてください";
+    QTest::newRow("a beamwidth too wide") << "0.5" << "" << "341" << "" << "-10 dB ビーム幅は 10° から 340° の数にしてください";
+    QTest::newRow("a beamwidth past the model") << "0.5" << "" << "200" << ""
                                                 << "cos^q の一次放射器の -10 dB ビーム幅は 180° より狭くなります";
-    QTest::newRow("an empty beamwidth") << "" << "" << "" << "-10 dB ビーム幅は 10° から 340° の数にしてください";
-    QTest::newRow("a blockage as large as the dish") << "4" << "" << "3000" << "遮蔽の直径はパラボラの直径より小さくしてください";
+    QTest::newRow("an empty beamwidth") << "0.5" << "" << "" << "" << "-10 dB ビーム幅は 10° から 340° の数にしてください";
+    QTest::newRow("a blockage as large as the dish") << "0.5" << "4" << "" << "3000" << "遮蔽の直径はパラボラの直径より小さくしてください";
 }
 
 void TestFeedEfficiency::checks()
 {
+    QFETCH(QString, fd);
     QFETCH(QString, q);
     QFETCH(QString, bw10);
     QFETCH(QString, blockage);
     QFETCH(QString, message);
     FeedFields fields;
+    fields.fd = str(fd);
     fields.byBeamwidth = q.isEmpty();
     fields.q = str(q);
     fields.bw10 = str(bw10);

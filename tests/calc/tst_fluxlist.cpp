@@ -5,6 +5,8 @@
 #include "testsupport.h"
 
 #include <QFile>
+
+#include <cmath>
 #include <QRegularExpression>
 
 namespace {
@@ -39,6 +41,9 @@ private slots:
     void interpolation();
     void nearestNoon_data();
     void nearestNoon();
+    void aTieGoesToTheFirstListed_data();
+    void aTieGoesToTheFirstListed();
+    void aZeroIsNoMeasurement();
     void oneValueIsNoLine();
     void frequencyRange_data();
     void frequencyRange();
@@ -224,6 +229,44 @@ void TestFluxList::nearestNoon()
     QCOMPARE(nearestObservatory(list, list.days[day], 1296, minutes), std::optional<std::size_t>(observatory));
     QVERIFY(!fluxAt(list.days[0], 1, 1296));
     QCOMPARE(nearestObservatory(list, list.days[6], 1296, minutes), std::optional<std::size_t>());
+}
+
+void TestFluxList::aTieGoesToTheFirstListed_data()
+{
+    QTest::addColumn<double>("mhz");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("observatory");
+    // Sag Hill and Penticton both at 1700 UTC; Palehua and Penticton both at 2300 UTC; and
+    // 0200 UTC three hours from Palehua and from Learmonth alike.
+    QTest::newRow("at 1700 UTC") << 2800.0 << 17 * 60 << 2;
+    QTest::newRow("at 2300 UTC") << 2800.0 << 23 * 60 << 5;
+    QTest::newRow("halfway over midnight") << 1296.0 << 2 * 60 << 0;
+}
+
+void TestFluxList::aTieGoesToTheFirstListed()
+{
+    QFETCH(double, mhz);
+    QFETCH(int, minutes);
+    QFETCH(int, observatory);
+    const FluxList list = listOf(fixture());
+    QCOMPARE(nearestObservatory(list, list.days[0], mhz, minutes), std::optional<std::size_t>(observatory));
+}
+
+void TestFluxList::aZeroIsNoMeasurement()
+{
+    // Learmonth's 1415 MHz of Feb 16 given as 0: the figure there comes from its neighbours,
+    // 73 sfu at 610 MHz and 181 at 2695, on the log-log line: 73·(1415/610)^(ln(181/73)/ln(2695/610)).
+    QByteArray text = fixture();
+    const QByteArray row = "  1415      134        -1       119";
+    QVERIFY(text.contains(row));
+    text.replace(text.indexOf(row), row.size(), "  1415        0        -1       119");
+    const FluxList list = listOf(text);
+    const std::optional<FluxEstimate> found = fluxAt(list.days[0], 0, 1415);
+    QVERIFY(found);
+    QCOMPARE(found->lowMhz, 610);
+    QCOMPARE(found->highMhz, 2695);
+    const double expected = 73 * std::pow(1415.0 / 610, std::log(181.0 / 73) / std::log(2695.0 / 610));
+    QVERIFY(std::abs(found->flux - expected) < 1e-9);
 }
 
 void TestFluxList::oneValueIsNoLine()

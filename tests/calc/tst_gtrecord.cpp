@@ -69,6 +69,8 @@ private slots:
     void sunSize();
     void sunSizes_data();
     void sunSizes();
+    void dishLimits_data();
+    void dishLimits();
     void reportWithoutRecord();
     void reportWithRecord_data();
     void reportWithRecord();
@@ -88,6 +90,7 @@ void TestGtRecord::locators_data()
     QTest::newRow("ten characters") << "FN31pr54aa" << true << 41.725087 << -72.708160 << "FN31pr54aa";
     QTest::newRow("south and west") << "GG66" << true << -23.5 << -47.0 << "GG66";
     QTest::newRow("too short") << "JO6" << false << 0.0 << 0.0 << "";
+    QTest::newRow("a field alone") << "JO" << false << 0.0 << 0.0 << "";
     QTest::newRow("odd length") << "KP20l" << false << 0.0 << 0.0 << "";
     QTest::newRow("field past R") << "SP20" << false << 0.0 << 0.0 << "";
     QTest::newRow("subsquare past X") << "KP20ly" << false << 0.0 << 0.0 << "";
@@ -153,6 +156,8 @@ void TestGtRecord::times_data()
     QTest::newRow("leap day") << "2024-02-29T23:59Z" << true;
     QTest::newRow("no leap day") << "2025-02-29T10:00Z" << false;
     QTest::newRow("hour 24") << "2025-02-16T24:00Z" << false;
+    QTest::newRow("minute 60") << "2025-02-16T10:60Z" << false;
+    QTest::newRow("a sign in the year") << "+025-02-16T10:00Z" << false;
     QTest::newRow("no zone") << "2025-02-16T10:00" << false;
     QTest::newRow("seconds") << "2025-02-16T10:00:00Z" << false;
     QTest::newRow("another zone") << "2025-02-16T10:00+01" << false;
@@ -230,6 +235,27 @@ void TestGtRecord::sunSizes()
         QCOMPARE(read, degrees);
     else
         QCOMPARE(problem->text, std::string("太陽の大きさは度で 5 以下の正の数を入れてください（例: 0.5）"));
+}
+
+void TestGtRecord::dishLimits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("none") << "" << true;
+    QTest::newRow("a 1 km dish, the largest") << "1000000" << true;
+    QTest::newRow("past it") << "1000000.001" << false;
+    QTest::newRow("zero") << "0" << false;
+    QTest::newRow("the smallest above 0") << "4.9e-324" << true;
+}
+
+void TestGtRecord::dishLimits()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    std::optional<double> mm;
+    const std::optional<CheckMessage> problem = readDishDiameter(str(text), mm);
+    QCOMPARE(!problem, valid);
+    QCOMPARE(mm.has_value(), valid && !text.isEmpty());
 }
 
 void TestGtRecord::reportWithoutRecord()

@@ -1,6 +1,7 @@
 // The files the builder takes to the printer or the cutter, checked in their own coordinates.
 #include "calc/ribtemplate.h"
 #include "recordingsink.h"
+#include "render/picturefile.h"
 #include "render/profiledrawing.h"
 #include "render/ribtemplatedrawing.h"
 #include "runtime/exceptions.h"
@@ -218,7 +219,8 @@ void TestTemplateFiles::profilePictures()
     RecordingSink sink;
     const DishProfile profile = std::get<DishProfile>(dishProfile(3000, 0.5, MathLibrary(sink)));
     const QString png = dir_->filePath("profile.png");
-    writeProfilePng(profile, png, QSize(640, 400));
+    const DrawPicture draw = [&](QPainter &painter, const QRectF &target) { drawProfile(painter, profile, target); };
+    savePicture(png, DrawingFormat::Png, QSize(640, 400), "Профиль", draw);
     const QImage image(png);
     QCOMPARE(image.size(), QSize(640, 400));
     // Something was drawn on the white ground: the dish's own colour is there.
@@ -229,11 +231,14 @@ void TestTemplateFiles::profilePictures()
     QVERIFY(dish);
 
     const QString svg = dir_->filePath("profile.svg");
-    writeProfileSvg(profile, svg, QSize(640, 400));
+    savePicture(svg, DrawingFormat::Svg, QSize(640, 400), "Профиль", draw);
     const QString text = QString::fromUtf8(readAll(svg));
     QVERIFY(text.contains("Угол раскрыва 106.26°"));
     QVERIFY(text.contains("Фокус 1500.00"));
     QVERIFY(text.contains("Глубина 375.00"));
+    QVERIFY(text.contains("<title>Профиль</title>"));
+    // A picture that cannot be written leaves what was there.
+    QVERIFY_THROWS_EXCEPTION(Exception, savePicture(dir_->filePath("no/such/p.png"), DrawingFormat::Png, QSize(64, 64), "", draw));
 }
 
 QTEST_MAIN(TestTemplateFiles)
