@@ -6,6 +6,7 @@
 #include "runtime/formatting.h"
 
 #include <array>
+#include <charconv>
 #include <iterator>
 
 namespace {
@@ -15,6 +16,14 @@ namespace {
 // double nearest 0.015 lies a hair below it.
 constexpr double kMaxRibSteps = 100000;
 constexpr double kStepCountRounding = 1e-12;
+
+// The smallest step the table takes for the diameter, as short as it reads back.
+std::string smallestStepText(double diameter)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, diameter * 0.5 / kMaxRibSteps).ptr;
+    return std::string(text, end);
+}
 
 } // namespace
 
@@ -46,7 +55,8 @@ Outcome<ReportLines> DesignCalculation::run(const DesignFields &fields, const Ma
     if (step < 0)
         return CheckMessage{"ステップが負の値です"};
     if (diameter * 0.5 / step > kMaxRibSteps * (1 + kStepCountRounding))
-        return CheckMessage{"ステップが小さすぎます"};
+        return CheckMessage{"ステップが小さすぎます（このパラボラでは " + smallestStepText(diameter.value())
+                            + " mm 以上にしてください）"};
 
     lambda = 300000 / freq;
     radiusInLambda = diameter * 0.5 / lambda;

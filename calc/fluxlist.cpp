@@ -145,6 +145,13 @@ Outcome<FluxList> readFluxList(std::string_view text)
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         const std::vector<std::string_view> w = words(line);
+        constexpr std::string_view kIssued = ":Issued:";
+        if (line.substr(0, kIssued.size()) == kIssued) {
+            const std::string_view rest = line.substr(kIssued.size());
+            const std::size_t start = rest.find_first_not_of(" \t");
+            list.issued = start == std::string_view::npos ? std::string() : std::string(rest.substr(start));
+            continue;
+        }
         if (w.empty() || w[0].front() == '#' || w[0].front() == ':')
             continue;
 

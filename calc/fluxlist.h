@@ -33,6 +33,7 @@ struct FluxDay
 
 struct FluxList
 {
+    std::string issued; // as the list's ":Issued:" line has it, "0152 UTC 22 Feb 2025"; may be empty
     std::vector<FluxObservatory> observatories;
     std::vector<FluxDay> days;
 };

@@ -91,8 +91,8 @@ std::optional<SunSizeCorrection> addRecordLines(ReportLines &lines, double mhz, 
         lines[1] = "EL= " + fixedDecimals(sun->elevation, 1) + "  AZ= " + fixedDecimals(sun->azimuth, 1);
         lines.push_back("Станция: " + record.locator);
     }
-    if (record.flux)
-        lines.push_back("Поток: " + fluxSourceText(*record.flux));
+    if (!record.fluxSource.empty())
+        lines.push_back("Поток: " + record.fluxSource);
     if (sun && sun->elevation < 0)
         lines.push_back("Солнце под горизонтом");
     else if (sun && sun->elevation < kLowSunDegrees)

@@ -32,7 +32,7 @@ struct GtRecord
     std::string locator; // empty when the station has none
     std::optional<double> dishMm;
     double sunSizeDeg = kRadioSunDegrees;
-    std::optional<FluxSource> flux;
+    std::string fluxSource; // as fluxSourceText writes it, for the "Поток:" line; empty when unknown
 };
 
 // The station's locator and dish diameter as texts are checked; the message, or nothing.

@@ -1,6 +1,8 @@
 // The statistics of a sun-noise series.
 #include "calc/gtseries.h"
 
+#include "calc/plausibility.h"
+
 #include "physics/radio.h"
 #include "physics/statistics.h"
 #include "physics/sunnoise.h"
@@ -106,6 +108,9 @@ std::string gtWithInterval(double gtDb, const std::optional<GtInterval> &interva
 Outcome<SeriesResult> measureSeries(const SunNoiseFields &common, const std::vector<SeriesReading> &readings,
                                     const GtRecord &record, const MathLibrary &math)
 {
+    // Built beyond the page, the series takes no flux or frequency that no sun has.
+    if (std::optional<CheckMessage> problem = refuseImplausibleSunNoise(common))
+        return *problem;
     SeriesResult series;
     series.record = record;
     std::vector<std::optional<UtcTime>> times;

@@ -6,14 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
-
-std::string fileName(const std::string &path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 class Descriptor
 {
@@ -38,16 +33,20 @@ FileText readTextFile(const std::string &path, std::size_t cap)
 {
     if (path.empty())
         return {{}, "ファイル名がありません"};
-    const std::string name = fileName(path);
+    // The path as the user gave it, and the system's reason.
+    const std::string &name = path;
+    const auto unreadable = [&name](int error) {
+        return FileText{{}, name + " を読めません（" + std::strerror(error) + "）"};
+    };
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0)
-        return {{}, name + " を読めません"};
+        return unreadable(errno);
     struct stat status
     {
     };
     if (::fstat(file.get(), &status) != 0)
-        return {{}, name + " を読めません"};
+        return unreadable(errno);
     if (!S_ISREG(status.st_mode))
         return {{}, name + " は普通のファイルではありません"};
 
@@ -63,7 +62,7 @@ FileText readTextFile(const std::string &path, std::size_t cap)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return {{}, name + " を読めません"};
+            return unreadable(errno);
         if (got == 0)
             break;
         size += std::size_t(got);

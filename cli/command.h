@@ -22,8 +22,9 @@ struct Option
 {
     std::string name;
     std::string meaning;
-    std::string *field; // into the command's own state
-    bool flag = false;  // given alone, with no value
+    std::string *field;    // into the command's own state
+    bool flag = false;     // given alone, with no value
+    bool required = false; // no start text: the command needs it given (in one of its forms)
 };
 
 // What a command learns of its run besides its option values.

@@ -2,6 +2,7 @@
 #include "cli/commandline.h"
 
 #include "cli/command.h"
+#include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 
 #include <ostream>
@@ -11,6 +12,9 @@
 namespace {
 
 constexpr const char *kProgram = "zorvan-calc";
+constexpr const char *kFiles
+    = "ファイル: 設定は $XDG_CONFIG_HOME/zorvan/Quenlo.ini（XDG_CONFIG_HOME がなければ ~/.config/zorvan/）、"
+      "測定記録は $XDG_DATA_HOME/zorvan/measurements.sqlite（XDG_DATA_HOME がなければ ~/.local/share/zorvan/）";
 constexpr const char *kExitStatuses = "0 成功、1 変換エラー、浮動小数点数の例外、ファイルやダウンロードや出力の失敗、"
                                       "2 入力チェックのメッセージ、64 使い方の誤り";
 
@@ -32,10 +36,13 @@ public:
     int run(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err);
 
 private:
-    void printHelp(std::ostream &out) const;
+    void printHelp(std::ostream &out, const Command *only = nullptr) const;
+    void printCommandHelp(std::ostream &out, const Command &command) const;
     void printManPage(std::ostream &out) const;
     // --help and --version, which answer whatever else is given.
-    bool answersAlone(const std::string &argument, std::ostream &out) const;
+    bool answersAlone(const std::string &argument, std::ostream &out, const Command *command) const;
+    // After a conversion error: the option whose value it was.
+    std::string optionOfConversionError(const Command &command, const Exception &error) const;
     int usageError(std::ostream &err, const std::string &problem) const;
     const Command *findCommand(const std::string &name) const;
     int calculate(const Command &command, std::ostream &out, std::ostream &err);
@@ -53,22 +60,31 @@ CommandLine::CommandLine(const CommandOutputsSource &outputs)
       }
 {}
 
-void CommandLine::printHelp(std::ostream &out) const
+void CommandLine::printCommandHelp(std::ostream &out, const Command &command) const
+{
+    for (const std::string &synopsis : command.synopses)
+        out << kProgram << ' ' << command.name << ' ' << synopsis << '\n';
+    out << "  " << command.summary << '\n';
+    for (const Option &option : command.options)
+        out << "  --" << option.name << "  " << option.meaning
+            << (option.flag || option.required ? std::string() : "（初期値 \"" + *option.field + "\"）") << "\n";
+}
+
+void CommandLine::printHelp(std::ostream &out, const Command *only) const
 {
     out << "使い方: " << kProgram << " コマンド [--オプション 値]...\n"
         << "値は入力欄の文字列としてそのまま読みます（空白も含む）。省略したオプションは入力欄の初期値です。\n";
     for (const Command &command : commands_) {
+        if (only && &command != only)
+            continue;
         out << '\n';
-        for (const std::string &synopsis : command.synopses)
-            out << kProgram << ' ' << command.name << ' ' << synopsis << '\n';
-        out << "  " << command.summary << '\n';
-        for (const Option &option : command.options)
-            out << "  --" << option.name << "  " << option.meaning
-                << (option.flag ? std::string() : "（初期値 \"" + *option.field + "\"）") << "\n";
+        printCommandHelp(out, command);
     }
     out << '\n'
-        << "  --help     この説明を表示します\n"
+        << "  --help     この説明を表示します（コマンドのあとでは、そのコマンドの説明）\n"
         << "  --version  版を表示します\n"
+        << '\n'
+        << kFiles << "\n"
         << '\n'
         << "終了コード: " << kExitStatuses << "\n";
 }
@@ -97,12 +113,14 @@ void CommandLine::printManPage(std::ostream &out) const
         out << ".SS " << command.name << '\n' << roff(command.summary) << '\n';
         for (const Option &option : command.options) {
             out << ".TP\n\\fB\\-\\-" << roff(option.name) << "\\fR\n" << roff(option.meaning);
-            if (!option.flag)
+            if (!option.flag && !option.required)
                 out << roff("（初期値 \"" + *option.field + "\"）");
             out << '\n';
         }
     }
-    out << ".SH EXIT STATUS\n"
+    out << ".SH FILES\n"
+        << roff(kFiles) << '\n'
+        << ".SH EXIT STATUS\n"
         << roff(kExitStatuses) << '\n'
         << ".SH EXAMPLES\n.nf\n"
         << roff("zorvan-calc design --freq 10368 --diameter 1200 --fd 0.4") << '\n'
@@ -127,6 +145,23 @@ const Command *CommandLine::findCommand(const std::string &name) const
     return nullptr;
 }
 
+std::string CommandLine::optionOfConversionError(const Command &command, const Exception &error) const
+{
+    // The fields are converted in the order of the options: the first whose text fails as
+    // this one did is it.
+    for (const Option &option : command.options) {
+        if (option.flag)
+            continue;
+        try {
+            StrToFloat(*option.field);
+        } catch (const EConvertError &same) {
+            if (same.message() == error.message())
+                return option.name;
+        }
+    }
+    return {};
+}
+
 int CommandLine::calculate(const Command &command, std::ostream &out, std::ostream &err)
 {
     StreamMathErrorSink sink(err);
@@ -139,6 +174,12 @@ int CommandLine::calculate(const Command &command, std::ostream &out, std::ostre
     };
     try {
         outcome = command.calculate(run);
+    } catch (const EConvertError &error) {
+        err << defaultErrorText(error) << '\n';
+        if (const std::string option = optionOfConversionError(command, error); !option.empty())
+            err << kProgram << ": --" << option << " の値です\n";
+        printNotes();
+        return kExitError;
     } catch (const Exception &error) {
         err << defaultErrorText(error) << '\n';
         printNotes();
@@ -161,18 +202,18 @@ int CommandLine::calculate(const Command &command, std::ostream &out, std::ostre
     return kExitSuccess;
 }
 
-bool CommandLine::answersAlone(const std::string &argument, std::ostream &out) const
+bool CommandLine::answersAlone(const std::string &argument, std::ostream &out, const Command *command) const
 {
     if (argument == "--help" || argument == "-h") {
-        printHelp(out);
+        printHelp(out, command);
         return true;
     }
     // For the build, which makes the manual page of it.
-    if (argument == "--man") {
+    if (argument == "--man" && !command) {
         printManPage(out);
         return true;
     }
-    if (argument == "--version") {
+    if (argument == "--version" && !command) {
         out << kProgram << ' ' << ZORVAN_VERSION << '\n';
         return true;
     }
@@ -183,7 +224,9 @@ int CommandLine::run(const std::vector<std::string> &arguments, std::ostream &ou
 {
     if (arguments.empty())
         return usageError(err, "コマンドがありません");
-    if (answersAlone(arguments[0], out))
+    if ((arguments[0] == "--version" || arguments[0] == "--man") && arguments.size() > 1)
+        return usageError(err, "'" + arguments[0] + "' のあとには何も付けません");
+    if (answersAlone(arguments[0], out, nullptr))
         return kExitSuccess;
     const Command *command = findCommand(arguments[0]);
     if (!command)
@@ -191,7 +234,7 @@ int CommandLine::run(const std::vector<std::string> &arguments, std::ostream &ou
 
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string &argument = arguments[i];
-        if (answersAlone(argument, out))
+        if (answersAlone(argument, out, command))
             return kExitSuccess;
         if (argument.rfind("--", 0) != 0)
             return usageError(err, "余分な引数です: '" + argument + "'");

@@ -1,6 +1,7 @@
 // zorvan-calc design: the design report, or its rib table as CSV.
 #include "cli/command.h"
 
+#include "calc/plausibility.h"
 #include "calc/ribcsv.h"
 
 namespace {
@@ -17,7 +18,7 @@ Command designCommand()
 {
     Command command;
     command.name = "design";
-    command.synopses = {"[--freq 値] [--diameter 値] [--efficiency 値] [--fd 値] [--step 値]"};
+    command.synopses = {"[--freq 値] [--diameter 値] [--efficiency 値] [--fd 値] [--step 値] [--format report|csv]"};
     command.summary
         = "新しいパラボラを設計し、焦点距離、放射角、エッジ損失、利得、ビーム幅、リブの座標表と長さを書きます";
     const auto state = commandState<State>(command);
@@ -30,6 +31,8 @@ Command designCommand()
         {"format", "report（報告）か csv（リブ座標表）", &state->format},
     };
     command.calculate = [state](CommandRun &run) {
+        if (std::optional<std::string> warning = implausibleDesign(state->fields))
+            run.notes.push_back(*warning);
         if (state->format == "report") {
             DesignCalculation design;
             return design.run(state->fields, run.math);

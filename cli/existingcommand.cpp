@@ -2,6 +2,7 @@
 #include "cli/command.h"
 
 #include "calc/existingdish.h"
+#include "calc/plausibility.h"
 
 Command existingCommand()
 {
@@ -18,6 +19,8 @@ Command existingCommand()
         const Outcome<ExistingDishResult> outcome = calculateExistingDish(*fields, run.math);
         if (const auto *message = std::get_if<CheckMessage>(&outcome))
             return *message;
+        if (std::optional<std::string> warning = implausibleExistingDish(*fields))
+            run.notes.push_back(*warning);
         return existingDishLines(std::get<ExistingDishResult>(outcome));
     };
     return command;

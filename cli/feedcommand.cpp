@@ -13,7 +13,7 @@ Command feedCommand()
     command.conflicts = {{"q", "bw10"}};
     const auto fields = commandState<FeedFields>(command);
     command.options = {
-        {"fd", "f/D比", &fields->fd},
+        {"fd", "f/D比", &fields->fd, false, true},
         {"q", "cos^q の q", &fields->q},
         {"bw10", "一次放射器の -10 dB ビーム幅（度）", &fields->bw10},
         {"diameter", "パラボラの直径 mm", &fields->diameter},

@@ -27,7 +27,7 @@ Command fitCommand()
                       "各バンドでの利得の損失を書きます";
     const auto state = commandState<State>(command);
     command.options = {
-        {"points", "測った点の CSV", &state->points},
+        {"points", "測った点の CSV（見出し x_mm,depth_mm か x_mm,y_mm,z_mm、どの順でも）", &state->points, false, true},
         {"diameter", "リムの直径 mm（省略すると点から）", &state->diameter},
         {"out", "図を書き出すファイル", &state->out},
     };

@@ -54,8 +54,8 @@ Command fluxCommand()
     const auto state = commandState<State>(command);
     command.options = {
         {"freq", "周波数 MHz", &state->freq},
-        {"file", "保存した一覧のファイル", &state->file},
-        {"url", "一覧のアドレス（http か https）", &state->url},
+        {"file", "保存した一覧のファイル", &state->file, false, true},
+        {"url", "一覧のアドレス（http か https）", &state->url, false, true},
         {"day", "日付（省略すると値のある一番新しい日）", &state->day},
     };
     command.calculate = [state](CommandRun &run) -> Outcome<ReportLines> {

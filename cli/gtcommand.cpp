@@ -3,6 +3,7 @@
 
 #include "calc/gtrecord.h"
 #include "calc/gtseries.h"
+#include "calc/plausibility.h"
 #include "calc/seriescsv.h"
 #include "calc/sunnoise.h"
 #include "calc/textfile.h"
@@ -47,7 +48,8 @@ Command gtCommand()
     command.synopses
         = {"[--flux 値] [--freq 値] [--sun 値] [--cold 値] [--locator LOC] [--dish MM [--sun-size 度]] [--time 時刻]",
            "--sun-db 値 [--flux 値] [--freq 値] [--locator LOC] [--dish MM [--sun-size 度]] [--time 時刻]",
-           "--readings ファイル.csv [--flux 値] [--freq 値] [...] [--log [--note メモ]]"};
+           "--readings ファイル.csv [--flux 値] [--freq 値] [--locator LOC] [--dish MM [--sun-size 度]] [--time 時刻] "
+           "[--log [--note メモ]]"};
     command.summary = "太陽雑音から G/T を求めます（AF電圧から、または --sun-db でデシベルから）。ロケーターがあれば"
                       "太陽の仰角と方位、直径があれば太陽の大きさの補正も書きます";
     command.conflicts
@@ -64,7 +66,8 @@ Command gtCommand()
         {"dish", "パラボラの直径 mm", &state->dish},
         {"sun-size", "太陽の直径 度（大きさの補正に、省略すると 0.5）", &state->sunSize},
         {"time", "測定の時刻 UTC（2025-02-16T10:00Z、省略すると今。読み取りに時刻があればその平均）", &state->time},
-        {"readings", "一連の読み取りの CSV（sun_v,cold_v か sun_db、time_utc も可）", &state->readings},
+        {"readings", "一連の読み取りの CSV（見出し sun_v,cold_v か sun_db、time_utc も可、どの順でも）",
+         &state->readings, false, true},
         {"log", "測定を測定記録に保存します", &state->log, true},
         {"note", "測定記録に添えるメモ", &state->note},
     };
@@ -93,6 +96,12 @@ Command gtCommand()
                 return *message;
             const GtMeasurement &measured = std::get<GtMeasurement>(outcome);
             report = recordedGtReport(measured.report, measured.gtDb, measured.mhz, record);
+            const bool volts = !run.isGiven("sun-db");
+            const std::optional<std::string> warning
+                = implausibleSunNoise(state->volts, volts ? state->volts.sun : "1", volts ? state->volts.cold : "1");
+            // The log, built beyond the page, refuses what the page only warns of.
+            if (warning && !run.isGiven("log"))
+                run.notes.push_back(*warning);
             if (!run.isGiven("log"))
                 return report;
         }
@@ -115,6 +124,10 @@ Command gtCommand()
             }
         }
         return run.isGiven("readings") ? result.report : report;
+    };
+    command.usageProblem = [](const std::set<std::string> &given) {
+        return given.count("note") && !given.count("log") ? std::string("--note は --log と一緒に使います")
+                                                          : std::string();
     };
     return command;
 }

@@ -23,7 +23,7 @@ Command profileCommand()
     command.options = {
         {"diameter", "直径 mm", &state->fields.diameter},
         {"fd", "f/D比", &state->fields.fd},
-        {"out", "書き出すファイル", &state->out},
+        {"out", "書き出すファイル", &state->out, false, true},
     };
     command.calculate = [state](CommandRun &run) {
         const MathLibrary &math = run.math;

@@ -22,11 +22,9 @@ Command templateCommand()
     command.summary = "リブの原寸の型紙を書きます: PDF は用紙に分けて印刷用に、SVG は一枚でカット用に";
     const auto state = commandState<State>(command);
     command.options = {
-        {"diameter", "直径 mm", &state->fields.diameter},
-        {"fd", "f/D比", &state->fields.fd},
-        {"step", "目盛りのステップ mm", &state->fields.step},
-        {"paper", "PDF の用紙: a4 か letter", &state->paper},
-        {"out", "書き出すファイル", &state->out},
+        {"diameter", "直径 mm", &state->fields.diameter},      {"fd", "f/D比", &state->fields.fd},
+        {"step", "目盛りのステップ mm", &state->fields.step},  {"paper", "PDF の用紙: a4 か letter", &state->paper},
+        {"out", "書き出すファイル", &state->out, false, true},
     };
     command.calculate = [state](CommandRun &run) {
         return withDesign(state->fields, run.math, [&state, &run](const RibDesign &design) {

@@ -437,8 +437,7 @@ LogRecord logRecordOf(const SeriesResult &series, const std::vector<SeriesReadin
     }
     log.mhz = mhz;
     log.flux = series.flux;
-    if (record.flux)
-        log.fluxSource = fluxSourceText(*record.flux);
+    log.fluxSource = record.fluxSource;
     log.readings = readings;
     log.n = series.n;
     log.meanY = series.meanY;

@@ -1,36 +1,130 @@
-// G/T against date.
+// G/T against time.
 #include "render/gthistorychart.h"
 
 #include "calc/utctime.h"
 #include "render/painting.h"
 
-#include <QImage>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace {
 
+constexpr double kMinute = 1.0 / 1440;
+constexpr double kHour = 1.0 / 24;
+
 double daysOf(const std::string &timeUtc)
 {
     const std::optional<UtcTime> time = readUtcTime(timeUtc);
-    if (!time)
-        return 0;
-    using namespace std::chrono;
-    const sys_days date{year(time->year) / month(unsigned(time->month)) / day(unsigned(time->day))};
-    return double(date.time_since_epoch().count()) + (time->hour * 60 + time->minute) / 1440.0;
+    return time ? double(unixSeconds(*time)) / 86400 : 0;
+}
+
+UtcTime timeOf(double days)
+{
+    return utcFromUnixSeconds(std::llround(days * 86400));
 }
 
 QString dateOf(double days)
 {
-    using namespace std::chrono;
-    const year_month_day date{sys_days(std::chrono::days(qint64(std::floor(days))))};
-    return QString::asprintf("%04d-%02u-%02u", int(date.year()), unsigned(date.month()), unsigned(date.day()));
+    const UtcTime t = timeOf(days);
+    return QString::asprintf("%04d-%02d-%02d", t.year, t.month, t.day);
+}
+
+QString clockOf(double days)
+{
+    const UtcTime t = timeOf(days);
+    return QString::asprintf("%02d:%02d", t.hour, t.minute);
+}
+
+// The steps a time axis takes, from minutes to a year.
+constexpr double kSteps[] = {kMinute, 2 * kMinute, 5 * kMinute, 10 * kMinute, 15 * kMinute, 30 * kMinute,
+                             kHour,   2 * kHour,   3 * kHour,   6 * kHour,    12 * kHour,   1,
+                             2,       7,           14,          30,           61,           91,
+                             182,     365,         730,         1826,         3652};
+
+// Ticks at whole steps, as few as keep their labels apart: times of day under a day's step
+// (with the date where it changes), dates from there on.
+std::vector<ChartLabel> timeTicks(double first, double last, const QRectF &plot, const QFontMetricsF &metrics)
+{
+    const double gap = metrics.horizontalAdvance(QStringLiteral("  "));
+    for (const double step : kSteps) {
+        std::vector<ChartLabel> labels;
+        const double start = std::ceil(first / step - 1e-9) * step;
+        bool fits = true;
+        QString lastDate;
+        for (double day = start; day <= last + 1e-9 && fits; day += step) {
+            const double x = plot.left() + (day - first) / (last - first) * plot.width();
+            QString text = dateOf(day);
+            if (step < 1) {
+                // The day once, at the first tick and where it changes: a clock time elsewhere.
+                text = text == lastDate ? clockOf(day) : text.mid(5) + QLatin1Char(' ') + clockOf(day);
+                lastDate = dateOf(day);
+            }
+            const double width = metrics.horizontalAdvance(text);
+            const double left = std::clamp(x - width / 2, plot.left(), std::max(plot.left(), plot.right() - width));
+            const QRectF box(left, plot.bottom() + metrics.height() * 0.4, width, metrics.height());
+            fits = labels.empty() || box.left() >= labels.back().box.right() + gap;
+            labels.push_back({text, box, x});
+        }
+        if (fits && labels.size() <= 12)
+            return labels;
+    }
+    return {};
+}
+
+std::vector<ChartLabel> gtTicks(double low, double high, const QRectF &plot, const QRectF &target,
+                                const QFontMetricsF &metrics)
+{
+    const double stepDb = high - low > 16 ? 5 : high - low > 8 ? 2 : high - low > 3 ? 1 : 0.5;
+    std::vector<ChartLabel> labels;
+    for (double gt = std::ceil(low / stepDb) * stepDb; gt <= high + 1e-9; gt += stepDb) {
+        const double y = plot.bottom() - (gt - low) / (high - low) * plot.height();
+        const QString text = axisNumber(gt);
+        const QRectF box(target.left() + 4, y - metrics.height() / 2, metrics.horizontalAdvance(text),
+                         metrics.height());
+        // Within the plot's height, so that it never meets the time labels under the plot.
+        if (box.top() >= plot.top() - metrics.height() / 2 && box.bottom() <= plot.bottom())
+            labels.push_back({text, box, y});
+    }
+    return labels;
 }
 
 } // namespace
+
+GtHistoryLayout layoutGtHistory(const std::vector<GtHistoryPoint> &points, const QFontMetricsF &metrics,
+                                const QRectF &target)
+{
+    GtHistoryLayout layout;
+    double first = daysOf(points.front().timeUtc);
+    double last = first;
+    double low = points.front().gtDb;
+    double high = low;
+    for (const GtHistoryPoint &point : points) {
+        const double day = daysOf(point.timeUtc);
+        first = std::min(first, day);
+        last = std::max(last, day);
+        // An open lower end reaches the bottom of the chart rather than setting its scale.
+        const double below = point.below.value_or(0);
+        low = std::min(low, point.gtDb - (std::isfinite(below) ? below : 0));
+        high = std::max(high, point.gtDb + point.above.value_or(0));
+    }
+    // Room on either side, so that one measurement stands in the middle.
+    const double room = std::max(kHour, (last - first) * 0.05);
+    layout.firstDay = first - room;
+    layout.lastDay = last + room;
+    const double margin = std::max(0.25, (high - low) * 0.1);
+    layout.lowDb = low - margin;
+    layout.highDb = high + margin;
+
+    const QString widest = QStringLiteral("-00.0");
+    layout.plot
+        = target.adjusted(metrics.horizontalAdvance(widest) + 10, metrics.height() * 1.8, -12, -metrics.height() * 2);
+    layout.timeLabels = timeTicks(layout.firstDay, layout.lastDay, layout.plot, metrics);
+    layout.gtLabels = gtTicks(layout.lowDb, layout.highDb, layout.plot, target, metrics);
+    return layout;
+}
 
 void drawGtHistory(QPainter &painter, const std::vector<GtHistoryPoint> &points, const QString &title,
                    const QRectF &target)
@@ -45,50 +139,24 @@ void drawGtHistory(QPainter &painter, const std::vector<GtHistoryPoint> &points,
         painter.restore();
         return;
     }
-    double firstDay = daysOf(points.front().timeUtc);
-    double lastDay = firstDay;
-    double low = points.front().gtDb;
-    double high = low;
-    for (const GtHistoryPoint &point : points) {
-        const double day = daysOf(point.timeUtc);
-        firstDay = std::min(firstDay, day);
-        lastDay = std::max(lastDay, day);
-        // An open lower end reaches the bottom of the chart rather than setting its scale.
-        const double below = point.below.value_or(0);
-        low = std::min(low, point.gtDb - (std::isfinite(below) ? below : 0));
-        high = std::max(high, point.gtDb + point.above.value_or(0));
-    }
-    // Room on either side, so that one measurement stands in the middle.
-    firstDay -= std::max(0.5, (lastDay - firstDay) * 0.05);
-    lastDay += std::max(0.5, (lastDay - firstDay) * 0.05);
-    const double margin = std::max(0.25, (high - low) * 0.1);
-    low -= margin;
-    high += margin;
-
-    const QString widest = QStringLiteral("-00.0");
-    const QRectF plot
-        = target.adjusted(metrics.horizontalAdvance(widest) + 10, metrics.height() * 1.8, -12, -metrics.height() * 1.8);
+    const GtHistoryLayout layout = layoutGtHistory(points, metrics, target);
+    const QRectF &plot = layout.plot;
     const auto map = [&](double day, double gt) {
-        return QPointF(plot.left() + (day - firstDay) / (lastDay - firstDay) * plot.width(),
-                       plot.bottom() - (gt - low) / (high - low) * plot.height());
+        return QPointF(plot.left() + (day - layout.firstDay) / (layout.lastDay - layout.firstDay) * plot.width(),
+                       plot.bottom() - (gt - layout.lowDb) / (layout.highDb - layout.lowDb) * plot.height());
     };
 
-    // Grid: whole dB and a few dates, each label inside the picture.
-    const double stepDb = high - low > 8 ? 2 : high - low > 3 ? 1 : 0.5;
-    for (double gt = std::ceil(low / stepDb) * stepDb; gt <= high; gt += stepDb) {
-        const double y = map(firstDay, gt).y();
+    for (const ChartLabel &label : layout.gtLabels) {
         painter.setPen(QPen(QColor(225, 225, 225), 1));
-        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        painter.drawLine(QPointF(plot.left(), label.at), QPointF(plot.right(), label.at));
         painter.setPen(Qt::darkGray);
-        painter.drawText(QPointF(target.left() + 4, y + metrics.ascent() / 2), axisNumber(gt));
+        painter.drawText(label.box, Qt::AlignLeft | Qt::AlignVCenter, label.text);
     }
-    for (int i = 0; i <= 4; ++i) {
-        const double day = firstDay + (lastDay - firstDay) * i / 4;
-        const QString label = dateOf(day);
-        const double width = metrics.horizontalAdvance(label);
-        const double x = std::clamp(map(day, low).x() - width / 2, target.left(), target.right() - width);
+    for (const ChartLabel &label : layout.timeLabels) {
+        painter.setPen(QPen(QColor(225, 225, 225), 1));
+        painter.drawLine(QPointF(label.at, plot.top()), QPointF(label.at, plot.bottom()));
         painter.setPen(Qt::darkGray);
-        painter.drawText(QPointF(x, plot.bottom() + metrics.height()), label);
+        painter.drawText(label.box, Qt::AlignLeft | Qt::AlignVCenter, label.text);
     }
     painter.setPen(QPen(Qt::gray, 1));
     painter.drawRect(plot);
@@ -101,7 +169,7 @@ void drawGtHistory(QPainter &painter, const std::vector<GtHistoryPoint> &points,
         if (point.below && point.above) {
             const QPointF top = map(day, point.gtDb + *point.above);
             const bool open = !std::isfinite(*point.below);
-            const QPointF bottom = map(day, open ? low : point.gtDb - *point.below);
+            const QPointF bottom = map(day, open ? layout.lowDb : point.gtDb - *point.below);
             painter.drawLine(top, bottom);
             painter.drawLine(top - QPointF(4, 0), top + QPointF(4, 0));
             if (!open)

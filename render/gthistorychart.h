@@ -1,4 +1,4 @@
-// The history of a band's G/T: each saved measurement at its date, its 95 % interval as an
+// The history of a band's G/T: each saved measurement at its time, its 95 % interval as an
 // error bar.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QFontMetricsF;
 class QPainter;
 
 struct GtHistoryPoint
@@ -18,6 +19,29 @@ struct GtHistoryPoint
     std::optional<double> below; // the 95 % interval's reach below and above the figure;
     std::optional<double> above; // `below` is infinite where its lower end has no G/T
 };
+
+struct ChartLabel
+{
+    QString text;
+    QRectF box; // where its text stands
+    double at;  // the tick's place along its axis, in the picture
+};
+
+// Where everything of the chart goes: the plot, the time ticks under it (times of day over a
+// short span, dates over a long one, as many as fit apart), and the G/T ticks beside it; no
+// two labels overlap.
+struct GtHistoryLayout
+{
+    QRectF plot;
+    double firstDay = 0; // days since 1970 at the plot's left and right edges
+    double lastDay = 0;
+    double lowDb = 0; // at its bottom and top
+    double highDb = 0;
+    std::vector<ChartLabel> timeLabels;
+    std::vector<ChartLabel> gtLabels;
+};
+GtHistoryLayout layoutGtHistory(const std::vector<GtHistoryPoint> &points, const QFontMetricsF &metrics,
+                                const QRectF &target);
 
 void drawGtHistory(QPainter &painter, const std::vector<GtHistoryPoint> &points, const QString &title,
                    const QRectF &target);

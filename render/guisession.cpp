@@ -5,6 +5,16 @@
 
 namespace {
 
+// Qt's own lines (a missing XDG_RUNTIME_DIR, a font it falls back from) are none of the user's:
+// the command line prints its own messages only.
+void quietly(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type != QtFatalMsg)
+        return;
+    qInstallMessageHandler(nullptr);
+    qt_message_output(type, context, text);
+}
+
 int argumentCount = 1;
 char programName[] = "zorvan-calc";
 char *arguments[] = {programName, nullptr};
@@ -18,6 +28,7 @@ GuiSession::GuiSession()
     // Files are drawn, nothing is shown: no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietly);
     own_ = std::make_unique<QGuiApplication>(argumentCount, arguments);
 }
 

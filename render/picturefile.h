@@ -15,5 +15,5 @@ class QPainter;
 using DrawPicture = std::function<void(QPainter &, const QRectF &)>;
 
 // The picture at the size in pixels, PNG or SVG (with the title); Exception with
-// "<file name> に書き込めません" when it cannot be written, any file already there left as it was.
+// "<path> に書き込めません（<why>）" when it cannot be written, any file already there left as it was.
 void savePicture(const QString &path, DrawingFormat format, QSize size, const QString &title, const DrawPicture &draw);

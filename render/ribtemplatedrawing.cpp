@@ -4,6 +4,7 @@
 #include "render/painting.h"
 #include "render/ribtemplatepages.h"
 #include "render/savedfile.h"
+#include "runtime/exceptions.h"
 #include "runtime/formatting.h"
 
 #include <QPdfWriter>
@@ -47,7 +48,7 @@ QPolygonF curveOf(const RibTemplate &rib, const SheetMapping &map)
 // The sheet, or of its ticks only those that reach into `shown`: a tile page draws what it
 // shows, not every label of a fine table.
 void drawSheet(QPainter &painter, const RibTemplate &rib, const SheetMapping &map,
-               std::optional<RectMm> shown = std::nullopt)
+               std::optional<RectMm> shown = std::nullopt, const std::function<bool(std::size_t)> &goOn = {})
 {
     if (!shown)
         shown = rib.sheet;
@@ -61,6 +62,8 @@ void drawSheet(QPainter &painter, const RibTemplate &rib, const SheetMapping &ma
     const auto first = std::lower_bound(rib.ticks.begin(), rib.ticks.end(), shown->left - kTickTextHeight,
                                         [](const RibTick &tick, double x) { return tick.point.x < x; });
     for (auto tick = first; tick != rib.ticks.end() && tick->point.x <= shown->right() + kTickTextHeight; ++tick) {
+        if (goOn && (tick - rib.ticks.begin()) % 256 == 0 && !goOn(std::size_t(tick - rib.ticks.begin())))
+            return;
         if (tick->labelBox.bottom > shown->top() || std::max(tick->point.y, 0.0) < shown->bottom)
             continue;
         painter.setPen(penMm(kLineWidth, units));
@@ -171,12 +174,25 @@ void drawTilePage(QPainter &painter, const RibTemplate &rib, const PageLayout &l
     drawSheetMap(painter, rib, layout, frame.map, &tile);
 }
 
+// Runs a save whose drawing the progress may stop: a stop is TemplateCancelled, not a failure.
+void saveStoppable(const QString &path, const std::function<bool(QIODevice &, bool &)> &write)
+{
+    bool stopped = false;
+    try {
+        saveFile(path, [&](QIODevice &device) { return write(device, stopped) && !stopped; });
+    } catch (const Exception &) {
+        if (stopped)
+            throw TemplateCancelled{};
+        throw;
+    }
+}
+
 } // namespace
 
-void writeRibTemplatePdf(const RibTemplate &rib, Paper paper, const QString &path)
+void writeRibTemplatePdf(const RibTemplate &rib, Paper paper, const QString &path, const DrawingProgress &progress)
 {
     const PageLayout layout = tilePages(rib, paper);
-    saveFile(path, [&](QIODevice &device) {
+    saveStoppable(path, [&](QIODevice &device, bool &stopped) {
         QPdfWriter writer(&device);
         writer.setTitle(QStringLiteral("Шаблон ребра"));
         writer.setCreator(QStringLiteral("Zorvan"));
@@ -188,17 +204,22 @@ void writeRibTemplatePdf(const RibTemplate &rib, Paper paper, const QString &pat
             return false;
         painter.setRenderHint(QPainter::Antialiasing);
         drawCoverPage(painter, rib, layout);
-        for (const PageTile &tile : layout.tiles) {
+        for (std::size_t i = 0; i < layout.tiles.size(); ++i) {
+            if (progress && !progress(i, layout.tiles.size())) {
+                stopped = true;
+                painter.end();
+                return false;
+            }
             writer.newPage();
-            drawTilePage(painter, rib, layout, tile);
+            drawTilePage(painter, rib, layout, layout.tiles[i]);
         }
         return painter.end();
     });
 }
 
-void writeRibTemplateSvg(const RibTemplate &rib, const QString &path)
+void writeRibTemplateSvg(const RibTemplate &rib, const QString &path, const DrawingProgress &progress)
 {
-    saveFile(path, [&](QIODevice &device) {
+    saveStoppable(path, [&](QIODevice &device, bool &stopped) {
         QSvgGenerator generator;
         generator.setOutputDevice(&device);
         generator.setTitle(QStringLiteral("Шаблон ребра"));
@@ -210,7 +231,12 @@ void writeRibTemplateSvg(const RibTemplate &rib, const QString &path)
         QPainter painter;
         if (!painter.begin(&generator))
             return false;
-        drawSheet(painter, rib, SheetMapping{{rib.sheet.left, rib.sheet.top()}, QPointF(0, 0), 1.0});
-        return painter.end();
+        const auto goOn = [&](std::size_t done) {
+            stopped = progress && !progress(done, rib.ticks.size());
+            return !stopped;
+        };
+        drawSheet(painter, rib, SheetMapping{{rib.sheet.left, rib.sheet.top()}, QPointF(0, 0), 1.0}, std::nullopt,
+                  goOn);
+        return painter.end() && !stopped;
     });
 }

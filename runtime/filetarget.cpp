@@ -32,3 +32,17 @@ std::optional<std::string> fileToReplace(const std::string &path)
         return std::nullopt;
     return target.string();
 }
+
+std::string whyNotReplaceable(const std::string &path)
+{
+    std::error_code error;
+    const fs::file_status link = fs::symlink_status(path, error);
+    if (link.type() == fs::file_type::symlink && !fs::exists(path, error))
+        return "リンクの先がありません";
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::directory)
+        return "フォルダーです";
+    if (status.type() != fs::file_type::regular)
+        return "普通のファイルではありません";
+    return "書き込みが許されていないファイルです";
+}

@@ -8,3 +8,6 @@
 // to (the link stays a link). Nothing for what is no regular file (a FIFO, a device, a
 // folder), for a link that points nowhere, and for a file that nobody may write.
 std::optional<std::string> fileToReplace(const std::string &path);
+
+// Why fileToReplace gives nothing for the path, in a few words for the user.
+std::string whyNotReplaceable(const std::string &path);

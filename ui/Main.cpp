@@ -22,6 +22,9 @@
 #include "ui/stationdialog.h"
 #include "ui/memofill.h"
 #include "ui/memotext.h"
+#include "ui/keyboardaccess.h"
+#include "ui/reportbox.h"
+#include "ui/abouttext.h"
 #include "ui/theorytext.h"
 #include "ui/weblinks.h"
 #include "ui_Main.h"
@@ -131,7 +134,14 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     bCalc4 = form_->bCalc4;
     Memo2 = form_->Memo2;
     bHomePage = form_->bHomePage;
+    bAbout = form_->bAbout;
+    Lavel1 = form_->Lavel1;
     Image1 = form_->Image1;
+    // Before the fills, so that a copy sees the whole report they put in first.
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    new ReportCopy(Memo1);
+    makeReportBox(Memo3);
     Memo1Fill = new MemoFill(Memo1);
     Memo3Fill = new MemoFill(Memo3);
     setWindowIcon(QIcon(QStringLiteral(":/icons/zorvan.png")));
@@ -160,6 +170,7 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     onClick(bCopy2, &TForm1::bCopy2Click);
     onClick(bOpenUrl, &TForm1::bOpenUrlClick);
     onClick(bHomePage, &TForm1::bHomePageClick);
+    onClick(bAbout, &TForm1::bAboutClick);
     onClick(bSaveUrl, &TForm1::bSaveUrlClick);
     onClick(bStation, &TForm1::bStationClick);
     onClick(bFitPoints, &TForm1::bFitPointsClick);
@@ -170,6 +181,42 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     connect(eSolarFlux, &QLineEdit::textEdited, this, [this] { fluxSource_.reset(); });
 
     new EnterPressesButton(this);
+    // Enter in a page's last field runs the page; Alt with a caption's letter, in either
+    // keyboard layout, presses a button, its caption as it is.
+    new EnterRunsButton(eStep, bCalc1);
+    new EnterRunsButton(eDepth2, bCalc2);
+    new EnterRunsButton(eCold, bCalc3);
+    new EnterRunsButton(eSunDb, bCalc4);
+    const struct
+    {
+        QPushButton *button;
+        QWidget *page;
+        QStringList keys;
+    } shortcuts[] = {
+        {bCalc1, TabSheet1, {"Alt+В", "Alt+D"}},     {bCopy, TabSheet1, {"Alt+К", "Alt+R"}},
+        {bFeed, TabSheet1, {"Alt+О", "Alt+J"}},      {bCalc2, TabSheet2, {"Alt+В", "Alt+D"}},
+        {bFitPoints, TabSheet2, {"Alt+Т", "Alt+N"}}, {bCalc3, TabSheet4, {"Alt+В", "Alt+D"}},
+        {bCalc4, TabSheet4, {"Alt+O", "Alt+Щ"}},     {bCopy2, TabSheet4, {"Alt+К", "Alt+R"}},
+        {bOpenUrl, TabSheet4, {"Alt+П", "Alt+G"}},   {bSaveUrl, TabSheet4, {"Alt+С", "Alt+C"}},
+        {bStation, TabSheet4, {"Alt+Т", "Alt+N"}},   {bSeries, TabSheet4, {"Alt+Е", "Alt+T"}},
+        {bLog, TabSheet4, {"Alt+Ж", "Alt+;"}},       {bHomePage, TabSheet3, {"Alt+Д", "Alt+L"}},
+        {bAbout, TabSheet3, {"Alt+П", "Alt+G"}},
+    };
+    for (const auto &shortcut : shortcuts) {
+        pressOnKeys(shortcut.button, shortcut.page, shortcut.keys);
+        shortcut.button->setToolTip(shortcut.keys.join(QStringLiteral(", ")));
+    }
+    // The loose caption under the G/T report opens the flux page, as the button above does.
+    Lavel1->setCursor(Qt::PointingHandCursor);
+    Lavel1->setToolTip(QStringLiteral("ソーラーフラックスのページを開きます"));
+    new ClickRuns(Lavel1, [this] { guarded([this] { bOpenUrlClick(); }); });
+    // The help text goes in unselected the first time its page is shown.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (PageControl1->widget(index) != TabSheet3 || theoryShown_)
+            return;
+        theoryShown_ = true;
+        Memo2->setTextCursor(QTextCursor(Memo2->document()));
+    });
 
     onContextMenu(Memo1, Memo1->viewport(), &TForm1::createReportMenu);
     onContextMenu(eSolarFlux, eSolarFlux, &TForm1::createSolarFluxMenu);
@@ -196,7 +243,7 @@ QMenu *TForm1::createReportMenu()
 {
     // Its "select all" and "copy" take the whole report.
     Memo1Fill->finish();
-    QMenu *menu = Memo1->createStandardContextMenu();
+    QMenu *menu = reportContextMenu(Memo1);
     outputs_.addTo(menu, [this](const std::function<void()> &output) { guarded(output); });
     return menu;
 }
@@ -223,7 +270,7 @@ void TForm1::showSolarFluxWindow()
             eSolarFlux->setText(QString::fromStdString(std::to_string(flux)));
             fluxSource_ = source;
         },
-        this);
+        fluxList_, this);
     window->setWindowModality(Qt::WindowModal);
     window->show();
 }
@@ -254,7 +301,7 @@ void TForm1::FormShow()
     setWindowTitle(QStringLiteral("Zorvan  ver" ZORVAN_VERSION));
     PageControl1->setCurrentIndex(0);
     PageControl2->setCurrentIndex(0);
-    setMemoText(Memo2, QString::fromUtf8(TheoryText));
+    setMemoText(Memo2, QString::fromUtf8(TheoryText) + QString::fromUtf8(WindowsHelpText));
     LoadUrl();
 }
 
@@ -287,12 +334,31 @@ void TForm1::bCopy2Click()
 
 void TForm1::bOpenUrlClick()
 {
-    openAddress(webAddress(eWebUrl->text()));
+    openInBrowser(webAddress(eWebUrl->text()), eWebUrl->text());
 }
 
 void TForm1::bHomePageClick()
 {
-    openAddress(homePageAddress(QCoreApplication::applicationDirPath()));
+    openInBrowser(homePageAddress(QCoreApplication::applicationDirPath()), QStringLiteral("ホームページ"));
+}
+
+void TForm1::openInBrowser(const std::optional<QUrl> &address, const QString &what)
+{
+    // Only http and https leave the program; another text opens nothing, as it always has.
+    if (!address) {
+        if (what == QStringLiteral("ホームページ"))
+            dialogs_.showMessage(QStringLiteral("ホームページのファイルがプログラムと一緒にありません"));
+        return;
+    }
+    if (!openAddress(*address))
+        dialogs_.showMessage(
+            QStringLiteral("ブラウザーを開けませんでした。このアドレスをコピーしてブラウザーで開いてください:\n")
+            + address->toString());
+}
+
+void TForm1::bAboutClick()
+{
+    dialogs_.showMessage(aboutText());
 }
 
 void TForm1::eFreqKeyPress(const QString &senderText, QChar &key)
@@ -363,7 +429,8 @@ GtRecord TForm1::currentRecord() const
 {
     GtRecord record;
     record.time = clock_();
-    record.flux = fluxSource_;
+    if (fluxSource_)
+        record.fluxSource = fluxSourceText(*fluxSource_);
     // A station the file holds but that is no station (edited by hand) is left out.
     const StationSettings station = readStation(settingsFile());
     std::string locator;
@@ -415,23 +482,24 @@ void TForm1::bFeedClick()
         },
         [this](const std::string &efficiency) { eKouritsu->setText(QString::fromStdString(efficiency)); },
     };
-    auto *window = new FeedWindow(dialogs_, std::move(page), this);
+    auto *window = new FeedWindow(dialogs_, std::move(page), feed_, this);
     window->show();
 }
 
 void TForm1::bSeriesClick()
 {
-    showSeriesWindow({}, {});
+    showSeriesWindow({}, {}, std::nullopt);
 }
 
-void TForm1::showSeriesWindow(const std::vector<SeriesReading> &readings, const std::string &note)
+void TForm1::showSeriesWindow(const std::vector<SeriesReading> &readings, const std::string &note,
+                              const std::optional<GtRecord> &logged)
 {
     SeriesWindow::Page page{
         [this] {
             return SunNoiseFields{textOf(eSolarFlux), textOf(eMHz)};
         },
         [this] { return currentReading(); },
-        [this] { return currentRecord(); },
+        [this, logged] { return logged ? *logged : currentRecord(); },
     };
     auto *window = new SeriesWindow(dialogs_, math_, std::move(page), this);
     if (!readings.empty())
@@ -450,7 +518,13 @@ void TForm1::bLogClick()
             eMHz->setText(QString::fromLatin1(mhz));
             eSolarFlux->setText(QString::fromStdString(std::to_string(record.flux)));
             fluxSource_.reset();
-            showSeriesWindow(record.readings, record.note);
+            // The record's own time, place and flux source, not today's: the station's dish and
+            // sun size stay the page's, which the log does not keep.
+            GtRecord own = currentRecord();
+            own.time = readUtcTime(record.timeUtc).value_or(own.time);
+            own.locator = record.locator;
+            own.fluxSource = record.fluxSource;
+            showSeriesWindow(record.readings, record.note, own);
         },
         this);
     window->show();

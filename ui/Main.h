@@ -7,6 +7,8 @@
 #include "calc/sunnoise.h"
 #include "runtime/mathlibrary.h"
 #include "ui/buildersoutputs.h"
+#include "ui/feedwindow.h"
+#include "ui/fluxwindow.h"
 
 #include <QWidget>
 
@@ -27,6 +29,7 @@ class TForm1;
 } // namespace Ui
 
 class QLabel;
+class QUrl;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -83,6 +86,8 @@ public:
     QPushButton *bCalc4 = nullptr;
     QPlainTextEdit *Memo2 = nullptr;
     QPushButton *bHomePage = nullptr;
+    QPushButton *bAbout = nullptr;
+    QLabel *Lavel1 = nullptr;
     QLabel *Image1 = nullptr;
     // What puts the reports into Memo1 and Memo3, a long one by parts.
     MemoFill *Memo1Fill = nullptr;
@@ -124,14 +129,19 @@ private:
     void bCopy2Click();
     void bOpenUrlClick();
     void bHomePageClick();
+    void bAboutClick();
+    // Opens the address in the browser; where none can be started, says so with the address.
+    void openInBrowser(const std::optional<QUrl> &address, const QString &what);
     void bSaveUrlClick();
     void bStationClick();
     void bFitPointsClick();
     void bFeedClick();
     void bSeriesClick();
     void bLogClick();
-    // Opens the series window, with the readings given or with none.
-    void showSeriesWindow(const std::vector<SeriesReading> &readings, const std::string &note);
+    // Opens the series window, with the readings given or with none; a logged record keeps its
+    // own time, station and flux source.
+    void showSeriesWindow(const std::vector<SeriesReading> &readings, const std::string &note,
+                          const std::optional<GtRecord> &logged);
     // The record of a measurement made now: the time, the saved station, the flux's source.
     GtRecord currentRecord() const;
     // The page's reading: volts or decibels, by its tab, at the time now.
@@ -156,7 +166,11 @@ private:
     DesignCalculation design_;
     BuildersOutputs outputs_;
     bool shown_ = false;
+    bool theoryShown_ = false;
     // Where the flux field's figure came from, until the user types into the field.
     std::optional<FluxSource> fluxSource_;
     std::function<UtcTime()> clock_ = utcNow;
+    // What the tool windows keep for the session: the last flux list, the feed's values.
+    FluxWindow::Kept fluxList_;
+    FeedWindow::Kept feed_;
 };

@@ -7,6 +7,8 @@
 #include "runtime/drawingformat.h"
 #include "render/ribtemplatedrawing.h"
 #include "render/savedfile.h"
+#include "runtime/exceptions.h"
+#include "ui/backgroundwork.h"
 #include "ui/dialogs.h"
 #include "ui/profilewindow.h"
 
@@ -71,11 +73,21 @@ void BuildersOutputs::saveTemplate()
     if (path.isEmpty())
         return;
     const bool svg = filter == kSvgFilter || drawingFormatOf(path.toStdString()) == DrawingFormat::Svg;
-    if (svg)
-        writeRibTemplateSvg(std::get<RibTemplate>(rib), withExtension(path, "svg"));
-    else
-        writeRibTemplatePdf(std::get<RibTemplate>(rib), filter == kLetterFilter ? Paper::Letter : Paper::A4,
-                            withExtension(path, "pdf"));
+    const Paper paper = filter == kLetterFilter ? Paper::Letter : Paper::A4;
+    const QString file = withExtension(path, svg ? "svg" : "pdf");
+    // A fine step draws for seconds: off the window's thread, with a progress and Cancel.
+    runWithProgress(
+        window_, QStringLiteral("Шаблон ребра: ") + file,
+        [template_ = std::get<RibTemplate>(rib), svg, paper, file](const DrawingProgress &progress) {
+            if (svg)
+                writeRibTemplateSvg(template_, file, progress);
+            else
+                writeRibTemplatePdf(template_, paper, file, progress);
+        },
+        [this](const std::optional<std::string> &failure) {
+            if (failure)
+                dialogs_.showError(QString::fromStdString(defaultErrorText(Exception(*failure))));
+        });
 }
 
 void BuildersOutputs::showProfile()
@@ -85,6 +97,6 @@ void BuildersOutputs::showProfile()
         dialogs_.showMessage(QString::fromStdString(message->text));
         return;
     }
-    auto *window = new ProfileWindow(std::get<DishProfile>(profile), window_);
+    auto *window = new ProfileWindow(dialogs_, std::get<DishProfile>(profile), window_);
     window->show();
 }

@@ -7,8 +7,10 @@
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 #include "ui/dialogs.h"
+#include "ui/reportbox.h"
 #include "ui/drawingfiledialog.h"
 #include "ui/pictureview.h"
+#include "ui/formlayout.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -36,10 +38,10 @@ DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, QWidget *parent)
       kind(new QComboBox(this)),
       table(new QTableWidget(0, 3, this)),
       diameter(new QLineEdit(this)),
-      openButton(new QPushButton(QStringLiteral("Открыть CSV…"), this)),
-      addRowButton(new QPushButton(QStringLiteral("Добавить точку"), this)),
-      pictureButton(new QPushButton(QStringLiteral("Сохранить рисунок…"), this)),
-      useButton(new QPushButton(QStringLiteral("В расчёт"), this)),
+      openButton(new QPushButton(QStringLiteral("&Открыть CSV…"), this)),
+      addRowButton(new QPushButton(QStringLiteral("&Добавить точку"), this)),
+      pictureButton(new QPushButton(QStringLiteral("&Сохранить рисунок…"), this)),
+      useButton(new QPushButton(QStringLiteral("В &расчёт"), this)),
       result(new QPlainTextEdit(this)),
       picture(new PictureView(
           this,
@@ -54,6 +56,8 @@ DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, QWidget *parent)
       use_(std::move(use))
 {
     setWindowTitle(QStringLiteral("Точки профиля"));
+    // The main window's font, whose Latin and Cyrillic letters match: a window does not inherit it.
+    setFont(windowFont());
     setAttribute(Qt::WA_DeleteOnClose);
     resize(820, 680);
     kind->addItems({QStringLiteral("Профиль: x, глубина под линейкой"), QStringLiteral("Поверхность: x, y, z")});
@@ -61,6 +65,7 @@ DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, QWidget *parent)
         {QStringLiteral("x, mm"), QStringLiteral("глуб. / y, mm"), QStringLiteral("z, mm")});
     table->horizontalHeader()->setStretchLastSection(true);
     result->setReadOnly(true);
+    makeReportBox(result);
     result->setLineWrapMode(QPlainTextEdit::NoWrap);
     diameter->setPlaceholderText(QStringLiteral("по точкам"));
 
@@ -88,6 +93,7 @@ DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, QWidget *parent)
         if (!filling_)
             recompute();
     });
+    fitFieldToText(diameter, QStringLiteral("100000.0"));
     connect(diameter, &QLineEdit::textChanged, this, [this] { recompute(); });
     connect(addRowButton, &QPushButton::clicked, this, [this] { table->insertRow(table->rowCount()); });
     connect(openButton, &QPushButton::clicked, this, [this] { openCsv(); });

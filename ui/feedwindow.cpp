@@ -4,7 +4,9 @@
 #include "render/feedcharts.h"
 #include "runtime/formatting.h"
 #include "ui/dialogs.h"
+#include "ui/reportbox.h"
 #include "ui/pictureview.h"
+#include "ui/formlayout.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -15,10 +17,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-FeedWindow::FeedWindow(Dialogs &dialogs, Page page, QWidget *parent)
+FeedWindow::FeedWindow(Dialogs &dialogs, Page page, Kept &kept, QWidget *parent)
     : QDialog(parent),
       feedBy(new QComboBox(this)),
-      feedValue(new QLineEdit(QStringLiteral("4"), this)),
+      feedValue(new QLineEdit(kept.feedValue, this)),
       blockage(new QLineEdit(this)),
       rms(new QLineEdit(this)),
       report(new QPlainTextEdit(this)),
@@ -28,17 +30,28 @@ FeedWindow::FeedWindow(Dialogs &dialogs, Page page, QWidget *parent)
       curves(new PictureView(
           this, [this](QPainter &painter, const QRectF &target) { draw(painter, target, drawFeedEfficiencies); },
           QSize(320, 220))),
-      useButton(new QPushButton(QStringLiteral("В расчёт"), this)),
+      useButton(new QPushButton(QStringLiteral("В &расчёт"), this)),
       dialogs_(dialogs),
-      page_(std::move(page))
+      page_(std::move(page)),
+      kept_(kept)
 {
     setWindowTitle(QStringLiteral("Облучатель"));
+    // The main window's font, whose Latin and Cyrillic letters match: a window does not inherit it.
+    setFont(windowFont());
     setAttribute(Qt::WA_DeleteOnClose);
     resize(820, 620);
     feedBy->addItems({QStringLiteral("q (cos^q)"), QStringLiteral("Ширина по -10 дБ, гр")});
+    feedBy->setCurrentIndex(kept.feedBy);
+    blockage->setText(kept.blockage);
+    rms->setText(kept.rms);
     blockage->setPlaceholderText(QStringLiteral("нет"));
     rms->setPlaceholderText(QStringLiteral("нет"));
+    // Wide enough for the longest figure each takes, at the window's smallest size.
+    fitFieldToText(feedValue, QStringLiteral("000.00"));
+    fitFieldToText(blockage, QStringLiteral("00000.0"));
+    fitFieldToText(rms, QStringLiteral("0.000"));
     report->setReadOnly(true);
+    makeReportBox(report);
     report->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     auto *fields = new QFormLayout;
@@ -92,6 +105,7 @@ QStringList FeedWindow::resultLines() const
 
 void FeedWindow::recompute()
 {
+    kept_ = Kept{feedBy->currentIndex(), feedValue->text(), blockage->text(), rms->text()};
     FeedFields fields = page_.fields();
     fields.byBeamwidth = feedBy->currentIndex() == 1;
     (fields.byBeamwidth ? fields.bw10 : fields.q) = feedValue->text().trimmed().toStdString();
@@ -113,7 +127,8 @@ void FeedWindow::recompute()
             lines << QString::fromStdString(line);
         report->setPlainText(lines.join('\n'));
     }
-    useButton->setEnabled(result_.has_value());
+    // A total that reads 0.0 % is no efficiency for the page.
+    useButton->setEnabled(result_ && fixedDecimals(result_->total * 100, 1) != "0.0");
     pattern->update();
     curves->update();
 }

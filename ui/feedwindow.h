@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QRectF>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -28,7 +29,15 @@ public:
         std::function<FeedFields()> fields; // fd, diameter and mhz filled
         std::function<void(const std::string &efficiency)> use;
     };
-    FeedWindow(Dialogs &dialogs, Page page, QWidget *parent);
+    // The feed and factors last typed, kept by the main window for the session.
+    struct Kept
+    {
+        int feedBy = 0; // q, or the beamwidth
+        QString feedValue = QStringLiteral("4");
+        QString blockage;
+        QString rms;
+    };
+    FeedWindow(Dialogs &dialogs, Page page, Kept &kept, QWidget *parent);
 
     const std::optional<FeedResult> &result() const { return result_; }
     QStringList resultLines() const;
@@ -48,5 +57,6 @@ private:
 
     Dialogs &dialogs_;
     Page page_;
+    Kept &kept_;
     std::optional<FeedResult> result_;
 };

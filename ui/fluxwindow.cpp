@@ -8,6 +8,7 @@
 #include "runtime/formatting.h"
 #include "ui/dialogs.h"
 #include "ui/pictureview.h"
+#include "ui/formlayout.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -34,12 +35,13 @@ constexpr int kInsertableRole = Qt::UserRole + 1;
 
 } // namespace
 
-FluxWindow::FluxWindow(Dialogs &dialogs, QString address, double mhz, Insert insert, QWidget *parent, int timeoutMs)
+FluxWindow::FluxWindow(Dialogs &dialogs, QString address, double mhz, Insert insert, Kept &kept, QWidget *parent,
+                       int timeoutMs)
     : QDialog(parent),
-      downloadButton(new QPushButton(QStringLiteral("Загрузить"), this)),
-      openButton(new QPushButton(QStringLiteral("Открыть файл…"), this)),
-      cancelButton(new QPushButton(QStringLiteral("Отмена"), this)),
-      insertButton(new QPushButton(QStringLiteral("Подставить"), this)),
+      downloadButton(new QPushButton(QStringLiteral("&Загрузить"), this)),
+      openButton(new QPushButton(QStringLiteral("&Открыть файл…"), this)),
+      cancelButton(new QPushButton(QStringLiteral("От&мена"), this)),
+      insertButton(new QPushButton(QStringLiteral("&Подставить"), this)),
       progress(new QProgressBar(this)),
       days(new QComboBox(this)),
       table(new QTableWidget(0, 5, this)),
@@ -53,13 +55,17 @@ FluxWindow::FluxWindow(Dialogs &dialogs, QString address, double mhz, Insert ins
                   drawFluxSpectrum(painter, list_, list_.days[std::size_t(day)], selectedObservatory(), mhz_, target);
           },
           QSize(0, 180))),
+      sourceLabel(new QLabel(QStringLiteral("Список не загружен"), this)),
       dialogs_(dialogs),
       address_(std::move(address)),
       mhz_(mhz),
       insert_(std::move(insert)),
+      kept_(kept),
       download_(this, timeoutMs)
 {
     setWindowTitle(QStringLiteral("Солнечный поток"));
+    // The main window's font, whose Latin and Cyrillic letters match: a window does not inherit it.
+    setFont(windowFont());
     setAttribute(Qt::WA_DeleteOnClose);
     resize(640, 560);
     // Whatever the figures, the buttons stay on the screen.
@@ -94,6 +100,7 @@ FluxWindow::FluxWindow(Dialogs &dialogs, QString address, double mhz, Insert ins
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(source);
+    layout->addWidget(sourceLabel);
     layout->addLayout(dayLine);
     layout->addWidget(table, 1);
     layout->addWidget(spectrum, 1);
@@ -117,7 +124,7 @@ FluxWindow::FluxWindow(Dialogs &dialogs, QString address, double mhz, Insert ins
     });
     connect(&download_, &FluxDownload::finished, this, [this](const QByteArray &body) {
         downloading(false);
-        showList(body);
+        showList(body, address_);
     });
     connect(&download_, &FluxDownload::failed, this, [this](const QString &reason) {
         downloading(false);
@@ -138,6 +145,10 @@ FluxWindow::FluxWindow(Dialogs &dialogs, QString address, double mhz, Insert ins
                                   row.estimate});
         close();
     });
+    if (!kept_.text.isEmpty()) {
+        const Kept kept = kept_;
+        showList(kept.text, kept.source);
+    }
 }
 
 void FluxWindow::downloading(bool running)
@@ -167,10 +178,10 @@ void FluxWindow::openFile()
         dialogs_.showMessage(text(*saved.failure));
         return;
     }
-    showList(QByteArray::fromStdString(saved.text));
+    showList(QByteArray::fromStdString(saved.text), path);
 }
 
-void FluxWindow::showList(const QByteArray &body)
+void FluxWindow::showList(const QByteArray &body, const QString &source)
 {
     const Outcome<FluxList> outcome = readFluxList(std::string_view(body.constData(), std::size_t(body.size())));
     if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
@@ -178,6 +189,9 @@ void FluxWindow::showList(const QByteArray &body)
         return;
     }
     list_ = std::get<FluxList>(outcome);
+    kept_ = Kept{body, source};
+    sourceLabel->setText(QStringLiteral("Список: ") + (source.isEmpty() ? QStringLiteral("—") : source)
+                         + (list_.issued.empty() ? QString() : QStringLiteral(", выпуск ") + text(list_.issued)));
     days->clear();
     for (const FluxDay &day : list_.days)
         days->addItem(text(day.date));

@@ -17,6 +17,7 @@ class Dialogs;
 class QComboBox;
 class QProgressBar;
 class QPushButton;
+class QLabel;
 class QTableWidget;
 
 class FluxWindow : public QDialog
@@ -26,7 +27,14 @@ class FluxWindow : public QDialog
 public:
     // `insert` receives the chosen flux, rounded to a whole number, and where it came from.
     using Insert = std::function<void(int flux, const FluxSource &source)>;
-    FluxWindow(Dialogs &dialogs, QString address, double mhz, Insert insert, QWidget *parent,
+    // The last list read, kept by the main window for the session, so that the window shows it
+    // again when it opens.
+    struct Kept
+    {
+        QByteArray text;
+        QString source; // the file or the address it came from
+    };
+    FluxWindow(Dialogs &dialogs, QString address, double mhz, Insert insert, Kept &kept, QWidget *parent,
                int timeoutMs = kDownloadTimeoutMs);
 
     QPushButton *downloadButton;
@@ -37,10 +45,11 @@ public:
     QComboBox *days;
     QTableWidget *table;
     QWidget *spectrum;
+    QLabel *sourceLabel; // which list the window holds, and when it was issued
 
     // A list as text, from the network or a file; a text that is no list shows its message
     // and keeps the list shown before.
-    void showList(const QByteArray &text);
+    void showList(const QByteArray &text, const QString &source = QString());
 
     std::optional<std::size_t> selectedObservatory() const;
     // The selected row's figure as the flux field takes it, or nothing.
@@ -59,6 +68,7 @@ private:
     QString address_;
     double mhz_;
     Insert insert_;
+    Kept &kept_;
     std::vector<FluxTableRow> rows_; // the table's rows, in its order
     FluxDownload download_;
     FluxList list_;

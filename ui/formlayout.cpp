@@ -3,8 +3,11 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
 
 #include <algorithm>
@@ -71,4 +74,13 @@ void fitLayoutToFont(QWidget *form)
         }
         control->setGeometry(rect);
     }
+}
+
+void fitFieldToText(QLineEdit *field, const QString &longest)
+{
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    const QSize text(QFontMetrics(field->font()).horizontalAdvance(longest) + 2 * field->textMargins().left() + 8,
+                     field->sizeHint().height());
+    field->setMinimumWidth(field->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, field).width());
 }

@@ -3,6 +3,8 @@
 
 #include <QFont>
 
+class QLineEdit;
+class QString;
 class QWidget;
 
 // The designed layout assumes a font whose text is 18 pixels high at 96 dpi.
@@ -16,3 +18,6 @@ QFont windowFont();
 // font's text height to the designed one, then lets labels take the width of their text
 // (right-aligned ones keep their right edge) and widens a button to its caption where needed.
 void fitLayoutToFont(QWidget *form);
+
+// At least as wide as the text takes in the field's font, with its frame and margins.
+void fitFieldToText(QLineEdit *field, const QString &longest);

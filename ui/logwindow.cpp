@@ -11,8 +11,12 @@
 #include "ui/dialogs.h"
 #include "ui/drawingfiledialog.h"
 #include "ui/pictureview.h"
+#include "ui/formlayout.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -59,14 +63,18 @@ LogWindow::LogWindow(Dialogs &dialogs, Open open, QWidget *parent)
               drawGtHistory(painter, historyOf(shown_), chartTitle(), target);
           },
           QSize(320, 200))),
-      openButton(new QPushButton(QStringLiteral("Открыть в серии"), this)),
-      deleteButton(new QPushButton(QStringLiteral("Удалить"), this)),
-      exportButton(new QPushButton(QStringLiteral("Экспорт CSV…"), this)),
-      chartButton(new QPushButton(QStringLiteral("Сохранить график…"), this)),
+      openButton(new QPushButton(QStringLiteral("&Открыть в серии"), this)),
+      deleteButton(new QPushButton(QStringLiteral("&Удалить"), this)),
+      exportButton(new QPushButton(QStringLiteral("&Экспорт CSV…"), this)),
+      chartButton(new QPushButton(QStringLiteral("Сохранить &график…"), this)),
+      refreshButton(new QPushButton(QStringLiteral("О&бновить"), this)),
       dialogs_(dialogs),
-      open_(std::move(open))
+      open_(std::move(open)),
+      watcher_(new QFileSystemWatcher(this))
 {
     setWindowTitle(QStringLiteral("Журнал измерений"));
+    // The main window's font, whose Latin and Cyrillic letters match: a window does not inherit it.
+    setFont(windowFont());
     setAttribute(Qt::WA_DeleteOnClose);
     resize(760, 640);
     table->setHorizontalHeaderLabels({QStringLiteral("UTC"), QStringLiteral("MHz"), QStringLiteral("G/T, db/k"),
@@ -85,6 +93,7 @@ LogWindow::LogWindow(Dialogs &dialogs, Open open, QWidget *parent)
     buttons->addWidget(openButton);
     buttons->addWidget(deleteButton);
     buttons->addStretch(1);
+    buttons->addWidget(refreshButton);
     buttons->addWidget(exportButton);
     buttons->addWidget(chartButton);
     auto *layout = new QVBoxLayout(this);
@@ -101,7 +110,45 @@ LogWindow::LogWindow(Dialogs &dialogs, Open open, QWidget *parent)
     connect(deleteButton, &QPushButton::clicked, this, [this] { removeSelected(); });
     connect(exportButton, &QPushButton::clicked, this, [this] { exportCsv(); });
     connect(chartButton, &QPushButton::clicked, this, [this] { saveChart(); });
+    connect(refreshButton, &QPushButton::clicked, this, [this] { reload(); });
+    connect(table, &QTableWidget::itemSelectionChanged, this, [this] { enableButtons(); });
+    // A save by the series window or by zorvan-calc meanwhile shows at once: a folder on the way
+    // changes when the log is made, its write-ahead file at every save.
+    const auto watch = [this] {
+        const QFileInfo log(QString::fromStdString(measurementLogPath()));
+        QStringList paths{log.absoluteFilePath(), log.absoluteFilePath() + "-wal"};
+        // The folders up to the first that is there; cdUp would stop at one that is not.
+        for (QString folder = log.absolutePath();; folder = QFileInfo(folder).absolutePath()) {
+            paths << folder;
+            if (QFileInfo(folder).isDir() || QDir(folder).isRoot())
+                break;
+        }
+        for (const QString &path : paths) {
+            if (QFileInfo::exists(path) && !watcher_->files().contains(path) && !watcher_->directories().contains(path))
+                watcher_->addPath(path);
+        }
+    };
+    const auto changed = [this, watch] {
+        watch();
+        reload();
+    };
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, changed);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, changed);
+    try {
+        watch();
+    } catch (const Exception &) {
+        // No home folder to watch: the button still reads the log again.
+    }
     reload();
+}
+
+void LogWindow::enableButtons()
+{
+    const bool chosen = selected().has_value();
+    openButton->setEnabled(chosen);
+    deleteButton->setEnabled(chosen);
+    exportButton->setEnabled(!shown_.empty());
+    chartButton->setEnabled(!shown_.empty());
 }
 
 void LogWindow::reload()
@@ -129,6 +176,9 @@ void LogWindow::reload()
 
 void LogWindow::showBand()
 {
+    // The record the user chose stays chosen when the log is read again.
+    const std::optional<std::size_t> was = selected();
+    const std::optional<long long> chosen = was ? std::optional(shown_[*was].id) : std::nullopt;
     const QString band = bands->currentText();
     shown_.clear();
     for (const LogRecord &record : all_) {
@@ -150,7 +200,12 @@ void LogWindow::showBand()
             table->setItem(row, column, new QTableWidgetItem(cells[column]));
     }
     table->resizeColumnsToContents();
+    for (std::size_t row = 0; row < shown_.size(); ++row) {
+        if (chosen && shown_[row].id == *chosen)
+            table->selectRow(int(row));
+    }
     chart->update();
+    enableButtons();
 }
 
 QString LogWindow::chartTitle() const

@@ -12,6 +12,7 @@
 
 class Dialogs;
 class QComboBox;
+class QFileSystemWatcher;
 class QPushButton;
 class QTableWidget;
 
@@ -36,8 +37,12 @@ public:
     QPushButton *deleteButton;
     QPushButton *exportButton;
     QPushButton *chartButton;
+    QPushButton *refreshButton;
 
 private:
+    // Each button only where it has something to act on: a record to open or delete, records
+    // to export or draw.
+    void enableButtons();
     void showBand();
     std::optional<std::size_t> selected() const;
     void openRecord(LogRecord record);
@@ -49,4 +54,5 @@ private:
     Open open_;
     std::vector<LogRecord> all_;
     std::vector<LogRecord> shown_;
+    QFileSystemWatcher *watcher_;
 };

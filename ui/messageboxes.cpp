@@ -82,6 +82,8 @@ void showBox(QMessageBox::Icon icon, const QString &title, const QString &text)
     box.setEscapeButton(QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
+    // An address the box shows can be copied out of it.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.setText(breakableLongRuns(text, box.fontMetrics(), box.area().width() / 2 - kBesideText));
     // The frame is known only once the window is on the screen.
     QTimer::singleShot(0, &box, [&box] { QCoreApplication::postEvent(&box, new QEvent(QEvent::LayoutRequest)); });
@@ -109,15 +111,20 @@ QString MessageBoxes::askSaveFileName(const QString &caption, const QString &sug
                                       QString &chosenFilter)
 {
     // Qt's own dialog, so that it speaks Japanese with the rest of the window.
-    return QFileDialog::getSaveFileName(nullptr, caption, QDir::home().filePath(suggestedName),
-                                        filters.join(QStringLiteral(";;")), &chosenFilter,
-                                        QFileDialog::DontUseNativeDialog);
+    const QString chosen = QFileDialog::getSaveFileName(nullptr, caption, folder_.suggest(suggestedName),
+                                                        filters.join(QStringLiteral(";;")), &chosenFilter,
+                                                        QFileDialog::DontUseNativeDialog);
+    folder_.remember(chosen);
+    return chosen;
 }
 
 QString MessageBoxes::askOpenFileName(const QString &caption, const QStringList &filters)
 {
-    return QFileDialog::getOpenFileName(nullptr, caption, QDir::homePath(), filters.join(QStringLiteral(";;")), nullptr,
-                                        QFileDialog::DontUseNativeDialog);
+    const QString chosen
+        = QFileDialog::getOpenFileName(nullptr, caption, folder_.folder(), filters.join(QStringLiteral(";;")), nullptr,
+                                       QFileDialog::DontUseNativeDialog);
+    folder_.remember(chosen);
+    return chosen;
 }
 
 bool MessageBoxes::askYesNo(const QString &text)

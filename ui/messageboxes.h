@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/dialogs.h"
+#include "ui/lastfolder.h"
 
 class MessageBoxes : public Dialogs
 {
@@ -13,4 +14,7 @@ public:
                             QString &chosenFilter) override;
     QString askOpenFileName(const QString &caption, const QStringList &filters) override;
     bool askYesNo(const QString &text) override;
+
+private:
+    LastFolder folder_; // the file dialogs of the session open where the last one ended
 };

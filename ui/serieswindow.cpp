@@ -4,6 +4,8 @@
 #include "journal/measurementlog.h"
 #include "runtime/exceptions.h"
 #include "ui/dialogs.h"
+#include "ui/reportbox.h"
+#include "ui/formlayout.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -30,10 +32,10 @@ QString text(const std::string &s)
 SeriesWindow::SeriesWindow(Dialogs &dialogs, const MathLibrary &math, Page page, QWidget *parent)
     : QDialog(parent),
       table(new QTableWidget(0, kColumns, this)),
-      addButton(new QPushButton(QStringLiteral("Добавить"), this)),
-      removeButton(new QPushButton(QStringLiteral("Убрать строку"), this)),
-      copyButton(new QPushButton(QStringLiteral("Копировать"), this)),
-      saveButton(new QPushButton(QStringLiteral("Сохранить в журнал"), this)),
+      addButton(new QPushButton(QStringLiteral("&Добавить"), this)),
+      removeButton(new QPushButton(QStringLiteral("&Убрать строку"), this)),
+      copyButton(new QPushButton(QStringLiteral("&Копировать"), this)),
+      saveButton(new QPushButton(QStringLiteral("&Сохранить в журнал"), this)),
       note(new QLineEdit(this)),
       result(new QPlainTextEdit(this)),
       status(new QLabel(this)),
@@ -42,13 +44,19 @@ SeriesWindow::SeriesWindow(Dialogs &dialogs, const MathLibrary &math, Page page,
       page_(std::move(page))
 {
     setWindowTitle(QStringLiteral("Серия измерений"));
+    // The main window's font, whose Latin and Cyrillic letters match: a window does not inherit it.
+    setFont(windowFont());
     setAttribute(Qt::WA_DeleteOnClose);
     resize(720, 620);
+    // Enter in the table edits a cell; it presses no button, least of all "Добавить".
+    for (QPushButton *button : {addButton, removeButton, copyButton, saveButton})
+        button->setAutoDefault(false);
     table->setHorizontalHeaderLabels({QStringLiteral("Учесть"), QStringLiteral("UTC"), QStringLiteral("Солнце, В"),
                                       QStringLiteral("Хол. небо, В"), QStringLiteral("Шум, дБ")});
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->horizontalHeader()->setStretchLastSection(true);
     result->setReadOnly(true);
+    makeReportBox(result);
     result->setLineWrapMode(QPlainTextEdit::NoWrap);
     note->setPlaceholderText(QStringLiteral("Заметка: новый МШУ, облучатель сдвинут на 5 мм…"));
 

@@ -5,6 +5,7 @@
 #include "runtime/exceptions.h"
 #include "settings/stationsettings.h"
 #include "ui/dialogs.h"
+#include "ui/formlayout.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -17,12 +18,14 @@ StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, QWidget
       locator(new QLineEdit(this)),
       dish(new QLineEdit(this)),
       sunSize(new QLineEdit(this)),
-      saveButton(new QPushButton(QStringLiteral("Сохранить"), this)),
-      cancelButton(new QPushButton(QStringLiteral("Отмена"), this)),
+      saveButton(new QPushButton(QStringLiteral("&Сохранить"), this)),
+      cancelButton(new QPushButton(QStringLiteral("От&мена"), this)),
       dialogs_(dialogs),
       settingsPath_(std::move(settingsPath))
 {
     setWindowTitle(QStringLiteral("Станция"));
+    // The main window's font, whose Latin and Cyrillic letters match: a window does not inherit it.
+    setFont(windowFont());
     setAttribute(Qt::WA_DeleteOnClose);
     const StationSettings saved = readStation(IniFile(settingsPath_));
     locator->setText(QString::fromStdString(saved.locator));
@@ -31,6 +34,9 @@ StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, QWidget
     dish->setPlaceholderText(QStringLiteral("3000"));
     sunSize->setText(QString::fromStdString(saved.sunDeg));
     sunSize->setPlaceholderText(QStringLiteral("0.5"));
+    fitFieldToText(locator, QStringLiteral("FN31pr54aa"));
+    fitFieldToText(dish, QStringLiteral("1000000.0"));
+    fitFieldToText(sunSize, QStringLiteral("0.000"));
 
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Локатор"), locator);

@@ -4,6 +4,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QMouseEvent>
+#include <QWidget>
 
 std::optional<QUrl> homePageAddress(const QString &programFolder)
 {
@@ -16,9 +18,23 @@ std::optional<QUrl> homePageAddress(const QString &programFolder)
     return QUrl::fromLocalFile(page.canonicalFilePath());
 }
 
-void openAddress(const std::optional<QUrl> &address)
+bool openAddress(const QUrl &address)
 {
-    // What the browser makes of it is its own concern: nothing is reported.
-    if (address)
-        QDesktopServices::openUrl(*address);
+    // What the browser makes of the page is its own concern; only a browser that never started
+    // is told of.
+    return QDesktopServices::openUrl(address);
+}
+
+ClickRuns::ClickRuns(QWidget *widget, std::function<void()> action) : QObject(widget), action_(std::move(action))
+{
+    widget->installEventFilter(this);
+}
+
+bool ClickRuns::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        action_();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -1,14 +1,32 @@
 // The addresses the two link buttons hand to the user's browser.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 // The home page: the address set in the build, or else the page that ships with the program,
 // found from the program's own folder; nothing when that page is missing.
 std::optional<QUrl> homePageAddress(const QString &programFolder);
 
-// Opens a web address in the user's browser, no shell in between.
-void openAddress(const std::optional<QUrl> &address);
+// Opens a web address in the user's browser, no shell in between; false where no browser
+// could be started.
+bool openAddress(const QUrl &address);
+
+// A click on the widget (a label that reads as a link) runs the action.
+class ClickRuns : public QObject
+{
+    Q_OBJECT
+
+public:
+    ClickRuns(QWidget *widget, std::function<void()> action);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::function<void()> action_;
+};

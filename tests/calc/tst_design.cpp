@@ -124,13 +124,17 @@ void TestDesign::checks_data()
     row("step empty", {"1296", "3000", "55", "0.5", ""}, "ステップを入れて下さい");
     row("step negative zero is zero", {"1296", "3000", "55", "0.5", "-0"}, "ステップがゼロです");
     row("step negative", {"1296", "3000", "55", "0.5", "-50"}, "ステップが負の値です");
-    row("step too small", {"1296", "3000", "55", "0.5", "0.0001"}, "ステップが小さすぎます");
+    row("step too small", {"1296", "3000", "55", "0.5", "0.0001"},
+        "ステップが小さすぎます（このパラボラでは 0.015 mm 以上にしてください）");
     row("step limit on a negative diameter's rows is no concern",
         {"1296", "-3000", "55", "0.5", "0.0001"}, "");
     row("step just fine", {"1296", "3000", "55", "0.5", "0.016"}, "");
     // 1500 / 0.015 is exactly 100000 steps, though the double nearest 0.015 is a hair less.
     row("step of exactly the most rows", {"1296", "3000", "55", "0.5", "0.015"}, "");
-    row("step just too small", {"1296", "3000", "55", "0.5", "0.0149999"}, "ステップが小さすぎます");
+    row("step just too small", {"1296", "3000", "55", "0.5", "0.0149999"},
+        "ステップが小さすぎます（このパラボラでは 0.015 mm 以上にしてください）");
+    row("the smallest step of a 1234 mm dish", {"1296", "1234", "55", "0.5", "0.006"},
+        "ステップが小さすぎます（このパラボラでは 0.00617 mm 以上にしてください）");
     row("efficiency above 100 is accepted", {"1296", "3000", "150", "0.5", "50"}, "");
     row("f/D far out is accepted", {"1296", "3000", "55", "40", "50"}, "");
 }

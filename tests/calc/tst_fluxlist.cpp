@@ -55,6 +55,7 @@ private slots:
 void TestFluxList::readsTheFixture()
 {
     const FluxList list = listOf(fixture());
+    QCOMPARE(list.issued, std::string("0152 UTC 22 Feb 2025"));
     QStringList names;
     QStringList times;
     for (const FluxObservatory &observatory : list.observatories) {

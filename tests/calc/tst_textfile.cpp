@@ -43,15 +43,17 @@ void TestTextFile::wholeOrRefused()
     file.write(bytes);
     file.close();
     const FileText read = readTextFile(str(file.fileName()), std::size_t(cap));
-    QCOMPARE(QString::fromStdString(read.failure.value_or("")), failure);
+    QCOMPARE(QString::fromStdString(read.failure.value_or("")), failure.isEmpty() ? "" : dir.filePath(failure));
     QCOMPARE(read.text, failure.isEmpty() ? bytes.toStdString() : std::string());
 }
 
 void TestTextFile::noPlainFile()
 {
-    QCOMPARE(readTextFile("/dev/zero", 100).failure.value_or(""), std::string("zero は普通のファイルではありません"));
+    // The path as given, and the system's reason.
+    QCOMPARE(readTextFile("/dev/zero", 100).failure.value_or(""), std::string("/dev/zero は普通のファイルではありません"));
     QCOMPARE(readTextFile("", 100).failure.value_or(""), std::string("ファイル名がありません"));
-    QCOMPARE(readTextFile("/nonexistent/r.csv", 100).failure.value_or(""), std::string("r.csv を読めません"));
+    QCOMPARE(readTextFile("/nonexistent/r.csv", 100).failure.value_or(""),
+             std::string("/nonexistent/r.csv を読めません（No such file or directory）"));
 }
 
 QTEST_APPLESS_MAIN(TestTextFile)

@@ -49,6 +49,8 @@ private slots:
     void statuses();
     void optionsAreFieldTexts_data();
     void optionsAreFieldTexts();
+    void helpOfOneCommand_data();
+    void helpOfOneCommand();
     void programPrintsStartValues();
     void programDrawsWithoutADisplay();
     void builderFiles_data();
@@ -76,11 +78,36 @@ void TestCommandLine::statuses_data()
     QTest::newRow("step bound") << QStringList{"design", "--step=-5"} << kExitMessage << 0
                                 << "ステップが負の値です\n";
     QTest::newRow("conversion error") << QStringList{"design", "--diameter", "1,5"} << kExitError << 0
-                                      << "'1,5' は浮動小数点数ではありません.\n";
+                                      << "'1,5' は浮動小数点数ではありません.\nzorvan-calc: --diameter の値です\n";
     QTest::newRow("fault") << QStringList{"design", "--freq", "1e400"} << kExitError << 0
                            << "浮動小数点数のｵｰﾊﾞｰﾌﾛｰ.\n";
     QTest::newRow("math errors go on") << QStringList{"design", "--efficiency", "-55"} << kExitSuccess << 44
-                                       << "log10: DOMAIN error\nsqrt: DOMAIN error\n";
+                                       << "log10: DOMAIN error\nsqrt: DOMAIN error\nzorvan-calc: 開口効率 -55 % はありえない値です: "
+                                          "0 % より大きく 100 % までです\n";
+    QTest::newRow("no dish has a negative frequency: warned, computed")
+        << QStringList{"design", "--freq", "-1296"} << kExitSuccess << 44
+        << "zorvan-calc: 周波数 -1296 MHz はありえない値です: 0 より大きく 1 THz までです\n";
+    QTest::newRow("nor a 120-digit one") << QStringList{"design", "--freq", "1" + QString(119, '0')} << kExitSuccess << 44
+                                         << "zorvan-calc: 周波数 1" + QString(119, '0')
+                                                + " MHz はありえない値です: 0 より大きく 1 THz までです\n";
+    QTest::newRow("nor an efficiency over 100 %") << QStringList{"design", "--efficiency", "120"} << kExitSuccess << 44
+                                                   << "zorvan-calc: 開口効率 120 % はありえない値です: 0 % より大きく 100 % までです\n";
+    QTest::newRow("existing: a negative depth") << QStringList{"existing", "--diameter", "3000", "--depth", "-400"}
+                                                << kExitSuccess << 4
+                                                << "zorvan-calc: 深さ -400 mm はありえない値です: 0 より大きい値です\n";
+    QTest::newRow("gt: a negative flux is warned of on the page")
+        << QStringList{"gt", "--flux=-130"} << kExitSuccess << 9
+        << "zorvan-calc: ソーラーフラックス -130 sfu はありえない値です: 太陽の電波フラックスは正の値です\n";
+    QTest::newRow("gt: and refused by the log") << QStringList{"gt", "--flux=-130", "--log"} << kExitMessage << 0
+                                                << "ソーラーフラックス -130 sfu はありえない値です: 太陽の電波フラックスは正の値です\n";
+    QTest::newRow("gt: a note without the log")
+        << QStringList{"gt", "--note", "new LNA"} << kExitUsage << 0
+        << "zorvan-calc: --note は --log と一緒に使います（zorvan-calc --help を参照）\n";
+    QTest::newRow("--version with more") << QStringList{"--version", "design"} << kExitUsage << 0
+                                         << "zorvan-calc: '--version' のあとには何も付けません（zorvan-calc --help を参照）\n";
+    QTest::newRow("--version after a command")
+        << QStringList{"design", "--version"} << kExitUsage << 0
+        << "zorvan-calc: 不明なオプションです: '--version'（zorvan-calc --help を参照）\n";
     QTest::newRow("existing: starts empty") << QStringList{"existing"} << kExitMessage << 0
                                            << "直径を入れて下さい\n";
     QTest::newRow("existing") << QStringList{"existing", "--diameter", "3000", "--depth", "468.75"}
@@ -131,7 +158,7 @@ void TestCommandLine::statuses_data()
     QTest::newRow("profile to a PDF") << QStringList{"profile", "--out", "dish.pdf"} << kExitUsage << 0
                                       << "zorvan-calc: --out のファイルは .png か .svg で終わる名前にしてください（zorvan-calc --help を参照）\n";
     QTest::newRow("profile conversion error") << QStringList{"profile", "--fd", "0,5", "--out", "dish.png"} << kExitError
-                                              << 0 << "'0,5' は浮動小数点数ではありません.\n";
+                                              << 0 << "'0,5' は浮動小数点数ではありません.\nzorvan-calc: --fd の値です\n";
     const QString list = QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt");
     QTest::newRow("flux from a saved list") << QStringList{"flux", "--file", list} << kExitSuccess << 5 << "";
     QTest::newRow("flux of a day") << QStringList{"flux", "--file", list, "--day", "2025-02-17", "--freq", "10368"}
@@ -145,15 +172,15 @@ void TestCommandLine::statuses_data()
     QTest::newRow("flux from no file name") << QStringList{"flux", "--file", ""} << kExitError << 0
                                             << "ファイル名がありません.\n";
     QTest::newRow("flux from a device") << QStringList{"flux", "--file", "/dev/zero"} << kExitError << 0
-                                        << "zero は普通のファイルではありません.\n";
+                                        << "/dev/zero は普通のファイルではありません.\n";
     QTest::newRow("flux from a folder") << QStringList{"flux", "--file", QStringLiteral(ZORVAN_TEST_DATA)} << kExitError
-                                        << 0 << "data は普通のファイルではありません.\n";
+                                        << 0 << QStringLiteral(ZORVAN_TEST_DATA " は普通のファイルではありません.\n");
     QTest::newRow("flux frequency checked") << QStringList{"flux", "--file", list, "--freq", "0"} << kExitMessage << 0
                                             << "周波数を入れてください\n";
     QTest::newRow("flux at a negative frequency") << QStringList{"flux", "--file", list, "--freq", "-1296"}
                                                   << kExitMessage << 0 << "周波数は正の値にしてください\n";
     QTest::newRow("flux from a missing file") << QStringList{"flux", "--file", "/nonexistent/7day_rad.txt"} << kExitError
-                                              << 0 << "7day_rad.txt を読めません.\n";
+                                              << 0 << "/nonexistent/7day_rad.txt を読めません（No such file or directory）.\n";
     QTest::newRow("flux from no list") << QStringList{"flux", "--file", QStringLiteral(ZORVAN_TEST_DATA "/design-start-values.txt")}
                                        << kExitMessage << 0 << "7日間の太陽電波フラックスの一覧ではありません\n";
     QTest::newRow("flux needs a list") << QStringList{"flux"} << kExitUsage << 0
@@ -230,6 +257,8 @@ void TestCommandLine::optionsAreFieldTexts_data()
         << "G/T с поправкой = 17.85  db/k";
     QTest::newRow("feed: the best f/D") << QStringList{"feed", "--fd", "0.5", "--q", "4"} << "Лучшее f/D 0.498";
     QTest::newRow("help") << QStringList{"design", "--help"} << "使い方: zorvan-calc コマンド [--オプション 値]...";
+    QTest::newRow("a flux on the page: the warning goes to standard error")
+        << QStringList{"gt", "--flux=-130"} << "Solar FLUX= -130 ";
     QTest::newRow("version") << QStringList{"--version"} << "zorvan-calc " ZORVAN_VERSION;
 }
 
@@ -242,6 +271,50 @@ void TestCommandLine::optionsAreFieldTexts()
     QCOMPARE(result.status, kExitSuccess);
     const QStringList lines = QString::fromStdString(result.out).split('\n');
     QVERIFY2(lines.contains(line), qPrintable(lines.join('|')));
+}
+
+void TestCommandLine::helpOfOneCommand_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("contains");
+    QTest::addColumn<QStringList>("lacks");
+    QTest::newRow("gt's own") << QStringList{"gt", "--help"}
+                              << QStringList{"zorvan-calc gt --readings ファイル.csv [--flux 値] [--freq 値] [--locator LOC] "
+                                             "[--dish MM [--sun-size 度]] [--time 時刻] [--log [--note メモ]]",
+                                             "  --readings  一連の読み取りの CSV（見出し sun_v,cold_v か sun_db、time_utc "
+                                             "も可、どの順でも）"}
+                              << QStringList{"zorvan-calc design [--freq 値]"};
+    QTest::newRow("design's synopsis names --format")
+        << QStringList{"design", "--help"}
+        << QStringList{"zorvan-calc design [--freq 値] [--diameter 値] [--efficiency 値] [--fd 値] [--step 値] "
+                       "[--format report|csv]"}
+        << QStringList();
+    QTest::newRow("a required option has no start text")
+        << QStringList{"fit", "--help"}
+        << QStringList{"  --points  測った点の CSV（見出し x_mm,depth_mm か x_mm,y_mm,z_mm、どの順でも）"} << QStringList();
+    QTest::newRow("every command, and where the files live")
+        << QStringList{"--help"}
+        << QStringList{"zorvan-calc design [--freq 値] [--diameter 値] [--efficiency 値] [--fd 値] [--step 値] "
+                       "[--format report|csv]",
+                       "ファイル: 設定は $XDG_CONFIG_HOME/zorvan/Quenlo.ini（XDG_CONFIG_HOME がなければ ~/.config/zorvan/）、"
+                       "測定記録は $XDG_DATA_HOME/zorvan/measurements.sqlite（XDG_DATA_HOME がなければ "
+                       "~/.local/share/zorvan/）"}
+        << QStringList();
+}
+
+void TestCommandLine::helpOfOneCommand()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, contains);
+    QFETCH(QStringList, lacks);
+    const Run result = run(arguments);
+    QCOMPARE(result.status, kExitSuccess);
+    const QStringList lines = QString::fromStdString(result.out).split('\n');
+    for (const QString &line : contains)
+        QVERIFY2(lines.contains(line), qPrintable(line));
+    for (const QString &line : lacks)
+        QVERIFY2(lines.filter(line).isEmpty(), qPrintable(line));
+    QVERIFY(lines.filter("（初期値 \"\"）").filter("--points").isEmpty());
 }
 
 void TestCommandLine::programPrintsStartValues()
@@ -262,12 +335,14 @@ void TestCommandLine::programDrawsWithoutADisplay()
     QTemporaryDir dir;
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+    // Nor a runtime folder, as in a cron job or over ssh: Qt's complaints are not the user's.
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
         environment.remove(name);
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(ZORVAN_CALC), {"profile", "--out", dir.filePath("dish.png")});
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(program.readAllStandardError(), QByteArray());
     QCOMPARE(QImage(dir.filePath("dish.png")).size(), QSize(960, 640));
 }
 
@@ -300,10 +375,11 @@ void TestCommandLine::builderFiles()
     QVERIFY(output.open(QIODevice::ReadOnly));
     QVERIFY(output.readAll().startsWith(starts));
 
-    // Into a folder that does not exist: the file's name in the message, exit status 1.
+    // Into a folder that does not exist: the path and the system's reason, exit status 1.
     const Run failed = run(arguments + QStringList{"--out", dir.filePath("no/" + file)});
     QCOMPARE(failed.status, kExitError);
-    QCOMPARE(QString::fromStdString(failed.err), file + " に書き込めません.\n");
+    QVERIFY2(QString::fromStdString(failed.err).startsWith(dir.filePath("no/" + file) + " に書き込めません（"),
+             failed.err.c_str());
 }
 
 void TestCommandLine::fluxFromAPipeIsRefusedAtOnce()
@@ -316,7 +392,7 @@ void TestCommandLine::fluxFromAPipeIsRefusedAtOnce()
     const Run result = run({"flux", "--file", pipe});
     QVERIFY(clock.elapsed() < 1000);
     QCOMPARE(result.status, kExitError);
-    QCOMPARE(result.err, std::string("7day_rad.txt は普通のファイルではありません.\n"));
+    QCOMPARE(QString::fromStdString(result.err), pipe + " は普通のファイルではありません.\n");
     QVERIFY(QFileInfo(pipe).isFile() == false);
 }
 
@@ -327,7 +403,7 @@ void TestCommandLine::outThroughALinkToAPipe()
     FileTargets::make("link to FIFO", out, {});
     const Run result = run({"template", "--out", out});
     QCOMPARE(result.status, kExitError);
-    QCOMPARE(result.err, std::string("rib.svg に書き込めません.\n"));
+    QCOMPARE(QString::fromStdString(result.err), out + " に書き込めません（普通のファイルではありません）.\n");
     QCOMPARE(FileTargets::kindAt(out), QString("link to FIFO"));
 }
 

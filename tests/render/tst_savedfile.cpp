@@ -21,21 +21,23 @@ void TestSavedFile::targets_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("written");
-    QTest::newRow("a new file") << "new" << true;
-    QTest::newRow("a file") << "regular" << true;
-    QTest::newRow("a link to a file, written through") << "link to regular" << true;
-    QTest::newRow("a read-only file") << "read-only" << false;
-    QTest::newRow("a FIFO") << "FIFO" << false;
-    QTest::newRow("a link to a FIFO") << "link to FIFO" << false;
-    QTest::newRow("a folder") << "folder" << false;
-    QTest::newRow("a link to a folder") << "link to folder" << false;
-    QTest::newRow("a link to nothing") << "dangling link" << false;
+    QTest::addColumn<QString>("why"); // the message's reason after the path
+    QTest::newRow("a new file") << "new" << true << "";
+    QTest::newRow("a file") << "regular" << true << "";
+    QTest::newRow("a link to a file, written through") << "link to regular" << true << "";
+    QTest::newRow("a read-only file") << "read-only" << false << "書き込みが許されていないファイルです";
+    QTest::newRow("a FIFO") << "FIFO" << false << "普通のファイルではありません";
+    QTest::newRow("a link to a FIFO") << "link to FIFO" << false << "普通のファイルではありません";
+    QTest::newRow("a folder") << "folder" << false << "フォルダーです";
+    QTest::newRow("a link to a folder") << "link to folder" << false << "フォルダーです";
+    QTest::newRow("a link to nothing") << "dangling link" << false << "リンクの先がありません";
 }
 
 void TestSavedFile::targets()
 {
     QFETCH(QString, kind);
     QFETCH(bool, written);
+    QFETCH(QString, why);
     QTemporaryDir dir;
     const QString path = dir.filePath("rib.svg");
     FileTargets::make(kind, path, "mine");
@@ -44,7 +46,7 @@ void TestSavedFile::targets()
         saveFile(path, [](QIODevice &file) { return file.write("new") == 3; });
     } catch (const Exception &error) {
         threw = true;
-        QCOMPARE(error.message(), std::string("rib.svg に書き込めません"));
+        QCOMPARE(QString::fromStdString(error.message()), path + " に書き込めません（" + why + "）");
     }
     QCOMPARE(threw, !written);
     // A link stays a link, and what was refused stays what it was.

@@ -204,7 +204,7 @@ void TestTemplateFiles::failedWriteKeepsTheFile()
         writeRibTemplatePdf(templateOf(1200, 0.4, 40), Paper::A4, path);
         QFAIL("no exception");
     } catch (const Exception &error) {
-        QCOMPARE(error.message(), std::string("rib.pdf に書き込めません"));
+        QCOMPARE(QString::fromStdString(error.message()), path + " に書き込めません（書き込みが許されていないファイルです）");
     }
     QCOMPARE(readAll(path), QByteArray("mine"));
     const QString folder = dir_->filePath("taken.svg");

@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QElapsedTimer>
 #include <QMenu>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -50,6 +53,8 @@ private slots:
     void saveCsv();
     void saveTemplate_data();
     void saveTemplate();
+    void aLongTemplateLeavesTheWindowAnswering_data();
+    void aLongTemplateLeavesTheWindowAnswering();
     void cancelledSaveWritesNothing();
     void failedSaveKeepsTheFile_data();
     void failedSaveKeepsTheFile();
@@ -141,10 +146,55 @@ void TestBuildersOutputs::saveTemplate()
     dialogs_.saveFilter = filter;
     choose(kTemplate);
     QCOMPARE(dialogs_.offeredFilters, QStringList({"PDF, A4 (*.pdf)", "PDF, Letter (*.pdf)", "SVG (*.svg)"}));
+    QTRY_COMPARE(form_->findChildren<QProgressDialog *>().size(), 0);
     const QByteArray file = readAll(dir_->filePath(name));
     QVERIFY(file.startsWith(starts));
     if (name.endsWith(".pdf"))
         QVERIFY(file.contains(filter.contains("Letter") ? "/MediaBox [0 0 612" : "/MediaBox [0 0 595"));
+}
+
+void TestBuildersOutputs::aLongTemplateLeavesTheWindowAnswering_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("PDF") << "PDF, A4 (*.pdf)";
+    QTest::newRow("SVG") << "SVG (*.svg)";
+}
+
+void TestBuildersOutputs::aLongTemplateLeavesTheWindowAnswering()
+{
+    // A 3 m dish at a step of 0.03 mm: some seconds of drawing, off the window's thread.
+    QFETCH(QString, filter);
+    form_->eStep->setText("0.03");
+    form_->bCalc1->click();
+    dialogs_.savePath = dir_->filePath("rib");
+    dialogs_.saveFilter = filter;
+    choose(kTemplate);
+    QProgressDialog *progress = form_->findChild<QProgressDialog *>();
+    QVERIFY(progress);
+    QVERIFY(progress->isVisible());
+    // The window's events keep coming: a timer of 20 ms never waits 100 ms.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    beat.start(20);
+    QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, 20000);
+    QVERIFY2(longest < 100, qPrintable(QString::number(longest)));
+    // Cancel, as a user presses it: the drawing stops, and no file, not even a part of one, is left.
+    QPushButton *cancel = progress->findChild<QPushButton *>();
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), "Отмена");
+    cancel->click();
+    QTRY_COMPARE_WITH_TIMEOUT(form_->findChildren<QProgressDialog *>().size(), 0, 20000);
+    QVERIFY2(longest < 100, qPrintable(QString::number(longest)));
+    QVERIFY2(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden).isEmpty(),
+             qPrintable(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden).join(' ')));
+    QCOMPARE(dialogs_.shown, QStringList({"save: Сохранить шаблон ребра"}));
 }
 
 void TestBuildersOutputs::cancelledSaveWritesNothing()
@@ -174,7 +224,12 @@ void TestBuildersOutputs::failedSaveKeepsTheFile()
     form_->bCalc1->click();
     dialogs_.savePath = path;
     choose(kCsv);
-    QCOMPARE(dialogs_.shown, QStringList({"save: Сохранить таблицу CSV", "error: rib.csv に書き込めません."}));
+    const QMap<QString, QString> why{{"read-only", "書き込みが許されていないファイルです"},
+                                     {"link to FIFO", "普通のファイルではありません"},
+                                     {"dangling link", "リンクの先がありません"},
+                                     {"folder", "フォルダーです"}};
+    QCOMPARE(dialogs_.shown,
+             QStringList({"save: Сохранить таблицу CSV", "error: " + path + " に書き込めません（" + why[kind] + "）."}));
     QCOMPARE(FileTargets::kindAt(path), kind);
     if (kind == "read-only") {
         QFile file(path);

@@ -207,9 +207,10 @@ void TestFluxWindow::failedDownloadsChangeNothing()
 void TestFluxWindow::silentServerTimesOut()
 {
     QLineEdit field("130");
+    FluxWindow::Kept kept;
     FluxWindow window(
         dialogs_, server_.url("/silent"), 1296, [&](int flux, const FluxSource &) { field.setText(QString::number(flux)); },
-                      nullptr, 1000);
+                      kept, nullptr, 1000);
     window.show();
     window.downloadButton->click();
     QTRY_COMPARE_WITH_TIMEOUT(dialogs_.shown,

@@ -3,12 +3,14 @@
 #include "testsupport.h"
 #include "ui/Main.h"
 #include "ui/memotext.h"
+#include "ui/theorytext.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -63,6 +65,8 @@ private slots:
     void sunNoise();
     void sunNoiseMessagesAndFaults_data();
     void sunNoiseMessagesAndFaults();
+    void programAnswersWithoutAWindow_data();
+    void programAnswersWithoutAWindow();
 
 private:
     RecordingDialogs dialogs_;
@@ -131,8 +135,15 @@ void TestMainWindow::helpText()
     const QString text = memoText(form_->Memo2);
     QVERIFY(text.startsWith("このソフトは、パラボラアンテナを自作するときに必要な計算をするためのものです。\r\n"));
     QVERIFY(text.endsWith("\r\n"));
-    QCOMPARE(text.count("\r\n"), 51);
-    QCOMPARE(text.count('\n'), 51);
+    // The page's own 51 lines, then the help of every window under its name on the screen.
+    QVERIFY(text.startsWith(QString::fromUtf8(TheoryText)));
+    QCOMPARE(QString::fromUtf8(TheoryText).count("\r\n"), 51);
+    QCOMPARE(text.count("\r\n"), text.count('\n'));
+    for (const char *name : {"「Вычислить」", "「Копировать」", "「Перейти」", "「Облучатель…」", "「Точки профиля…」",
+                             "「Станция…」", "「Солнечный поток на частоте…」", "「Серия…」", "「Журнал…」",
+                             "「О программе…」", "「Открыть в серии」", "「Сохранить в журнал」", "「Подставить」",
+                             "「В расчёт」", "「Сохранить шаблон ребра…」"})
+        QVERIFY2(text.contains(QString::fromUtf8(name)), name);
     QVERIFY(text.contains("4.58db"));
     QVERIFY(text.contains("-(10 + 4.58)db"));
     QCOMPARE(form_->Memo2->verticalScrollBar()->value(), 0);
@@ -144,6 +155,8 @@ void TestMainWindow::helpText()
     QTRY_VERIFY(form_->Memo2->document()->firstBlock().layout()->lineCount() > 0);
     QCOMPARE(form_->Memo2->verticalScrollBar()->value(), 0);
     QCOMPARE(form_->Memo2->textCursor().position(), 0);
+    // Shown as text to read, not all selected.
+    QVERIFY(!form_->Memo2->textCursor().hasSelection());
 }
 
 void TestMainWindow::fixedSizeDialog()
@@ -371,6 +384,47 @@ void TestMainWindow::sunNoiseMessagesAndFaults()
     (decibels ? form_->bCalc4 : form_->bCalc3)->click();
     QCOMPARE(dialogs_.shown, QStringList{shown});
     QCOMPARE(memoText(form_->Memo3), report);
+}
+
+void TestMainWindow::programAnswersWithoutAWindow_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("display"); // "" for none at all
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QString noScreen = "zorvan: 画面を開けません（DISPLAY か WAYLAND_DISPLAY の画面に接続できません）。"
+                             "画面なしでは zorvan-calc で計算できます\n";
+    QTest::newRow("--version") << QStringList{"--version"} << "" << 0 << "zorvan " ZORVAN_VERSION "\n" << "";
+    QTest::newRow("--help") << QStringList{"--help"} << "" << 0
+                            << "使い方: zorvan [--help | --version]\n"
+                               "パラボラアンテナの設計、今あるパラボラの計算、太陽雑音による G/T の測定の窓を開きます。\n"
+                               "画面なしで計算するときは zorvan-calc を使います（zorvan-calc --help）。\n"
+                            << "";
+    QTest::newRow("no display") << QStringList() << "" << 1 << "" << noScreen;
+    QTest::newRow("a display that is not there") << QStringList() << ":97" << 1 << "" << noScreen;
+}
+
+void TestMainWindow::programAnswersWithoutAWindow()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, display);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
+        environment.remove(name);
+    if (!display.isEmpty())
+        environment.insert("DISPLAY", display);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(ZORVAN), arguments);
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), status);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()), out);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()), err);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -133,7 +133,7 @@ void TestMemoFill::windowCopiesTheWholeReport_data()
     QTest::addColumn<QString>("way");
     QTest::addColumn<QString>("lineEnd");
     QTest::newRow("the copy button") << "button" << "\r\n";
-    QTest::newRow("the context menu's select all and copy") << "menu" << "\n";
+    QTest::newRow("the context menu's select all and copy") << "menu" << "\r\n";
 }
 
 void TestMemoFill::windowCopiesTheWholeReport()

@@ -1,6 +1,8 @@
 // The series window and the log window: readings added and left out with the result at
 // once, saved to a real log, listed, opened back, deleted after a question, exported.
 #include "journal/measurementlog.h"
+#include "physics/sunposition.h"
+#include "runtime/formatting.h"
 #include "recordingdialogs.h"
 #include "testsupport.h"
 #include "ui/Main.h"
@@ -28,6 +30,8 @@ private slots:
     void cleanup();
     void readingsAndTheResult();
     void savedListedOpenedDeleted();
+    void aLoggedRecordOpensAtItsOwnTime();
+    void theLogFollowsSavesElsewhere();
     void aDamagedLogLeavesTheRestWorking();
 
 private:
@@ -171,6 +175,62 @@ void TestSeriesWindow::savedListedOpenedDeleted()
     QCOMPARE(dialogs_.shown.size(), 2);
     QVERIFY(dialogs_.shown.first().startsWith("ask: 2025-02-16T10:00Z の測定（1296.0 MHz）を測定記録から消しますか？"));
     QCOMPARE(int(MeasurementLog(str(logPath()), MeasurementLog::Access::Read).records().size()), 0);
+}
+
+void TestSeriesWindow::aLoggedRecordOpensAtItsOwnTime()
+{
+    // Saved a week ago at JO65 with a flux from the list, its readings without times of their own.
+    LogRecord saved;
+    saved.timeUtc = "2025-02-10T08:00Z";
+    saved.locator = "JO65";
+    saved.mhz = 1296;
+    saved.flux = 125;
+    saved.fluxSource = "Learmonth 0500 UTC 2025 Feb 10, 125.2 (610–1415 MHz)";
+    saved.readings = {{true, "1.61", "1.0", "", "", true}, {true, "1.59", "1.0", "", "", true}};
+    saved.n = 2;
+    MeasurementLog(str(logPath()), MeasurementLog::Access::Write).save(saved);
+    LogWindow *log = openLog();
+    log->table->selectRow(0);
+    log->openButton->click();
+    SeriesWindow *series = form_->findChildren<SeriesWindow *>().value(0);
+    QVERIFY(series);
+    const QStringList lines = series->reportLines();
+    QCOMPARE(lines.first(), "Измерение: дата и время 2025-02-10 @ 08:00 UTC");
+    const SkyPosition sun = sunPosition(*locatorCentre("JO65"), *readUtcTime("2025-02-10T08:00Z"));
+    QCOMPARE(lines[1], QString::fromStdString("EL= " + fixedDecimals(sun.elevation, 1) + "  AZ= " + fixedDecimals(sun.azimuth, 1)));
+    QVERIFY(lines.contains("Станция: JO65"));
+    QVERIFY(lines.contains("Поток: Learmonth 0500 UTC 2025 Feb 10, 125.2 (610–1415 MHz)"));
+    // Saved again, it keeps that day.
+    series->saveButton->click();
+    QCOMPARE(MeasurementLog(str(logPath()), MeasurementLog::Access::Read).records().front().timeUtc,
+             std::string("2025-02-10T08:00Z"));
+}
+
+void TestSeriesWindow::theLogFollowsSavesElsewhere()
+{
+    LogWindow *log = openLog();
+    QCOMPARE(log->table->rowCount(), 0);
+    // Nothing to act on: nothing that would silently do nothing.
+    for (QPushButton *button : {log->openButton, log->deleteButton, log->exportButton, log->chartButton})
+        QVERIFY2(!button->isEnabled(), qPrintable(button->text()));
+    QVERIFY(log->refreshButton->isEnabled());
+    // Another program saves: the window shows it without being asked.
+    LogRecord saved;
+    saved.timeUtc = "2025-02-16T10:00Z";
+    saved.mhz = 10368;
+    saved.flux = 130;
+    saved.n = 1;
+    MeasurementLog(str(logPath()), MeasurementLog::Access::Write).save(saved);
+    QTRY_COMPARE(log->table->rowCount(), 1);
+    QVERIFY(log->exportButton->isEnabled() && log->chartButton->isEnabled());
+    QVERIFY(!log->openButton->isEnabled());
+    log->table->selectRow(0);
+    QVERIFY(log->openButton->isEnabled() && log->deleteButton->isEnabled());
+    MeasurementLog(str(logPath()), MeasurementLog::Access::Write).save(saved);
+    QTRY_COMPARE(log->table->rowCount(), 2);
+    // The chosen record stays chosen, now below the newer one.
+    QCOMPARE(log->table->selectedItems().value(0)->row(), 1);
+    QCOMPARE(log->shown()[1].id, 1LL);
 }
 
 void TestSeriesWindow::aDamagedLogLeavesTheRestWorking()

@@ -1,0 +1,65 @@
+// The G/T history chart's layout: times of day over a short span, dates over a long one, and
+// labels that never meet.
+#include "render/gthistorychart.h"
+#include "testsupport.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+class TestGtHistory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ticks_data();
+    void ticks();
+};
+
+void TestGtHistory::ticks_data()
+{
+    QTest::addColumn<QStringList>("times");
+    QTest::addColumn<bool>("timesOfDay");
+    QTest::newRow("a morning") << QStringList{"2025-02-16T09:10Z", "2025-02-16T10:00Z", "2025-02-16T11:40Z"} << true;
+    QTest::newRow("one measurement") << QStringList{"2025-02-16T10:00Z"} << true;
+    QTest::newRow("over midnight") << QStringList{"2025-02-16T22:00Z", "2025-02-17T02:00Z"} << true;
+    QTest::newRow("a season") << QStringList{"2025-01-03T10:00Z", "2025-02-16T10:00Z", "2025-04-20T10:00Z"} << false;
+    QTest::newRow("years") << QStringList{"2019-05-01T10:00Z", "2025-02-16T10:00Z"} << false;
+}
+
+void TestGtHistory::ticks()
+{
+    QFETCH(QStringList, times);
+    QFETCH(bool, timesOfDay);
+    std::vector<GtHistoryPoint> points;
+    for (const QString &time : times)
+        points.push_back({str(time), 17.0 + points.size(), 0.3, 0.4});
+    for (const QSizeF size : {QSizeF(900, 500), QSizeF(320, 200)}) {
+        const GtHistoryLayout layout = layoutGtHistory(points, QFontMetricsF(QFont()), QRectF(QPointF(), size));
+        QVERIFY(layout.timeLabels.size() >= (size.width() > 500 ? 2 : 1));
+        QStringList texts;
+        for (const ChartLabel &label : layout.timeLabels)
+            texts << label.text;
+        // No date repeated under every tick: each label says something of its own.
+        QCOMPARE(QSet<QString>(texts.begin(), texts.end()).size(), texts.size());
+        for (const QString &text : texts)
+            QCOMPARE(text.contains(':'), timesOfDay);
+        // No two labels meet, the G/T labels stay beside the plot, the time labels under it.
+        std::vector<ChartLabel> all = layout.timeLabels;
+        all.insert(all.end(), layout.gtLabels.begin(), layout.gtLabels.end());
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            QVERIFY(QRectF(QPointF(), size).contains(all[i].box));
+            for (std::size_t j = i + 1; j < all.size(); ++j)
+                QVERIFY2(!all[i].box.intersects(all[j].box), qPrintable(all[i].text + " / " + all[j].text));
+        }
+        for (const ChartLabel &label : layout.gtLabels)
+            QVERIFY(label.box.bottom() <= layout.plot.bottom() && label.box.right() <= layout.plot.left());
+        for (const ChartLabel &label : layout.timeLabels)
+            QVERIFY(label.box.top() >= layout.plot.bottom());
+    }
+}
+
+QTEST_MAIN(TestGtHistory)
+#include "tst_gthistory.moc"

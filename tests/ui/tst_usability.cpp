@@ -1,0 +1,354 @@
+// The window as a user meets it: report boxes that scroll and copy CR LF, one font in every
+// window, fields wide enough, Enter and Alt keys that run the pages, a browser that does not
+// start, the About box, and the tool windows that keep what was typed.
+#include "recordingdialogs.h"
+#include "testsupport.h"
+#include "ui/Main.h"
+#include "ui/feedwindow.h"
+#include "ui/fluxwindow.h"
+#include "ui/lastfolder.h"
+#include "ui/profilewindow.h"
+#include "ui/serieswindow.h"
+#include "ui/stationdialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+// Stands in for the browser.
+class AddressRecorder : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void open(const QUrl &url) { opened << url.toString(); }
+
+public:
+    QStringList opened;
+};
+
+class TestUsability : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void theGtReportScrolls();
+    void everyCopyIsCrLf_data();
+    void everyCopyIsCrLf();
+    void oneFontInEveryWindow();
+    void fieldsTakeTheirLongestValue();
+    void enterInTheLastFieldRunsThePage_data();
+    void enterInTheLastFieldRunsThePage();
+    void altKeysPressButtons();
+    void enterInTheSeriesTableAddsNothing();
+    void noBrowserSaysWhereToGo();
+    void theLooseCaptionOpensTheFluxPage();
+    void aboutBox();
+    void profileWindowSavesItsPicture();
+    void lastFolder();
+    void feedWindowKeepsItsValues();
+    void aTotalOfZeroIsNotUsed();
+    void fluxWindowKeepsItsList();
+
+private:
+    template <typename Window> Window *opened() { return form_->findChildren<Window *>().value(0); }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    RecordingDialogs dialogs_;
+    TForm1 *form_ = nullptr;
+};
+
+void TestUsability::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", dir_->filePath("config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", dir_->filePath("data").toLocal8Bit());
+    dialogs_ = RecordingDialogs();
+    form_ = new TForm1(dialogs_);
+    form_->setClock([] { return *readUtcTime("2025-02-16T10:00Z"); });
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
+}
+
+void TestUsability::cleanup()
+{
+    delete form_;
+    form_ = nullptr;
+}
+
+void TestUsability::theGtReportScrolls()
+{
+    // With a station the report's lines are wider than the box: a scroll bar reaches them.
+    QDir().mkpath(dir_->filePath("config/zorvan"));
+    QFile settings(dir_->filePath("config/zorvan/Quenlo.ini"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[STATION]\r\nLOCATOR=KP20le\r\nDISH_MM=100000\r\n");
+    settings.close();
+    form_->PageControl1->setCurrentWidget(form_->TabSheet4);
+    form_->bCalc3->click();
+    QVERIFY(form_->Memo3->toPlainText().startsWith("Измерение: дата и время 2025-02-16 @ 10:00 UTC"));
+    QCOMPARE(form_->Memo3->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(form_->Memo3->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QTRY_VERIFY(form_->Memo3->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(form_->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
+void TestUsability::everyCopyIsCrLf_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Ctrl+C") << "keys";
+    QTest::newRow("the context menu's copy") << "menu";
+}
+
+void TestUsability::everyCopyIsCrLf()
+{
+    QFETCH(QString, way);
+    form_->PageControl1->setCurrentWidget(form_->TabSheet4);
+    form_->bCalc3->click();
+    QPlainTextEdit *memo = form_->Memo3;
+    memo->setFocus();
+    memo->selectAll();
+    QApplication::clipboard()->clear();
+    if (way == "keys") {
+        QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+    } else {
+        emit memo->customContextMenuRequested(QPoint(5, 5));
+        QMenu *menu = memo->findChild<QMenu *>();
+        QVERIFY(menu);
+        QAction *copy = menu->findChild<QAction *>("edit-copy");
+        QVERIFY(copy && copy->isEnabled());
+        copy->trigger();
+        menu->close();
+    }
+    const QString copied = QApplication::clipboard()->text();
+    QCOMPARE(copied.count("\r\n"), 9);
+    QCOMPARE(copied.count('\n'), 9);
+    // The same as the copy button gives.
+    QApplication::clipboard()->clear();
+    form_->bCopy2->click();
+    QCOMPARE(QApplication::clipboard()->text(), copied);
+}
+
+void TestUsability::oneFontInEveryWindow()
+{
+    form_->bSeries->click();
+    form_->bLog->click();
+    form_->bFeed->click();
+    form_->bFitPoints->click();
+    form_->bStation->click();
+    for (QDialog *window : form_->findChildren<QDialog *>()) {
+        QCOMPARE(window->font().family(), form_->font().family());
+        QCOMPARE(window->font().pointSizeF(), form_->font().pointSizeF());
+    }
+    QVERIFY(form_->findChildren<QDialog *>().size() >= 5);
+}
+
+void TestUsability::fieldsTakeTheirLongestValue()
+{
+    form_->bFeed->click();
+    form_->bStation->click();
+    for (QDialog *window : {static_cast<QDialog *>(opened<FeedWindow>()), static_cast<QDialog *>(opened<StationDialog>())}) {
+        window->resize(window->minimumSizeHint());
+        QApplication::processEvents();
+        for (QLineEdit *field : window->findChildren<QLineEdit *>()) {
+            if (field->objectName().startsWith("qt_"))
+                continue;
+            // "12.5" and more: every field shows five digits and a point whole.
+            QVERIFY2(field->width() >= field->fontMetrics().horizontalAdvance("000.00"),
+                     qPrintable(window->windowTitle() + ": " + QString::number(field->width())));
+        }
+    }
+}
+
+void TestUsability::enterInTheLastFieldRunsThePage_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("line"); // of the report or the result it runs
+    QTest::newRow("Вычисление 1") << 0 << "eStep" << "Длина ребра 1560.34 mm";
+    QTest::newRow("Вычисление 2") << 1 << "eDepth2" << "0.40";
+    QTest::newRow("G/T, volts") << 2 << "eCold" << "G/T = -1.01  db/k  ";
+    QTest::newRow("G/T, decibels") << 2 << "eSunDb" << "G/T = -1.01  db/k  ";
+}
+
+void TestUsability::enterInTheLastFieldRunsThePage()
+{
+    QFETCH(int, page);
+    QFETCH(QString, field);
+    QFETCH(QString, line);
+    QLineEdit *edit = form_->findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    form_->PageControl1->setCurrentWidget(page == 0 ? form_->TabSheet1 : page == 1 ? form_->TabSheet2 : form_->TabSheet4);
+    if (field == "eSunDb")
+        form_->PageControl2->setCurrentIndex(1);
+    if (field == "eDepth2") {
+        form_->eDiameter2->setText("3000");
+        edit->setText("468.75");
+    }
+    const QString before = edit->text();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(edit->text(), before); // the key is no character in the field
+    const QString shown = page == 0 ? form_->Memo1->toPlainText() : page == 1 ? form_->eFd2->text()
+                                                                               : form_->Memo3->toPlainText();
+    QVERIFY2(shown.split('\n').contains(line), qPrintable(shown.left(200)));
+    QCOMPARE(dialogs_.shown, QStringList());
+}
+
+void TestUsability::altKeysPressButtons()
+{
+    // Alt with the caption's first letter, on a Russian layout or the same key on a Latin one.
+    form_->eFreq->setFocus();
+    QTest::keyClick(form_, Qt::Key_D, Qt::AltModifier);
+    QVERIFY(form_->Memo1->toPlainText().contains("Длина ребра"));
+    QCOMPARE(form_->bCalc1->text(), "Вычислить");
+    QVERIFY(form_->bCalc1->toolTip().contains("Alt+D"));
+    form_->PageControl1->setCurrentWidget(form_->TabSheet4);
+    form_->eMHz->setFocus();
+    QTest::keyClick(form_, Qt::Key_D, Qt::AltModifier);
+    QVERIFY(form_->Memo3->toPlainText().contains("G/T = -1.01"));
+}
+
+void TestUsability::enterInTheSeriesTableAddsNothing()
+{
+    form_->PageControl1->setCurrentWidget(form_->TabSheet4);
+    form_->bSeries->click();
+    SeriesWindow *series = opened<SeriesWindow>();
+    QVERIFY(series);
+    QVERIFY(QTest::qWaitForWindowExposed(series));
+    series->addButton->click();
+    QCOMPARE(series->table->rowCount(), 1);
+    series->table->setFocus();
+    series->table->setCurrentCell(0, 2);
+    QTest::keyClick(series->table, Qt::Key_Return);
+    QTest::keyClick(series->table, Qt::Key_Escape, Qt::NoModifier);
+    QCOMPARE(series->table->rowCount(), 1);
+}
+
+void TestUsability::noBrowserSaysWhereToGo()
+{
+    // No handler and no desktop: the address is offered to copy.
+    form_->PageControl1->setCurrentWidget(form_->TabSheet4);
+    form_->eWebUrl->setText("https://example.net/flux.txt");
+    form_->bOpenUrl->click();
+    QCOMPARE(dialogs_.shown, QStringList({"message: ブラウザーを開けませんでした。このアドレスをコピーしてブラウザーで開いてください:\n"
+                                          "https://example.net/flux.txt"}));
+}
+
+void TestUsability::theLooseCaptionOpensTheFluxPage()
+{
+    AddressRecorder browser;
+    QDesktopServices::setUrlHandler("https", &browser, "open");
+    form_->PageControl1->setCurrentWidget(form_->TabSheet4);
+    form_->eWebUrl->setText("https://example.net/flux.txt");
+    QTest::mouseClick(form_->Lavel1, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler("https");
+    QCOMPARE(browser.opened, QStringList{"https://example.net/flux.txt"});
+    QCOMPARE(form_->Lavel1->text(), "Перейти");
+}
+
+void TestUsability::aboutBox()
+{
+    form_->PageControl1->setCurrentWidget(form_->TabSheet3);
+    form_->bAbout->click();
+    QCOMPARE(dialogs_.shown.size(), 1);
+    const QString text = dialogs_.shown.first();
+    QVERIFY(text.startsWith("message: Zorvan " ZORVAN_VERSION "\n"));
+    QVERIFY(text.contains("GPL-3.0-or-later"));
+    QVERIFY(text.contains("設定: " + dir_->filePath("config/zorvan/Quenlo.ini")));
+    QVERIFY(text.contains("測定記録: " + dir_->filePath("data/zorvan/measurements.sqlite")));
+}
+
+void TestUsability::profileWindowSavesItsPicture()
+{
+    form_->bCalc1->click();
+    QMenu *menu = form_->createReportMenu();
+    for (QAction *action : menu->actions()) {
+        if (action->text() == "Показать профиль…")
+            action->trigger();
+    }
+    delete menu;
+    ProfileWindow *profile = opened<ProfileWindow>();
+    QVERIFY(profile);
+    dialogs_.savePath = dir_->filePath("profile");
+    profile->saveButton->click();
+    QCOMPARE(QImage(dir_->filePath("profile.png")).size(), QSize(960, 640));
+}
+
+void TestUsability::lastFolder()
+{
+    LastFolder folder;
+    QCOMPARE(folder.suggest("rib.pdf"), QDir::home().filePath("rib.pdf"));
+    folder.remember(dir_->filePath("rib.csv"));
+    QCOMPARE(folder.suggest("rib.pdf"), dir_->filePath("rib.pdf"));
+    folder.remember(QString()); // a cancel
+    QCOMPARE(folder.folder(), dir_->path());
+}
+
+void TestUsability::feedWindowKeepsItsValues()
+{
+    form_->bFeed->click();
+    FeedWindow *feed = opened<FeedWindow>();
+    feed->feedBy->setCurrentIndex(1);
+    feed->feedValue->setText("70");
+    feed->blockage->setText("300");
+    feed->rms->setText("1");
+    feed->close();
+    QTRY_VERIFY(!opened<FeedWindow>());
+    form_->bFeed->click();
+    feed = opened<FeedWindow>();
+    QCOMPARE(feed->feedBy->currentIndex(), 1);
+    QCOMPARE(feed->feedValue->text(), "70");
+    QCOMPARE(feed->blockage->text(), "300");
+    QCOMPARE(feed->rms->text(), "1");
+    QVERIFY(feed->resultLines().join('\n').contains("Затенение"));
+}
+
+void TestUsability::aTotalOfZeroIsNotUsed()
+{
+    // A surface error of a wavelength leaves nothing: "В расчёт" has nothing to put in.
+    form_->bFeed->click();
+    FeedWindow *feed = opened<FeedWindow>();
+    QVERIFY(feed->useButton->isEnabled());
+    feed->rms->setText("100");
+    QVERIFY(feed->resultLines().contains("Итого КИП 0.0 %"));
+    QVERIFY(!feed->useButton->isEnabled());
+}
+
+void TestUsability::fluxWindowKeepsItsList()
+{
+    form_->PageControl1->setCurrentWidget(form_->TabSheet4);
+    QMenu *menu = form_->createSolarFluxMenu();
+    menu->actions().last()->trigger();
+    delete menu;
+    FluxWindow *flux = opened<FluxWindow>();
+    QVERIFY(flux);
+    dialogs_.openPath = QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt");
+    flux->openButton->click();
+    QCOMPARE(flux->sourceLabel->text(), "Список: " + dialogs_.openPath + ", выпуск 0152 UTC 22 Feb 2025");
+    const int days = flux->days->count();
+    flux->close();
+    QTRY_VERIFY(!opened<FluxWindow>());
+    menu = form_->createSolarFluxMenu();
+    menu->actions().last()->trigger();
+    delete menu;
+    flux = opened<FluxWindow>();
+    QCOMPARE(flux->days->count(), days);
+    QCOMPARE(flux->sourceLabel->text(), "Список: " + dialogs_.openPath + ", выпуск 0152 UTC 22 Feb 2025");
+}
+
+QTEST_MAIN(TestUsability)
+#include "tst_usability.moc"
