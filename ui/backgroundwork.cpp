@@ -23,6 +23,26 @@ struct Shared
     std::optional<std::string> failure; // likewise
 };
 
+// Owned by the window: a window that closes, or a program that ends, stops the work and waits
+// for it, so that no drawing outlives what it draws with.
+class Job : public QObject
+{
+public:
+    Job(QObject *owner, std::shared_ptr<Shared> shared, QThread *thread)
+        : QObject(owner), shared_(std::move(shared)), thread_(thread)
+    {}
+    ~Job() override
+    {
+        shared_->stop = true;
+        thread_->wait();
+        delete thread_;
+    }
+
+private:
+    std::shared_ptr<Shared> shared_;
+    QThread *thread_;
+};
+
 } // namespace
 
 void runWithProgress(QWidget *parent, const QString &label, std::function<void(const DrawingProgress &)> work,
@@ -54,17 +74,18 @@ void runWithProgress(QWidget *parent, const QString &label, std::function<void(c
             shared->failure = error.message();
         }
     });
+    auto *job = new Job(parent, shared, thread);
     auto *timer = new QTimer(dialog);
     QObject::connect(timer, &QTimer::timeout, dialog,
                      [shared, dialog] { dialog->setValue(int(1000 * shared->done / shared->total)); });
     timer->start(50);
     const QPointer<QProgressDialog> shown(dialog);
-    QObject::connect(thread, &QThread::finished, thread, [shared, thread, shown, done = std::move(done)] {
-        thread->deleteLater();
+    QObject::connect(thread, &QThread::finished, job, [shared, job, shown, done = std::move(done)] {
         if (shown)
             shown->close();
         if (!shared->cancelled)
             done(shared->failure);
+        job->deleteLater();
     });
     dialog->show();
     thread->start();
