@@ -62,8 +62,11 @@ std::optional<CheckMessage> readSunSize(const std::string &text, double &degrees
 
 std::string fluxSourceText(const FluxSource &source)
 {
-    return source.observatory + " " + source.utc + " UTC " + source.date + ", " + source.flux + " (" + source.span
-           + " MHz)" + (source.estimate ? " оценка" : "");
+    std::string text = source.observatory + " " + source.utc + " UTC " + source.date + ", " + source.flux + " ("
+                       + source.span + " MHz)" + (source.estimate ? " оценка" : "");
+    if (source.spread)
+        text += ", разброс " + fixedDecimals(*source.spread * 100, 1) + " %";
+    return text;
 }
 
 SunSizeCorrection sunSizeCorrection(double mhz, double dishMm, double sunDegrees)

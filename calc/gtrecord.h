@@ -18,9 +18,11 @@ struct FluxSource
     std::string flux; // "125.8"
     std::string span; // "610–1415"
     bool estimate = false;
+    std::optional<double> spread; // the observatories' spread at the hour, relative, where known
 };
 
-// "Learmonth 0500 UTC 2025 Feb 16, 125.8 (610–1415 MHz)", with " оценка" after an estimate.
+// "Learmonth 0500 UTC 2025 Feb 16, 125.8 (610–1415 MHz)", with " оценка" after an estimate and
+// ", разброс 3.1 %" where the spread is known.
 std::string fluxSourceText(const FluxSource &source);
 
 // The radio sun's diameter in degrees unless the station gives another.

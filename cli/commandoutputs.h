@@ -1,4 +1,4 @@
-// What the commands that draw, download or keep the measurement log do through Qt. It lives in
+// What the commands that draw or keep the measurement log do through Qt. It lives in
 // a module of its own (zorvan-calc-outputs.so) that only those commands load, so that the
 // calculations start without mapping Qt's libraries. Each capability has its own small
 // interface; every failure is thrown as Exception.
@@ -26,14 +26,6 @@ public:
                               const std::string &path) const = 0;
 };
 
-class DownloadOutputs
-{
-public:
-    virtual ~DownloadOutputs() = default;
-    // The body at the address.
-    virtual std::string download(const std::string &url) const = 0;
-};
-
 class LogOutputs
 {
 public:
@@ -49,7 +41,6 @@ public:
 struct CommandOutputs
 {
     const DrawingOutputs &drawings;
-    const DownloadOutputs &downloads;
     const LogOutputs &log;
 };
 

@@ -1,12 +1,21 @@
-// zorvan-calc flux: every observatory's flux at the frequency, from a saved or downloaded list.
+// zorvan-calc flux: every observatory's flux at the frequency, from a saved file, an address,
+// or the settings' feed and list; with a time, the figure measured nearest to it.
 #include "cli/command.h"
 
+#include "calc/fluxattime.h"
+#include "calc/fluxfeed.h"
 #include "calc/fluxinterpolation.h"
-#include "calc/fluxlist.h"
-#include "calc/textfile.h"
 #include "calc/fluxtable.h"
+#include "calc/textfile.h"
+#include "calc/utctime.h"
+#include "fetch/fluxfetch.h"
+#include "fetch/keptcopy.h"
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
+#include "settings/fluxaddresses.h"
+#include "settings/settingslocation.h"
+
+#include <chrono>
 
 namespace {
 
@@ -16,12 +25,16 @@ struct State
     std::string file;
     std::string url;
     std::string day;
+    std::string time;
+    std::string offline; // a flag
 };
 
-// The day asked for, or the newest with values; the message when there is none.
-Outcome<std::size_t> chosenDay(const FluxList &list, const std::string &isoDate)
+// The day asked for, the measurement's, or the newest with values; the message when there is none.
+Outcome<std::size_t> chosenDay(const FluxList &list, const std::string &isoDate, std::optional<std::size_t> measured)
 {
-    std::optional<std::size_t> day = isoDate.empty() ? newestDayWithValues(list) : dayOn(list, isoDate);
+    std::optional<std::size_t> day = !isoDate.empty() ? dayOn(list, isoDate)
+                                     : measured       ? measured
+                                                      : newestDayWithValues(list);
     if (!day)
         return CheckMessage{isoDate.empty() ? "この一覧にはどの日の値もありません"
                                             : "一覧に " + isoDate + " の日はありません"};
@@ -30,8 +43,15 @@ Outcome<std::size_t> chosenDay(const FluxList &list, const std::string &isoDate)
     return *day;
 }
 
-// The list's text from the file or the address; Exception when it cannot be had.
-std::string listText(const State &state, const CommandRun &run)
+long long now()
+{
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// The text from the file, the address, or the settings' sources in turn with the kept copy
+// behind them; Exception when none can be had. A kept copy's age is told as a note.
+std::string sourceText(const State &state, CommandRun &run)
 {
     if (run.isGiven("file")) {
         FileText saved = readTextFile(state.file, kMaxFluxListSize);
@@ -39,7 +59,25 @@ std::string listText(const State &state, const CommandRun &run)
             throw Exception(*saved.failure);
         return std::move(saved.text);
     }
-    return run.outputs().downloads.download(state.url);
+    std::string kept;
+    try {
+        kept = keptCopyFolder();
+    } catch (const Exception &) {
+        // No home folder: nothing kept, nothing lost.
+    }
+    std::vector<std::string> addresses{state.url};
+    if (!run.isGiven("url")) {
+        const FluxAddresses settings = readFluxAddresses(IniFile(settingsFilePath(kSettingsFileName)));
+        addresses = {settings.feed, settings.list};
+    }
+    const FluxFetch fetched = fetchFlux(
+        addresses, [](const std::string &text) { return std::holds_alternative<FluxFeed>(readFluxSource(text)); },
+        {DownloadLimits{}, kept, run.isGiven("offline"), now()});
+    if (!fetched.failure.empty())
+        throw Exception(fetched.failure);
+    if (!fetched.warning.empty())
+        run.notes.push_back(fetched.warning);
+    return fetched.text;
 }
 
 } // namespace
@@ -48,25 +86,51 @@ Command fluxCommand()
 {
     Command command;
     command.name = "flux";
-    command.synopses = {"[--freq 値] (--file ファイル | --url アドレス) [--day YYYY-MM-DD]"};
-    command.summary = "7日間の太陽電波フラックスの一覧から、その周波数での各観測所のフラックスを求めます";
-    command.conflicts = {{"file", "url"}};
+    command.synopses = {"[--freq 値] [--file ファイル | --url アドレス | --offline] [--time 時刻 | --day YYYY-MM-DD]"};
+    command.summary
+        = "太陽電波フラックスの一覧（JSON か7日間のテキスト）から、その周波数での各観測所のフラックスを求めます。"
+          "--time があれば、その時刻に一番近い観測所の値と、観測所どうしの開きも書きます";
+    command.conflicts = {{"file", "url"}, {"day", "time"}, {"offline", "file"}, {"offline", "url"}};
     const auto state = commandState<State>(command);
     command.options = {
         {"freq", "周波数 MHz", &state->freq},
-        {"file", "保存した一覧のファイル", &state->file, false, true},
-        {"url", "一覧のアドレス（http か https）", &state->url, false, true},
+        {"file", "保存した一覧のファイル（省略すると設定のアドレスから、JSON、テキストの順に）", &state->file},
+        {"url", "一覧のアドレス（http か https）", &state->url},
+        {"offline", "ネットワークを使わず、保存してある一番新しい一覧を使います", &state->offline, true},
         {"day", "日付（省略すると値のある一番新しい日）", &state->day},
+        {"time", "測定の時刻 UTC（2025-02-16T10:00Z）", &state->time},
     };
     command.calculate = [state](CommandRun &run) -> Outcome<ReportLines> {
         Double mhz;
         if (const std::optional<CheckMessage> problem = readFluxFrequency(state->freq, mhz))
             return *problem;
-        const Outcome<FluxList> read = readFluxList(listText(*state, run));
+        std::optional<UtcTime> measured;
+        if (run.isGiven("time")) {
+            measured = readUtcTime(state->time);
+            if (!measured)
+                return CheckMessage{"時刻は 2025-02-16T10:00Z のように UTC で入れてください"};
+        }
+        const Outcome<FluxFeed> read = readFluxSource(sourceText(*state, run));
         if (const auto *message = std::get_if<CheckMessage>(&read))
             return *message;
-        const FluxList &list = std::get<FluxList>(read);
-        const Outcome<std::size_t> chosen = chosenDay(list, state->day);
+        const FluxFeed &feed = std::get<FluxFeed>(read);
+        const FluxList &list = feed.list;
+        if (!feed.refused.empty())
+            run.notes.push_back("品質のよくない値を除きました: " + std::to_string(feed.refused.size()) + " 個（"
+                                + feed.refused.front() + (feed.refused.size() > 1 ? " など" : "") + "）");
+        if (feed.dropped > 0)
+            run.notes.push_back("時刻、観測所、値のそろわない報告を除きました: " + std::to_string(feed.dropped)
+                                + " 件");
+
+        FluxAtTime at;
+        if (measured) {
+            at = fluxAtTime(list, mhz.value(), unixSeconds(*measured));
+            if (at.observatories.empty())
+                throw Exception(isoTime(*measured) + " の前後 24 時間に、" + fixedDecimals(mhz.value(), 0)
+                                + " MHz の値のある観測所がありません");
+        }
+        const Outcome<std::size_t> chosen
+            = chosenDay(list, state->day, measured ? std::optional(at.observatories.front().day) : std::nullopt);
         if (const auto *message = std::get_if<CheckMessage>(&chosen))
             return *message;
         const FluxDay &day = list.days[std::get<std::size_t>(chosen)];
@@ -74,10 +138,9 @@ Command fluxCommand()
         ReportLines lines{day.date + ", " + twoDecimals(mhz.value()) + " MHz"};
         for (const FluxTableRow &row : fluxTableRows(list, day, mhz.value()))
             lines.push_back(fluxTableLine(row));
+        for (const std::string &line : fluxAtTimeLines(at))
+            lines.push_back(line);
         return lines;
-    };
-    command.usageProblem = [](const std::set<std::string> &given) {
-        return given.count("file") || given.count("url") ? std::string() : "--file か --url で一覧を指定してください";
     };
     return command;
 }

@@ -1,7 +1,6 @@
 // The command outputs through Qt's painter, socket and SQL.
 #include "cli/qtoutputs.h"
 
-#include "fetch/fluxdownload.h"
 #include "journal/logcsv.h"
 #include "journal/measurementlog.h"
 #include "render/dishfitdrawing.h"
@@ -54,19 +53,6 @@ public:
     }
 };
 
-class QtDownloads : public DownloadOutputs
-{
-public:
-    std::string download(const std::string &url) const override
-    {
-        const GuiSession session;
-        const DownloadResult result = downloadAndWait(QString::fromStdString(url));
-        if (!result.failure.isEmpty())
-            throw Exception(downloadFailureMessage(result.failure).toStdString());
-        return result.body.toStdString();
-    }
-};
-
 class SqlLog : public LogOutputs
 {
 public:
@@ -95,8 +81,7 @@ public:
 const CommandOutputs &qtOutputs()
 {
     static const QtDrawings drawings;
-    static const QtDownloads downloads;
     static const SqlLog log;
-    static const CommandOutputs outputs{drawings, downloads, log};
+    static const CommandOutputs outputs{drawings, log};
     return outputs;
 }

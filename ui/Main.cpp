@@ -7,6 +7,8 @@
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
 #include "fetch/webaddress.h"
+#include "fetch/keptcopy.h"
+#include "settings/fluxaddresses.h"
 #include "settings/inifile.h"
 #include "settings/settingslocation.h"
 #include "settings/stationsettings.h"
@@ -264,8 +266,18 @@ void TForm1::showSolarFluxWindow()
         dialogs_.showMessage(QString::fromStdString(problem->text));
         return;
     }
+    // The feed first, then the list the page shows; a good download is kept for a day the
+    // service is down.
+    FluxWindow::Sources sources;
+    sources.addresses = {readFluxAddresses(settingsFile()).feed, eWebUrl->text().toStdString()};
+    sources.measurement = unixSeconds(clock_());
+    try {
+        sources.keptFolder = keptCopyFolder();
+    } catch (const Exception &) {
+        // No home folder: nothing is kept, the download still works.
+    }
     auto *window = new FluxWindow(
-        dialogs_, eWebUrl->text(), mhz.value(),
+        dialogs_, std::move(sources), mhz.value(),
         [this](int flux, const FluxSource &source) {
             eSolarFlux->setText(QString::fromStdString(std::to_string(flux)));
             fluxSource_ = source;
@@ -308,7 +320,7 @@ void TForm1::FormShow()
 void TForm1::LoadUrl()
 {
     const IniFile file = settingsFile();
-    eWebUrl->setText(QString::fromStdString(file.readString("URL", "SOLAR_FLUX", ZORVAN_SOLAR_FLUX_URL)));
+    eWebUrl->setText(QString::fromStdString(file.readString("URL", "SOLAR_FLUX", defaultFluxListAddress())));
 }
 
 void TForm1::SaveUrl()
@@ -334,7 +346,8 @@ void TForm1::bCopy2Click()
 
 void TForm1::bOpenUrlClick()
 {
-    openInBrowser(webAddress(eWebUrl->text()), eWebUrl->text());
+    const std::optional<std::string> address = webAddress(eWebUrl->text().toStdString());
+    openInBrowser(address ? std::optional(QUrl(QString::fromStdString(*address))) : std::nullopt, eWebUrl->text());
 }
 
 void TForm1::bHomePageClick()

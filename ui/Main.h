@@ -6,6 +6,7 @@
 #include "calc/gtseries.h"
 #include "calc/sunnoise.h"
 #include "runtime/mathlibrary.h"
+#include "settings/settingslocation.h"
 #include "ui/buildersoutputs.h"
 #include "ui/feedwindow.h"
 #include "ui/fluxwindow.h"
@@ -22,7 +23,7 @@ class MemoFill;
 class QMenu;
 
 // The settings file, in the user's configuration folder.
-inline constexpr char SettingsFileName[] = "Quenlo.ini";
+inline constexpr const char *SettingsFileName = kSettingsFileName;
 
 namespace Ui {
 class TForm1;

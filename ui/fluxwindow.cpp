@@ -35,8 +35,7 @@ constexpr int kInsertableRole = Qt::UserRole + 1;
 
 } // namespace
 
-FluxWindow::FluxWindow(Dialogs &dialogs, QString address, double mhz, Insert insert, Kept &kept, QWidget *parent,
-                       int timeoutMs)
+FluxWindow::FluxWindow(Dialogs &dialogs, Sources sources, double mhz, Insert insert, Kept &kept, QWidget *parent)
     : QDialog(parent),
       downloadButton(new QPushButton(QStringLiteral("&Загрузить"), this)),
       openButton(new QPushButton(QStringLiteral("&Открыть файл…"), this)),
@@ -56,12 +55,13 @@ FluxWindow::FluxWindow(Dialogs &dialogs, QString address, double mhz, Insert ins
           },
           QSize(0, 180))),
       sourceLabel(new QLabel(QStringLiteral("Список не загружен"), this)),
+      nearestLabel(new QLabel(this)),
       dialogs_(dialogs),
-      address_(std::move(address)),
+      sources_(std::move(sources)),
       mhz_(mhz),
       insert_(std::move(insert)),
       kept_(kept),
-      download_(this, timeoutMs)
+      fetcher_(this)
 {
     setWindowTitle(QStringLiteral("Солнечный поток"));
     // The main window's font, whose Latin and Cyrillic letters match: a window does not inherit it.
@@ -103,6 +103,8 @@ FluxWindow::FluxWindow(Dialogs &dialogs, QString address, double mhz, Insert ins
     layout->addWidget(sourceLabel);
     layout->addLayout(dayLine);
     layout->addWidget(table, 1);
+    layout->addWidget(nearestLabel);
+    nearestLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(spectrum, 1);
     layout->addLayout(actions);
 
@@ -115,20 +117,23 @@ FluxWindow::FluxWindow(Dialogs &dialogs, QString address, double mhz, Insert ins
     connect(downloadButton, &QPushButton::clicked, this, [this] { startDownload(); });
     connect(openButton, &QPushButton::clicked, this, [this] { openFile(); });
     connect(cancelButton, &QPushButton::clicked, this, [this] {
-        download_.cancel();
+        fetcher_.cancel();
         downloading(false);
     });
-    connect(&download_, &FluxDownload::progress, this, [this](qint64 received, qint64 total) {
-        progress->setRange(0, total > 0 ? int(std::min<qint64>(total, kDownloadCap)) : 0);
-        progress->setValue(int(std::min<qint64>(received, kDownloadCap)));
+    connect(&fetcher_, &FluxFetcher::progress, this, [this](qint64 received, qint64 total) {
+        const qint64 cap = qint64(sources_.limits.bodyCap);
+        progress->setRange(0, total > 0 ? int(std::min(total, cap)) : 0);
+        progress->setValue(int(std::min(received, cap)));
     });
-    connect(&download_, &FluxDownload::finished, this, [this](const QByteArray &body) {
+    connect(&fetcher_, &FluxFetcher::finished, this, [this](const FluxFetch &fetched) {
         downloading(false);
-        showList(body, address_);
-    });
-    connect(&download_, &FluxDownload::failed, this, [this](const QString &reason) {
-        downloading(false);
-        dialogs_.showMessage(downloadFailureMessage(reason));
+        if (!fetched.failure.empty()) {
+            dialogs_.showMessage(text(fetched.failure));
+            return;
+        }
+        showList(QByteArray::fromStdString(fetched.text), text(fetched.source));
+        if (!fetched.warning.empty())
+            dialogs_.showMessage(text(fetched.warning));
     });
     connect(days, &QComboBox::activated, this, [this](int index) { showDay(index); });
     connect(table, &QTableWidget::itemSelectionChanged, this, [this] {
@@ -141,8 +146,12 @@ FluxWindow::FluxWindow(Dialogs &dialogs, QString address, double mhz, Insert ins
         if (!flux || items.isEmpty())
             return;
         const FluxTableRow &row = rows_[std::size_t(items.first()->row())];
-        insert_(*flux, FluxSource{row.name, row.utc, list_.days[std::size_t(dayIndex())].date, row.flux, row.span,
-                                  row.estimate});
+        FluxSource source{row.name,     row.utc,     list_.days[std::size_t(dayIndex())].date, row.flux, row.span,
+                          row.estimate, std::nullopt};
+        // The offered figure carries how far the observatories disagree at that hour.
+        if (isOffered(std::size_t(dayIndex()), row.observatory))
+            source.spread = atTime_.spread;
+        insert_(*flux, source);
         close();
     });
     if (!kept_.text.isEmpty()) {
@@ -164,7 +173,10 @@ void FluxWindow::startDownload()
 {
     downloading(true);
     progress->setRange(0, 0);
-    download_.start(address_);
+    FluxFetchSettings settings{sources_.limits, sources_.keptFolder, false, QDateTime::currentSecsSinceEpoch()};
+    fetcher_.start(
+        sources_.addresses,
+        [](const std::string &body) { return std::holds_alternative<FluxFeed>(readFluxSource(body)); }, settings);
 }
 
 void FluxWindow::openFile()
@@ -183,20 +195,35 @@ void FluxWindow::openFile()
 
 void FluxWindow::showList(const QByteArray &body, const QString &source)
 {
-    const Outcome<FluxList> outcome = readFluxList(std::string_view(body.constData(), std::size_t(body.size())));
+    const Outcome<FluxFeed> outcome = readFluxSource(std::string_view(body.constData(), std::size_t(body.size())));
     if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
         dialogs_.showMessage(text(message->text));
         return;
     }
-    list_ = std::get<FluxList>(outcome);
+    const FluxFeed &feed = std::get<FluxFeed>(outcome);
+    list_ = feed.list;
     kept_ = Kept{body, source};
-    sourceLabel->setText(QStringLiteral("Список: ") + (source.isEmpty() ? QStringLiteral("—") : source)
-                         + (list_.issued.empty() ? QString() : QStringLiteral(", выпуск ") + text(list_.issued)));
+    QString about = QStringLiteral("Список: ") + (source.isEmpty() ? QStringLiteral("—") : source)
+                    + (list_.issued.empty() ? QString() : QStringLiteral(", выпуск ") + text(list_.issued));
+    if (!feed.refused.empty() || feed.dropped > 0) {
+        about += QStringLiteral("\nНе учтено: %1 значений с отметкой качества, %2 неполных отчётов")
+                     .arg(feed.refused.size())
+                     .arg(feed.dropped);
+        QStringList refused;
+        for (const std::string &line : feed.refused)
+            refused << text(line);
+        sourceLabel->setToolTip(refused.join('\n'));
+    }
+    sourceLabel->setText(about);
+    showAtTime();
     days->clear();
     for (const FluxDay &day : list_.days)
         days->addItem(text(day.date));
     const std::optional<std::size_t> newest = newestDayWithValues(list_);
-    const int index = newest ? int(*newest) : int(list_.days.size()) - 1;
+    // The day of the figure offered for the measurement, else the newest with values.
+    const int index = !atTime_.observatories.empty() ? int(atTime_.observatories.front().day)
+                      : newest                       ? int(*newest)
+                                                     : int(list_.days.size()) - 1;
     days->setCurrentIndex(index);
     showDay(index);
 }
@@ -235,8 +262,9 @@ void FluxWindow::showDay(int index)
         dialogs_.showMessage(text(day.date) + QStringLiteral(" の値は一覧にありません"));
         return;
     }
-    const QTime now = QDateTime::currentDateTimeUtc().time();
-    const std::optional<std::size_t> nearest = nearestObservatory(list_, day, mhz_, now.hour() * 60 + now.minute());
+    const long long dayTime = sources_.measurement % 86400;
+    const std::optional<std::size_t> nearest = nearestObservatory(list_, day, mhz_, int(dayTime / 60));
+    const bool offeredHere = !atTime_.observatories.empty() && atTime_.observatories.front().day == std::size_t(index);
     rows_ = fluxTableRows(list_, day, mhz_);
     for (const FluxTableRow &entry : rows_) {
         const int row = table->rowCount();
@@ -250,9 +278,35 @@ void FluxWindow::showDay(int index)
                 item->setData(kInsertableRole, *entry.insertable);
             table->setItem(row, column, item);
         }
-        if (nearest == entry.observatory)
+        if (offeredHere ? isOffered(std::size_t(index), entry.observatory) : nearest == entry.observatory)
             table->selectRow(row);
     }
     table->resizeColumnsToContents();
     spectrum->update();
+}
+
+bool FluxWindow::isOffered(std::size_t day, std::size_t column) const
+{
+    return !atTime_.observatories.empty() && atTime_.observatories.front().day == day
+           && atTime_.observatories.front().column == column;
+}
+
+void FluxWindow::showAtTime()
+{
+    atTime_ = fluxAtTime(list_, mhz_, sources_.measurement);
+    if (atTime_.observatories.empty()) {
+        nearestLabel->setText(QStringLiteral("Нет значений в пределах 24 ч от измерения"));
+        return;
+    }
+    QStringList lines;
+    const std::vector<std::string> summary = fluxAtTimeLines(atTime_);
+    lines << text(summary.front());
+    for (std::size_t i = 1; i < atTime_.observatories.size(); ++i) {
+        const TimedFlux &other = atTime_.observatories[i];
+        lines << QStringLiteral("  %1, %2%3 ч: %4")
+                     .arg(text(other.observatory), other.hours < 0 ? QString() : QStringLiteral("+"),
+                          text(fixedDecimals(other.hours, 1)), text(fixedDecimals(other.estimate.flux, 1)));
+    }
+    lines << text(summary.back());
+    nearestLabel->setText(lines.join('\n'));
 }

@@ -1,11 +1,13 @@
 // The window "Солнечный поток": the day's flux at the measurement's frequency, observatory by
-// observatory, from the downloaded list or a saved copy.
+// observatory, from the service's feed or list, a saved file or the kept copy, and the value
+// measured nearest in time to the measurement with the observatories' spread.
 #pragma once
 
-#include "calc/fluxlist.h"
+#include "calc/fluxattime.h"
+#include "calc/fluxfeed.h"
 #include "calc/fluxtable.h"
 #include "calc/gtrecord.h"
-#include "fetch/fluxdownload.h"
+#include "ui/fluxfetcher.h"
 
 #include <QDialog>
 
@@ -34,8 +36,16 @@ public:
         QByteArray text;
         QString source; // the file or the address it came from
     };
-    FluxWindow(Dialogs &dialogs, QString address, double mhz, Insert insert, Kept &kept, QWidget *parent,
-               int timeoutMs = kDownloadTimeoutMs);
+    // Where the flux comes from: the addresses tried in turn (the feed, then the list), and the
+    // moment of the measurement (seconds since 1970, UTC) whose flux is offered.
+    struct Sources
+    {
+        std::vector<std::string> addresses;
+        long long measurement = 0;
+        DownloadLimits limits;
+        std::string keptFolder; // where good downloads are kept; empty for none
+    };
+    FluxWindow(Dialogs &dialogs, Sources sources, double mhz, Insert insert, Kept &kept, QWidget *parent);
 
     QPushButton *downloadButton;
     QPushButton *openButton;
@@ -45,11 +55,13 @@ public:
     QComboBox *days;
     QTableWidget *table;
     QWidget *spectrum;
-    QLabel *sourceLabel; // which list the window holds, and when it was issued
+    QLabel *sourceLabel;  // which list the window holds, and when it was issued
+    QLabel *nearestLabel; // the flux nearest in time to the measurement, the others', their spread
 
-    // A list as text, from the network or a file; a text that is no list shows its message
-    // and keeps the list shown before.
+    // A list or a feed as text, from the network or a file; a text that is neither shows its
+    // message and keeps the list shown before.
     void showList(const QByteArray &text, const QString &source = QString());
+    const FluxAtTime &atTime() const { return atTime_; }
 
     std::optional<std::size_t> selectedObservatory() const;
     // The selected row's figure as the flux field takes it, or nothing.
@@ -63,13 +75,17 @@ private:
     void openFile();
     void showDay(int index);
     void downloading(bool running);
+    // The figure nearest in time to the measurement, its day and the others beside it.
+    void showAtTime();
+    bool isOffered(std::size_t day, std::size_t column) const;
 
     Dialogs &dialogs_;
-    QString address_;
+    Sources sources_;
     double mhz_;
     Insert insert_;
     Kept &kept_;
     std::vector<FluxTableRow> rows_; // the table's rows, in its order
-    FluxDownload download_;
+    FluxFetcher fetcher_;
     FluxList list_;
+    FluxAtTime atTime_;
 };

@@ -310,7 +310,8 @@ void TestGtRecord::reportWithRecord()
     if (dish > 0)
         record.dishMm = dish;
     record.sunSizeDeg = sunDegrees;
-    record.fluxSource = fluxSourceText(FluxSource{"Learmonth", "0500", "2025 Feb 16", "125.8", "610–1415", estimate});
+    record.fluxSource
+        = fluxSourceText(FluxSource{"Learmonth", "0500", "2025 Feb 16", "125.8", "610–1415", estimate, std::nullopt});
     const ReportLines lines = recordedGtReport(seed, 17.05, 10368, record);
     QCOMPARE(int(lines.size()), int(seed.size()) + int(added.size()));
     QCOMPARE(lines[0], "Измерение: дата и время " + reportTime(record.time) + " UTC");

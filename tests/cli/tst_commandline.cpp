@@ -183,10 +183,24 @@ void TestCommandLine::statuses_data()
                                               << 0 << "/nonexistent/7day_rad.txt を読めません（No such file or directory）.\n";
     QTest::newRow("flux from no list") << QStringList{"flux", "--file", QStringLiteral(ZORVAN_TEST_DATA "/design-start-values.txt")}
                                        << kExitMessage << 0 << "7日間の太陽電波フラックスの一覧ではありません\n";
-    QTest::newRow("flux needs a list") << QStringList{"flux"} << kExitUsage << 0
-                                       << "zorvan-calc: --file か --url で一覧を指定してください（zorvan-calc --help を参照）\n";
-    QTest::newRow("flux from a file address") << QStringList{"flux", "--url", "file:///etc/passwd"} << kExitError << 0
-                                              << "一覧をダウンロードできませんでした: http か https のアドレスではありません.\n";
+    QTest::newRow("flux offline with nothing kept") << QStringList{"flux", "--offline"} << kExitError << 0
+                                                    << "保存してある一覧がありません.\n";
+    QTest::newRow("flux from a file address")
+        << QStringList{"flux", "--url", "file:///etc/passwd"} << kExitError << 0
+        << "一覧をダウンロードできませんでした: file:///etc/passwd はhttp か https のアドレスではありません。保存してある一覧もありません.\n";
+    QTest::newRow("flux of an hour with no report within a day")
+        << QStringList{"flux", "--file", list, "--time", "2025-03-10T12:00Z"} << kExitError << 0
+        << "2025-03-10T12:00Z の前後 24 時間に、1296 MHz の値のある観測所がありません.\n";
+    QTest::newRow("flux: --time and --day") << QStringList{"flux", "--file", list, "--time", "2025-02-17T06:00Z", "--day",
+                                                           "2025-02-17"}
+                                            << kExitUsage << 0
+                                            << "zorvan-calc: '--day' と '--time' は一緒に使えません（zorvan-calc --help を参照）\n";
+    QTest::newRow("flux of the feed at an hour")
+        << QStringList{"flux", "--file", QStringLiteral(ZORVAN_TEST_DATA "/solar-radio-flux-2025-02-22.json"), "--time",
+                       "2025-02-17T06:00Z"}
+        << kExitSuccess << 6
+        << "zorvan-calc: 品質のよくない値を除きました: 1 個（Learmonth 2025-02-17 0500 UTC, 2695 MHz: suspect）\n"
+           "zorvan-calc: 時刻、観測所、値のそろわない報告を除きました: 2 件\n";
     const QString points = QStringLiteral(ZORVAN_TEST_DATA "/dish-profile-1200.csv");
     QTest::newRow("fit") << QStringList{"fit", "--points", points} << kExitSuccess << 15 << "";
     QTest::newRow("fit: points that are no table") << QStringList{"fit", "--points", list} << kExitMessage << 0
@@ -245,6 +259,15 @@ void TestCommandLine::optionsAreFieldTexts_data()
     QTest::newRow("flux lines") << QStringList{"flux", "--file", QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt"),
                                                "--day", "2025-02-16"}
                                 << "Learmonth, 0500 UTC: 125.8 (610–1415 MHz)";
+    QTest::newRow("flux nearest in time") << QStringList{"flux", "--file", QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt"),
+                                                         "--time", "2025-02-17T06:00Z"}
+                                          << "Ближайший: Learmonth, -1.0 ч: 125.1";
+    QTest::newRow("flux spread") << QStringList{"flux", "--file", QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt"),
+                                                "--time", "2025-02-17T06:00Z"}
+                                 << "Разброс 6.7 % (0.28 db), станций 4";
+    QTest::newRow("flux: the measurement's day") << QStringList{"flux", "--file", QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt"),
+                                                                "--time", "2025-02-17T06:00Z"}
+                                                 << "2025 Feb 17, 1296.00 MHz";
     QTest::newRow("flux estimate") << QStringList{"flux", "--file", QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt"),
                                                   "--freq", "24048"}
                                    << "Palehua, 2300 UTC: 949.9 (8800–15400 MHz) оценка";

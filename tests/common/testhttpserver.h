@@ -20,7 +20,7 @@ public:
         Redirect,
         Raw, // the bytes of `body` as they are, then the close
         EndlessHeader, // header lines, 16 KiB every 10 ms, as long as the client listens
-        HeaderTrickle, // one byte of a header every 100 ms, as long as the client listens
+        HeaderTrickle, // a status line, then one byte of a header every 100 ms, as long as the client listens
     };
 
     struct Route
@@ -68,6 +68,8 @@ private:
             keepWriting(socket, 10, "X-Filler: " + QByteArray(16 * 1024, 'x') + "\r\n");
             return;
         case Answer::HeaderTrickle:
+            // A header that starts as HTTP's and never ends.
+            socket->write("HTTP/1.1 200 OK\r\nX-Trickle: ");
             keepWriting(socket, 100, "X");
             return;
         case Answer::NotFound:

@@ -1,14 +1,21 @@
-// Downloading the flux list from a server the test runs on 127.0.0.1, a well-behaved one and
-// a broken or hostile one: every download ends by its deadline with its own reason, and
-// leaves no socket or thread behind.
-#include "fetch/fluxdownload.h"
+// Downloads on libcurl from a server the test runs on 127.0.0.1, a well-behaved one and a
+// broken or hostile one: every download ends by its deadline with its own reason and leaves no
+// socket or thread behind; a cancel ends it at once; a proxy of the environment is used; and
+// the flux falls back to its kept copy when no source answers.
+#include "fetch/download.h"
+#include "fetch/fluxfetch.h"
+#include "fetch/keptcopy.h"
 #include "processresources.h"
 #include "testhttpserver.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <future>
 
 #include <zlib.h>
 
@@ -53,6 +60,22 @@ QByteArray head(const QByteArray &fields)
 
 constexpr int kTimeoutMs = 1000;
 
+DownloadLimits limits()
+{
+    DownloadLimits limits;
+    limits.deadline = std::chrono::milliseconds(kTimeoutMs);
+    return limits;
+}
+
+// The download on a thread of its own, while this one's event loop serves the test server.
+template <typename Work> auto whileServing(Work work)
+{
+    auto running = std::async(std::launch::async, std::move(work));
+    while (running.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return running.get();
+}
+
 } // namespace
 
 class TestFluxDownload : public QObject
@@ -63,8 +86,9 @@ private slots:
     void initTestCase();
     void answers_data();
     void answers();
-    void cancelTellsNothing();
-    void destroyedWhileRunning();
+    void aCancelEndsItAtOnce();
+    void throughTheProxyOfTheEnvironment();
+    void theKeptCopyWhenNothingAnswers();
 
 private:
     TestHttpServer server_;
@@ -96,7 +120,7 @@ void TestFluxDownload::initTestCase()
                                  true, {}});
     server_.route("/gzip-broken", {A::Raw, head("Content-Encoding: gzip\r\n") + "not gzip at all", true, {}});
     server_.route("/gzip-cut", {A::Raw, head("Content-Encoding: gzip\r\n") + gzipped(list).left(500), true, {}});
-    server_.route("/brotli", {A::Raw, head("Content-Encoding: br\r\n") + list, true, {}});
+    server_.route("/unknown-coding", {A::Raw, head("Content-Encoding: x-zorvan\r\n") + list, true, {}});
     server_.route("/chunked", {A::Raw, head("Transfer-Encoding: chunked\r\n") + chunked(list, 700), true, {}});
     server_.route("/chunked-cut", {A::Raw, head("Transfer-Encoding: chunked\r\n") + chunked(list, 700).left(3000), true, {}});
     server_.route("/continue", {A::Raw, "HTTP/1.1 100 Continue\r\n\r\n" + head("Content-Length: 2\r\n") + "ok", true, {}});
@@ -145,9 +169,11 @@ void TestFluxDownload::answers_data()
     QTest::newRow("a gzip bomb") << server_.url("/gzip-bomb") << QByteArray() << "1 MiB を超えています" << false;
     QTest::newRow("gzip that is not") << server_.url("/gzip-broken") << QByteArray() << "圧縮された応答を展開できません"
                                       << false;
-    QTest::newRow("gzip cut short") << server_.url("/gzip-cut") << QByteArray() << "圧縮された応答を展開できません" << false;
-    QTest::newRow("an unknown compression") << server_.url("/brotli") << QByteArray() << "応答の圧縮形式（br）を読めません"
-                                            << false;
+    // Cut by a close that no length announced, a compressed body is what came: a part, never
+    // the whole, which the list's reader refuses as it refuses any list cut short.
+    QTest::newRow("gzip cut short") << server_.url("/gzip-cut") << QByteArray("a part") << "" << false;
+    QTest::newRow("an unknown compression") << server_.url("/unknown-coding") << QByteArray()
+                                            << "応答の圧縮形式（x-zorvan）を読めません" << false;
     QTest::newRow("cut short, sized") << server_.url("/cut-sized") << QByteArray() << "サーバーが途中で接続を切りました"
                                       << false;
     QTest::newRow("chunks cut short") << server_.url("/chunked-cut") << QByteArray() << "サーバーが途中で接続を切りました"
@@ -168,61 +194,108 @@ void TestFluxDownload::answers()
 
     const int threads = threadCount();
     const int sockets = socketCount();
-    FluxDownload download(nullptr, kTimeoutMs);
-    QSignalSpy finished(&download, &FluxDownload::finished);
-    QSignalSpy failed(&download, &FluxDownload::failed);
     QElapsedTimer clock;
     clock.start();
-    download.start(address);
-    QVERIFY(download.running());
-    QTRY_VERIFY_WITH_TIMEOUT(finished.size() + failed.size() == 1, 3 * kTimeoutMs);
+    const DownloadResult result = whileServing([&] { return download(str(address), limits()); });
     const qint64 took = clock.elapsed();
-    if (failure.isEmpty()) {
-        QCOMPARE(finished.first().first().toByteArray(), body);
-    } else {
-        QCOMPARE(failed.first().first().toString(), failure);
-    }
-    QVERIFY(!download.running());
+    QCOMPARE(QString::fromStdString(result.failure), failure);
+    if (body == "a part")
+        QVERIFY(fixture().startsWith(QByteArray::fromStdString(result.body)) && result.body.size() < std::size_t(fixture().size()));
+    else if (failure.isEmpty())
+        QCOMPARE(QByteArray::fromStdString(result.body), body);
     if (byDeadline)
         QVERIFY2(took >= kTimeoutMs && took <= kTimeoutMs * 11 / 10, qPrintable(QString::number(took)));
     else
         QVERIFY2(took < kTimeoutMs / 2, qPrintable(QString::number(took)));
-    // The server's end of the connection closes once it sees the client go.
+    // The server's end of the connection closes once it sees the client go; nothing is left running.
     QTRY_COMPARE_WITH_TIMEOUT(socketCount(), sockets, 500);
-    QCOMPARE(threadCount(), threads);
-    QTest::qWait(50);
-    QCOMPARE(finished.size() + failed.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), threads, 500);
 }
 
-void TestFluxDownload::cancelTellsNothing()
+void TestFluxDownload::aCancelEndsItAtOnce()
 {
     const int sockets = socketCount();
-    FluxDownload download(nullptr, kTimeoutMs);
-    QSignalSpy finished(&download, &FluxDownload::finished);
-    QSignalSpy failed(&download, &FluxDownload::failed);
     for (const QByteArray path : {"/silent", "/header-trickle"}) {
-        download.start(server_.url(path));
-        QTest::qWait(100);
-        download.cancel();
-        QVERIFY(!download.running());
+        DownloadControl control;
+        QElapsedTimer clock;
+        const DownloadResult result = whileServing([&] {
+            std::thread cancel([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                clock.start();
+                control.cancel();
+            });
+            const DownloadResult ended = download(str(server_.url(path)), limits(), {}, &control);
+            cancel.join();
+            return ended;
+        });
+        QVERIFY(result.cancelled);
+        QVERIFY(result.failure.empty());
+        QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
     }
     QTRY_COMPARE_WITH_TIMEOUT(socketCount(), sockets, 500);
-    QTest::qWait(kTimeoutMs + 200);
-    QCOMPARE(finished.size() + failed.size(), 0);
 }
 
-void TestFluxDownload::destroyedWhileRunning()
+void TestFluxDownload::throughTheProxyOfTheEnvironment()
 {
-    const int sockets = socketCount();
-    QElapsedTimer clock;
-    {
-        FluxDownload download(nullptr, kTimeoutMs);
-        download.start(server_.url("/header-trickle"));
-        QTest::qWait(200);
-        clock.start();
-    }
-    QVERIFY(clock.elapsed() < 100);
-    QTRY_COMPARE_WITH_TIMEOUT(socketCount(), sockets, 500);
+    // A proxy on 127.0.0.1 that answers for a host no resolver knows: the list arrives only
+    // if it went through the proxy.
+    QTcpServer proxy;
+    QVERIFY(proxy.listen(QHostAddress::LocalHost));
+    QByteArray asked;
+    const QByteArray list = fixture();
+    QObject::connect(&proxy, &QTcpServer::newConnection, &proxy, [&] {
+        QTcpSocket *socket = proxy.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+            asked += socket->readAll();
+            if (!asked.contains("\r\n\r\n"))
+                return;
+            socket->write(head("Content-Length: " + QByteArray::number(list.size()) + "\r\n") + list);
+            socket->disconnectFromHost();
+        });
+    });
+    const QByteArray before = qgetenv("http_proxy");
+    qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(proxy.serverPort()));
+    for (const char *name : {"no_proxy", "NO_PROXY"})
+        qunsetenv(name);
+    const DownloadResult result = whileServing([] { return download("http://flux.invalid/7day_rad.txt", limits()); });
+    qputenv("http_proxy", before);
+    QCOMPARE(QString::fromStdString(result.failure), QString());
+    QCOMPARE(QByteArray::fromStdString(result.body), list);
+    QVERIFY2(asked.startsWith("GET http://flux.invalid/7day_rad.txt HTTP/1.1\r\n"), asked.left(80).constData());
+}
+
+void TestFluxDownload::theKeptCopyWhenNothingAnswers()
+{
+    QTemporaryDir dir;
+    const auto isList = [](const std::string &text) { return text.find("Learmonth") != std::string::npos; };
+    FluxFetchSettings settings{limits(), str(dir.path()), false, 1740200000};
+    // Nothing kept yet, and nothing answers.
+    const std::string refused = "http://127.0.0.1:1/7day_rad.txt";
+    FluxFetch fetched = whileServing([&] { return fetchFlux({refused}, isList, settings); });
+    QCOMPARE(QString::fromStdString(fetched.failure),
+             "一覧をダウンロードできませんでした: " + QString::fromStdString(refused)
+                 + " はサーバーに接続を拒否されました。保存してある一覧もありません");
+    // The first that answers with a list is taken, named and kept; a page that is no list is passed over.
+    fetched = whileServing(
+        [&] { return fetchFlux({str(server_.url("/page.html")), str(server_.url("/7day_rad.txt"))}, isList, settings); });
+    QCOMPARE(QByteArray::fromStdString(fetched.text), fixture());
+    QCOMPARE(QString::fromStdString(fetched.source), server_.url("/7day_rad.txt"));
+    QVERIFY(fetched.warning.empty());
+    const std::optional<KeptCopy> kept = newestKeptCopy(settings.keptFolder);
+    QVERIFY(kept);
+    QCOMPARE(kept->fetched, settings.now);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    // Three hours later the service is down: the copy, and how old it is.
+    settings.now += 3 * 3600;
+    fetched = whileServing([&] { return fetchFlux({refused}, isList, settings); });
+    QCOMPARE(QByteArray::fromStdString(fetched.text), fixture());
+    QCOMPARE(QString::fromStdString(fetched.warning),
+             "ダウンロードできなかったので、3 時間前に保存した一覧を使います（" + server_.url("/7day_rad.txt") + "）");
+    // Offline: the copy without asking the network.
+    settings.offline = true;
+    fetched = fetchFlux({str(server_.url("/silent"))}, isList, settings);
+    QCOMPARE(QString::fromStdString(fetched.warning),
+             "ネットワークを使わず、3 時間前に保存した一覧を使います（" + server_.url("/7day_rad.txt") + "）");
 }
 
 QTEST_GUILESS_MAIN(TestFluxDownload)

@@ -37,8 +37,8 @@ void TestWebAddress::addresses()
 {
     QFETCH(QString, text);
     QFETCH(QString, address);
-    const std::optional<QUrl> url = webAddress(text);
-    QCOMPARE(url ? url->toString(QUrl::FullyEncoded) : QString(), address);
+    const std::optional<std::string> url = webAddress(str(text));
+    QCOMPARE(QString::fromStdString(url.value_or("")), address);
 }
 
 QTEST_APPLESS_MAIN(TestWebAddress)

@@ -1,6 +1,8 @@
-// The flux list reader on any text: a message or a list of whole numbers, never a crash.
+// The flux readers on any text, the text list or the JSON feed by its content: a message or a
+// list of whole numbers, never a crash; and the flux at an hour of it.
+#include "calc/fluxattime.h"
+#include "calc/fluxfeed.h"
 #include "calc/fluxinterpolation.h"
-#include "calc/fluxlist.h"
 #include "fuzzcheck.h"
 
 #include <cmath>
@@ -9,12 +11,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char *>(data), size);
-    const Outcome<FluxList> outcome = readFluxList(text);
+    const Outcome<FluxFeed> outcome = readFluxSource(text);
     if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
         FUZZ_CHECK(!message->text.empty());
         return 0;
     }
-    const FluxList &list = std::get<FluxList>(outcome);
+    const FluxList &list = std::get<FluxFeed>(outcome).list;
     FUZZ_CHECK(!list.observatories.empty());
     FUZZ_CHECK(!list.days.empty());
     for (const FluxDay &day : list.days) {
@@ -33,5 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         nearestObservatory(list, day, 1296, 12 * 60);
     }
     newestDayWithValues(list);
+    const FluxAtTime at = fluxAtTime(list, 1296, 1739772000);
+    FUZZ_CHECK(!at.spread || (std::isfinite(*at.spread) && *at.spread >= 0));
     return 0;
 }

@@ -19,12 +19,12 @@ const QMap<QString, QSet<QString>> kMayInclude{
     {"calc", {"physics", "runtime"}},
     {"settings", {"runtime"}},
     {"render", {"calc", "physics", "runtime"}},
-    {"fetch", {}},
+    {"fetch", {"runtime"}},
     {"journal", {"calc", "physics", "runtime"}},
     {"ui", {"calc", "physics", "runtime", "settings", "render", "fetch", "journal"}},
-    {"cli", {"calc", "physics", "runtime", "render", "fetch", "journal"}},
+    {"cli", {"calc", "physics", "runtime", "render", "fetch", "journal", "settings"}},
 };
-const QSet<QString> kWithoutQt{"runtime", "physics", "calc", "settings"};
+const QSet<QString> kWithoutQt{"runtime", "physics", "calc", "settings", "fetch"};
 
 // Every wrong include under the root, as "file: what it includes".
 QStringList layerProblems(const QString &root)
@@ -95,12 +95,14 @@ void TestLayers::aWrongIncludeIsFound_data()
     QTest::newRow("calc on Qt") << "calc/a.cpp" << QByteArray("#include <QString>") << true;
     QTest::newRow("settings on calc") << "settings/a.cpp" << QByteArray("  #  include \"calc/design.h\"") << true;
     QTest::newRow("fetch on calc") << "fetch/a.cpp" << QByteArray("#include \"calc/fluxlist.h\"") << true;
+    QTest::newRow("fetch on Qt") << "fetch/a.cpp" << QByteArray("#include <QNetworkReply>") << true;
+    QTest::newRow("fetch on runtime") << "fetch/a.cpp" << QByteArray("#include \"runtime/xdgfolder.h\"") << false;
     QTest::newRow("cli on ui") << "cli/a.cpp" << QByteArray("#include \"ui/Main.h\"") << true;
     QTest::newRow("ui on cli") << "ui/a.cpp" << QByteArray("#include \"cli/command.h\"") << true;
     QTest::newRow("render on calc") << "render/a.cpp" << QByteArray("#include \"calc/ribtemplate.h\"") << false;
     QTest::newRow("render through to runtime")
         << "render/a.cpp" << QByteArray("#include \"runtime/formatting.h\"") << false;
-    QTest::newRow("ui on fetch") << "ui/a.cpp" << QByteArray("#include \"fetch/fluxdownload.h\"") << false;
+    QTest::newRow("ui on fetch") << "ui/a.cpp" << QByteArray("#include \"fetch/download.h\"") << false;
     QTest::newRow("physics on calc") << "physics/a.cpp" << QByteArray("#include \"calc/gtseries.h\"") << true;
     QTest::newRow("physics on Qt") << "physics/a.h" << QByteArray("#include <QtMath>") << true;
     QTest::newRow("calc on physics") << "calc/a.cpp" << QByteArray("#include \"physics/radio.h\"") << false;

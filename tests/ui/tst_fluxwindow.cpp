@@ -4,6 +4,7 @@
 #include "testhttpserver.h"
 #include "testsupport.h"
 #include "ui/Main.h"
+#include "runtime/formatting.h"
 #include "ui/fluxwindow.h"
 
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -60,6 +62,8 @@ private slots:
     void failedDownloadsChangeNothing();
     void silentServerTimesOut();
     void estimatesAreMarked();
+    void theFluxNearestInTime();
+    void aKeptCopyWhenTheServiceIsDown();
     void closingEndsTheDownload();
 
 private:
@@ -79,6 +83,7 @@ private:
     }
 
     TestHttpServer server_;
+    std::unique_ptr<QTemporaryDir> dir_;
     RecordingDialogs dialogs_;
     TForm1 *form_ = nullptr;
 };
@@ -96,6 +101,15 @@ void TestFluxWindow::initTestCase()
 
 void TestFluxWindow::init()
 {
+    // The page's list alone, no feed of the real service; kept copies of this test only.
+    dir_ = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", dir_->filePath("config").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", dir_->filePath("cache").toLocal8Bit());
+    QDir().mkpath(dir_->filePath("config/zorvan"));
+    QFile settings(dir_->filePath("config/zorvan/Quenlo.ini"));
+    if (settings.open(QIODevice::WriteOnly))
+        settings.write("[URL]\r\nSOLAR_FLUX_FEED=\r\n");
+    settings.close();
     dialogs_ = RecordingDialogs();
     form_ = new TForm1(dialogs_);
     form_->show();
@@ -184,10 +198,11 @@ void TestFluxWindow::failedDownloadsChangeNothing_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not found") << "/missing" << "message: 一覧をダウンロードできませんでした: ファイルが見つかりません（HTTP 404）";
-    QTest::newRow("not a list") << "/page.html" << "message: 7日間の太陽電波フラックスの一覧ではありません";
-    QTest::newRow("too large") << "/huge" << "message: 一覧をダウンロードできませんでした: 1 MiB を超えています";
-    QTest::newRow("cut short") << "/cut" << "message: 7日間の太陽電波フラックスの一覧ではありません";
+    const QString none = "。保存してある一覧もありません";
+    QTest::newRow("not found") << "/missing" << "ファイルが見つかりません（HTTP 404）" + none;
+    QTest::newRow("not a list") << "/page.html" << "太陽電波フラックスの一覧ではありません" + none;
+    QTest::newRow("too large") << "/huge" << "1 MiB を超えています" + none;
+    QTest::newRow("cut short") << "/cut" << "太陽電波フラックスの一覧ではありません" + none;
 }
 
 void TestFluxWindow::failedDownloadsChangeNothing()
@@ -197,7 +212,8 @@ void TestFluxWindow::failedDownloadsChangeNothing()
     form_->eWebUrl->setText(server_.url(path.toLatin1()));
     FluxWindow *window = open();
     window->downloadButton->click();
-    QTRY_COMPARE(dialogs_.shown, QStringList{message});
+    QTRY_COMPARE(dialogs_.shown, QStringList{"message: 一覧をダウンロードできませんでした: "
+                                             + server_.url(path.toLatin1()) + " は" + message});
     QCOMPARE(window->table->rowCount(), 0);
     QVERIFY(!window->insertButton->isEnabled());
     QVERIFY(window->downloadButton->isEnabled());
@@ -208,13 +224,17 @@ void TestFluxWindow::silentServerTimesOut()
 {
     QLineEdit field("130");
     FluxWindow::Kept kept;
+    FluxWindow::Sources sources{{str(server_.url("/silent"))}, 0, DownloadLimits{}, {}};
+    sources.limits.deadline = std::chrono::milliseconds(1000);
     FluxWindow window(
-        dialogs_, server_.url("/silent"), 1296, [&](int flux, const FluxSource &) { field.setText(QString::number(flux)); },
-                      kept, nullptr, 1000);
+        dialogs_, sources, 1296, [&](int flux, const FluxSource &) { field.setText(QString::number(flux)); }, kept,
+        nullptr);
     window.show();
     window.downloadButton->click();
     QTRY_COMPARE_WITH_TIMEOUT(dialogs_.shown,
-                              QStringList{"message: 一覧をダウンロードできませんでした: 1 秒たっても届きません"}, 3000);
+                              QStringList{"message: 一覧をダウンロードできませんでした: " + server_.url("/silent")
+                                          + " は1 秒たっても届きません。保存してある一覧もありません"},
+                              3000);
     QCOMPARE(field.text(), "130");
 
     // A cancel says nothing and lets the user try again.
@@ -243,6 +263,49 @@ void TestFluxWindow::estimatesAreMarked()
     QVERIFY(!open());
     QCOMPARE(dialogs_.shown,
              QStringList{"message: 太陽電波フラックスは 100 MHz から 50 GHz までの周波数でしか求められません"});
+}
+
+void TestFluxWindow::theFluxNearestInTime()
+{
+    // Measured at 06:00 UTC on 17 Feb: Learmonth's report of 05:00 is nearest, a day's others beside it.
+    form_->setClock([] { return *readUtcTime("2025-02-17T06:00Z"); });
+    FluxWindow *window = open();
+    window->showList(readFixture("solar-radio-flux-2025-02-22.json"), "feed.json");
+    QCOMPARE(window->days->currentText(), "2025 Feb 17");
+    QCOMPARE(window->table->item(window->table->selectedItems().first()->row(), 0)->text(), "Learmonth");
+    const QStringList lines = window->nearestLabel->text().split('\n');
+    QVERIFY2(lines.first().startsWith("Ближайший: Learmonth, -1.0 ч: "), qPrintable(lines.first()));
+    QVERIFY(lines.last().startsWith("Разброс "));
+    QVERIFY(lines.last().endsWith("станций " + QString::number(window->atTime().observatories.size())));
+    QVERIFY(window->atTime().spread);
+    // The value refused for its quality flag is said to be left out.
+    QVERIFY(window->sourceLabel->text().contains("Не учтено: 1 значений с отметкой качества, 2 неполных отчётов"));
+    QVERIFY(window->sourceLabel->toolTip().contains("Learmonth 2025-02-17 0500 UTC, 2695 MHz: suspect"));
+    // Put into the page, the record names the spread.
+    window->insertButton->click();
+    form_->PageControl1->setCurrentWidget(form_->TabSheet4);
+    form_->bCalc3->click();
+    QVERIFY2(form_->Memo3->toPlainText().contains(
+                 ", разброс " + QString::fromStdString(fixedDecimals(*window->atTime().spread * 100, 1)) + " %"),
+             qPrintable(form_->Memo3->toPlainText()));
+}
+
+void TestFluxWindow::aKeptCopyWhenTheServiceIsDown()
+{
+    // Downloaded once, kept; the next time nothing answers, the copy is shown with its age.
+    form_->eWebUrl->setText(server_.url("/7day_rad.txt"));
+    FluxWindow *window = open();
+    window->downloadButton->click();
+    QTRY_COMPARE(window->days->count(), 7);
+    window->close();
+    QTRY_COMPARE(form_->findChildren<FluxWindow *>().size(), 0);
+    form_->eWebUrl->setText("http://127.0.0.1:1/7day_rad.txt");
+    window = open();
+    window->downloadButton->click();
+    QTRY_COMPARE(dialogs_.shown.size(), 1);
+    QCOMPARE(dialogs_.shown.first(), "message: ダウンロードできなかったので、0 分前に保存した一覧を使います（"
+                                         + server_.url("/7day_rad.txt") + "）");
+    QVERIFY(window->sourceLabel->text().startsWith("Список: " + server_.url("/7day_rad.txt")));
 }
 
 void TestFluxWindow::closingEndsTheDownload()

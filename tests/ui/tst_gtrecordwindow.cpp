@@ -160,7 +160,10 @@ void TestGtRecordWindow::fluxSourceUntilTyped()
     QCOMPARE(form_->eSolarFlux->text(), "126");
 
     form_->bCalc4->click();
-    QCOMPARE(reportLines(form_->Memo3).mid(7), QStringList({"Поток: Learmonth 0500 UTC 2025 Feb 16, 125.8 (610–1415 MHz)", ""}));
+    // Measured at 10:00 that day, Learmonth's figure of 05:00 is the one nearest in time: it
+    // comes with the observatories' spread at that hour.
+    QCOMPARE(reportLines(form_->Memo3).mid(7),
+             QStringList({"Поток: Learmonth 0500 UTC 2025 Feb 16, 125.8 (610–1415 MHz), разброс 6.7 %", ""}));
 
     // A figure typed by hand has no source.
     form_->eSolarFlux->setFocus();

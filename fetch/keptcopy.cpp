@@ -1,0 +1,92 @@
+// Kept copies as small files: the address, the time, a blank line, the body.
+#include "fetch/keptcopy.h"
+
+#include "runtime/xdgfolder.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char *kPrefix = "flux-";
+constexpr const char *kSuffix = ".copy";
+
+// A name of the address that no text of it can turn into a path: FNV-1a in hexadecimal.
+std::string nameOf(const std::string &address)
+{
+    unsigned long long hash = 1469598103934665603ULL;
+    for (const unsigned char c : address)
+        hash = (hash ^ c) * 1099511628211ULL;
+    char text[32];
+    std::snprintf(text, sizeof text, "%016llx", hash);
+    return std::string(kPrefix) + text + kSuffix;
+}
+
+std::optional<KeptCopy> readCopy(const fs::path &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    KeptCopy copy;
+    std::string time;
+    std::string blank;
+    if (!std::getline(file, copy.address) || !std::getline(file, time) || !std::getline(file, blank) || !blank.empty())
+        return std::nullopt;
+    try {
+        copy.fetched = std::stoll(time);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+    copy.body.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return copy;
+}
+
+} // namespace
+
+std::string keptCopyFolder()
+{
+    return zorvanFolder("XDG_CACHE_HOME", ".cache");
+}
+
+bool keepCopy(const std::string &folder, const KeptCopy &copy)
+{
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error || copy.address.find('\n') != std::string::npos)
+        return false;
+    const fs::path target = fs::path(folder) / nameOf(copy.address);
+    const fs::path temporary = fs::path(folder) / ("." + nameOf(copy.address) + "." + std::to_string(::getpid()));
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file << copy.address << '\n' << copy.fetched << "\n\n" << copy.body;
+        file.flush();
+        if (!file) {
+            fs::remove(temporary, error);
+            return false;
+        }
+    }
+    fs::rename(temporary, target, error);
+    if (error)
+        fs::remove(temporary, error);
+    return !error;
+}
+
+std::optional<KeptCopy> newestKeptCopy(const std::string &folder)
+{
+    std::optional<KeptCopy> newest;
+    std::error_code error;
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kPrefix, 0) != 0 || entry.path().extension() != kSuffix)
+            continue;
+        const std::optional<KeptCopy> copy = readCopy(entry.path());
+        if (copy && (!newest || copy->fetched > newest->fetched))
+            newest = copy;
+    }
+    return newest;
+}

@@ -1,0 +1,18 @@
+// The solar-flux addresses of the settings file, section [URL]: the seven-day list the G/T page
+// shows (SOLAR_FLUX) and the service's JSON feed (SOLAR_FLUX_FEED), each with its default.
+#pragma once
+
+#include "settings/inifile.h"
+
+#include <string>
+
+struct FluxAddresses
+{
+    std::string feed;
+    std::string list;
+};
+
+FluxAddresses readFluxAddresses(const IniFile &file);
+
+// The list's address until the user saves another.
+std::string defaultFluxListAddress();
