@@ -29,7 +29,9 @@ class Job : public QObject
 {
 public:
     Job(QObject *owner, std::shared_ptr<Shared> shared, QThread *thread)
-        : QObject(owner), shared_(std::move(shared)), thread_(thread)
+        : QObject(owner),
+          shared_(std::move(shared)),
+          thread_(thread)
     {}
     ~Job() override
     {
