@@ -60,7 +60,9 @@ bool keepCopy(const std::string &folder, const KeptCopy &copy)
     if (error || copy.address.find('\n') != std::string::npos)
         return false;
     const fs::path target = fs::path(folder) / nameOf(copy.address);
-    const fs::path temporary = fs::path(folder) / ("." + nameOf(copy.address) + "." + std::to_string(::getpid()));
+    std::string hiddenName(".");
+    hiddenName.append(nameOf(copy.address)).append(".").append(std::to_string(::getpid()));
+    const fs::path temporary = fs::path(folder) / hiddenName;
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
         file << copy.address << '\n' << copy.fetched << "\n\n" << copy.body;
