@@ -91,3 +91,5 @@ Command gtCommand();
 Command logCommand();
 Command fitCommand();
 Command feedCommand();
+Command budgetCommand();
+Command yFactorCommand();

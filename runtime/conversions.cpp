@@ -147,6 +147,18 @@ std::optional<double> positiveFloat(const std::string &text)
     }
 }
 
+std::optional<double> floatWithin(const std::string &text, double low, double high, bool withLow)
+{
+    try {
+        const double value = StrToFloat(text);
+        if (!(value >= low && value <= high) || (!withLow && value == low))
+            return std::nullopt;
+        return value;
+    } catch (const Exception &) {
+        return std::nullopt;
+    }
+}
+
 std::int32_t StrToInt(const std::string &text)
 {
     const std::size_t n = text.size();

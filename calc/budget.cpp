@@ -1,0 +1,196 @@
+// The budget's fields, checks and report.
+#include "calc/budget.h"
+
+#include "physics/feed.h"
+#include "physics/radio.h"
+#include "runtime/conversions.h"
+#include "runtime/formatting.h"
+
+#include <cmath>
+
+namespace {
+
+using Problem = std::optional<CheckMessage>;
+
+// The number of a field within (low, high], or low itself where `withLow`; the message otherwise.
+Problem readIn(const std::string &text, double low, double high, bool withLow, const char *message, double &value)
+{
+    const std::optional<double> read = floatWithin(text, low, high, withLow);
+    if (!read)
+        return CheckMessage{message};
+    value = *read;
+    return std::nullopt;
+}
+
+// An optional field: nothing where not given, its number where it reads.
+Problem readOptional(const std::optional<std::string> &text, double low, double high, bool withLow, const char *message,
+                     std::optional<double> &value)
+{
+    value.reset();
+    if (!text)
+        return std::nullopt;
+    double read = 0;
+    if (Problem problem = readIn(*text, low, high, withLow, message, read))
+        return problem;
+    value = read;
+    return std::nullopt;
+}
+
+std::string oneDecimal(double value)
+{
+    return fixedDecimals(value, 1);
+}
+
+} // namespace
+
+Outcome<BudgetResult> calculateBudget(const BudgetFields &f)
+{
+    BudgetInputs in;
+    std::optional<double> value;
+    if (Problem p = readIn(f.mhz, 0, 1e6, false, "周波数は MHz で 0 より大きく 1000000 までの数にしてください", in.mhz))
+        return *p;
+    if (Problem p
+        = readOptional(f.diameterMm, 0, 1e6, false, "直径は mm で 0 より大きく 1000000 までの数にしてください", value))
+        return *p;
+    if (value)
+        in.diameterM = *value / 1000;
+    if (Problem p
+        = readOptional(f.efficiency, 0, 100, false, "開口効率は 0 % より大きく 100 % までの数にしてください", value))
+        return *p;
+    in.efficiency = value.value_or(55) / 100;
+    if (Problem p
+        = readOptional(f.gainDbi, -30, 100, true, "利得は dBi で -30 から 100 までの数にしてください", in.gainDbi))
+        return *p;
+    if (!in.diameterM && !in.gainDbi)
+        return CheckMessage{"パラボラの直径（--diameter）か利得（--gain）を入れてください"};
+    if (Problem p
+        = readOptional(f.systemK, 0, 1e7, false, "システム雑音温度は K で 0 より大きい数にしてください", in.systemK))
+        return *p;
+    std::optional<double> noiseFigure;
+    if (Problem p
+        = readOptional(f.noiseFigureDb, 0, 30, true, "雑音指数は dB で 0 から 30 までの数にしてください", noiseFigure))
+        return *p;
+    if (!in.systemK && !noiseFigure)
+        return CheckMessage{"システム雑音温度（--tsys）か受信機の雑音指数（--nf）を入れてください"};
+    in.noiseFigureDb = noiseFigure.value_or(0);
+    if (Problem p = readOptional(f.lossDb, 0, 30, true, "給電線の損失は dB で 0 から 30 までの数にしてください", value))
+        return *p;
+    in.lossDb = value.value_or(0);
+    if (Problem p = readOptional(f.skyK, 0, 1e6, true, "空の温度は K で 0 以上の数にしてください", in.skyK))
+        return *p;
+    if (Problem p
+        = readOptional(f.groundK, 0, 1e4, true, "地面からの雑音温度は K で 0 以上の数にしてください", in.groundK))
+        return *p;
+    if (f.fd) {
+        double fd = 0;
+        if (Problem p = readIn(*f.fd, kShallowestLitFd, 100, false, "f/D は 0.25 より大きい数にしてください", fd))
+            return *p;
+        double q = 0;
+        if (f.q) {
+            if (Problem p = readIn(*f.q, 0, 1e4, false, "q は正の数にしてください", q))
+                return *p;
+        } else if (f.bw10) {
+            double beamwidth = 0;
+            if (Problem p
+                = readIn(*f.bw10, 10, 180, false, "-10 dB ビーム幅は 10° から 180° 未満の数にしてください", beamwidth))
+                return *p;
+            if (beamwidth >= 180)
+                return CheckMessage{"-10 dB ビーム幅は 10° から 180° 未満の数にしてください"};
+            q = qOfBeamwidth(beamwidth);
+        } else {
+            return CheckMessage{"一次放射器は --q か --bw10 で入れてください"};
+        }
+        in.spillover = feedEfficiency(q, fd).spillover;
+    }
+    if (Problem p
+        = readIn(f.fluxSfu, 0, 1e8, false, "ソーラーフラックスは sfu で 0 より大きい数にしてください", in.fluxSfu))
+        return *p;
+    if (Problem p = readOptional(f.measuredDb, 0, 60, false, "測った太陽雑音は dB で 0 より大きい数にしてください",
+                                 in.measuredDb))
+        return *p;
+    if (Problem p = readOptional(f.groundYDb, 0, 60, false, "地面と冷たい空の比は dB で 0 より大きい数にしてください",
+                                 in.groundYDb))
+        return *p;
+    if (Problem p
+        = readOptional(f.bandwidthHz, 0, 1e12, false, "帯域幅は Hz で 0 より大きい数にしてください", in.bandwidthHz))
+        return *p;
+    if (Problem p
+        = readOptional(f.integrationS, 0, 1e6, false, "積分時間は秒で 0 より大きい数にしてください", in.integrationS))
+        return *p;
+    if (in.bandwidthHz.has_value() != in.integrationS.has_value())
+        return CheckMessage{"確かさには帯域幅（--bandwidth）と積分時間（--integration）の両方を入れてください"};
+    if (Problem p
+        = readOptional(f.fluxErrorPercent, 0, 100, true, "フラックスの誤差は 0 % から 100 % 未満にしてください", value))
+        return *p;
+    in.fluxError = value.value_or(5) / 100;
+    in.sunDiameterDeg = f.sunDiameterDeg;
+
+    BudgetResult result{in, stationBudget(in), {}};
+    const Budget &b = result.budget;
+    if (b.groundSystemK && !(*b.groundSystemK > b.skyK))
+        return CheckMessage{
+            "この地面と冷たい空の比では受信機の雑音温度が負になります（比が大きすぎるか、空の温度が高すぎます）"};
+    ReportLines &lines = result.lines;
+    lines.push_back("Усил " + twoDecimals(decibels(b.gain)) + " dbi");
+    if (b.beamwidthDeg)
+        lines.push_back("Уг.3дБ " + twoDecimals(*b.beamwidthDeg) + " гр");
+    lines.push_back("K " + fixedDecimals(b.sunSizeK, 3));
+    lines.push_back("Tнеба " + oneDecimal(b.skyK) + " K");
+    lines.push_back("Tземли " + oneDecimal(b.groundK) + " K");
+    lines.push_back("Tсист " + oneDecimal(b.system.totalK) + " K");
+    lines.push_back("G/T " + twoDecimals(b.gtDb) + " db/k");
+    lines.push_back("Tсолнца " + oneDecimal(b.sunK) + " K");
+    lines.push_back("Шум Солнца " + twoDecimals(b.sunNoiseDb) + " db");
+    if (b.measured) {
+        lines.push_back("Измерено " + twoDecimals(*in.measuredDb) + " db");
+        lines.push_back("G/T изм. " + twoDecimals(b.measured->gtDb) + " db/k");
+        lines.push_back("Разница " + twoDecimals(b.measured->differenceDb) + " db");
+        if (in.diameterM)
+            lines.push_back("КИП по измерению " + oneDecimal(b.measured->efficiency * 100) + " %");
+        lines.push_back("Tсист по измерению " + oneDecimal(b.measured->systemK) + " K");
+    }
+    if (b.groundSystemK) {
+        lines.push_back("Tсист по земле " + oneDecimal(*b.groundSystemK) + " K");
+        if (b.sunAndGroundEfficiency)
+            lines.push_back("КИП по Солнцу и земле " + oneDecimal(*b.sunAndGroundEfficiency * 100) + " %");
+    }
+    if (b.accuracyDb)
+        lines.push_back("Точность ±" + twoDecimals(*b.accuracyDb) + " db");
+    for (const std::string &line : lines) {
+        if (line.find("NAN") != std::string::npos || line.find("INF") != std::string::npos)
+            return CheckMessage{"この値の組み合わせでは数が求まりません"};
+    }
+    return result;
+}
+
+Outcome<ReportLines> calculateYFactor(const YFactorFields &f)
+{
+    double hot = 0;
+    if (f.hotK) {
+        if (Problem p = readIn(*f.hotK, 0, 1e7, false, "高温側の温度は K で 0 より大きい数にしてください", hot))
+            return *p;
+    } else if (f.enrDb) {
+        double enr = 0;
+        if (Problem p
+            = readIn(*f.enrDb, -10, 60, true, "雑音源の ENR は dB で -10 から 60 までの数にしてください", enr))
+            return *p;
+        hot = hotOfEnrK(enr);
+    } else {
+        return CheckMessage{"高温側は --hot（K）か --enr（dB）で入れてください"};
+    }
+    std::optional<double> cold;
+    if (Problem p = readOptional(f.coldK, 0, 1e7, true, "低温側の温度は K で 0 以上の数にしてください", cold))
+        return *p;
+    const double coldK = cold.value_or(290);
+    if (!(hot > coldK))
+        return CheckMessage{"高温側の温度は低温側より高くしてください"};
+    double yDb = 0;
+    if (Problem p
+        = readIn(f.yDb, 0, 60, false, "Y は dB で 0 より大きい数にしてください（Y ≤ 1 は測れていません）", yDb))
+        return *p;
+    const double receiverK = yFactorTemperatureK(hot, coldK, yDb);
+    if (!(receiverK >= 0))
+        return CheckMessage{"この Y では受信機の雑音温度が負になります（Y が高温側と低温側の比より大きすぎます）"};
+    return ReportLines{"Tпр " + oneDecimal(receiverK) + " K",
+                       "Кш " + twoDecimals(noiseFigureOfTemperatureDb(receiverK)) + " db"};
+}

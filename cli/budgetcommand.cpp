@@ -1,0 +1,118 @@
+// zorvan-calc budget: what the station should measure of the sun, and what its measurement says
+// of its gain and its noise.
+#include "cli/command.h"
+
+#include "calc/budget.h"
+
+namespace {
+
+struct State
+{
+    std::string freq, diameter, efficiency, gain, tsys, nf, loss, tsky, tground, fd, q, bw10, flux, measured, groundY,
+        bandwidth, integration, fluxError;
+};
+
+} // namespace
+
+Command budgetCommand()
+{
+    Command command;
+    command.name = "budget";
+    command.synopses
+        = {"--freq MHz (--diameter MM [--efficiency %] | --gain DBI [--diameter MM]) (--tsys K | --nf DB "
+           "[--loss DB] [--tsky K] [--tground K] [--fd 値 (--q 値 | --bw10 度)]) --flux SFU [--measured DB] "
+           "[--ground-y DB] [--bandwidth HZ --integration 秒] [--flux-error %]"};
+    command.summary
+        = "局の予算: パラボラと受信機とその日のフラックスから太陽雑音と G/T を予測し、測った太陽雑音や地面と空の比から"
+          "利得と雑音温度を分けて求めます（正確な定数で）";
+    command.conflicts = {{"tsys", "nf"}, {"q", "bw10"}};
+    const auto s = commandState<State>(command);
+    command.options = {
+        {"freq", "周波数 MHz", &s->freq, false, true},
+        {"diameter", "パラボラの直径 mm", &s->diameter},
+        {"efficiency", "開口効率 %（省略すると 55）", &s->efficiency},
+        {"gain", "アンテナの利得 dBi（八木アンテナなど。直径とともにあれば効率も）", &s->gain},
+        {"tsys", "システム雑音温度 K", &s->tsys},
+        {"nf", "前置増幅器の雑音指数 dB", &s->nf},
+        {"loss", "前置増幅器までの給電線の損失 dB（290 K で）", &s->loss},
+        {"tsky", "空の温度 K（省略すると 2.725 + 25.2·(f/408)^-2.75）", &s->tsky},
+        {"tground", "スピルオーバーが見る地面の温度 K（省略すると一次放射器から、なければ 15）", &s->tground},
+        {"fd", "一次放射器のモデルに使う f/D", &s->fd},
+        {"q", "一次放射器の cos^q の q", &s->q},
+        {"bw10", "一次放射器の -10 dB ビーム幅 度", &s->bw10},
+        {"flux", "ソーラーフラックス sfu", &s->flux, false, true},
+        {"measured", "測った太陽雑音 dB", &s->measured},
+        {"ground-y", "冷たい空から地面（290 K）に向けたときの雑音の上昇 dB", &s->groundY},
+        {"bandwidth", "雑音計の帯域幅 Hz", &s->bandwidth},
+        {"integration", "雑音計の積分時間 秒", &s->integration},
+        {"flux-error", "フラックスの相対誤差 %（省略すると 5）", &s->fluxError},
+    };
+    command.calculate = [s](CommandRun &run) -> Outcome<ReportLines> {
+        const auto given = [&run](const char *name, const std::string &value) -> std::optional<std::string> {
+            return run.isGiven(name) ? std::optional(value) : std::nullopt;
+        };
+        BudgetFields fields;
+        fields.mhz = s->freq;
+        fields.diameterMm = given("diameter", s->diameter);
+        fields.efficiency = given("efficiency", s->efficiency);
+        fields.gainDbi = given("gain", s->gain);
+        fields.systemK = given("tsys", s->tsys);
+        fields.noiseFigureDb = given("nf", s->nf);
+        fields.lossDb = given("loss", s->loss);
+        fields.skyK = given("tsky", s->tsky);
+        fields.groundK = given("tground", s->tground);
+        fields.fd = given("fd", s->fd);
+        fields.q = given("q", s->q);
+        fields.bw10 = given("bw10", s->bw10);
+        fields.fluxSfu = s->flux;
+        fields.measuredDb = given("measured", s->measured);
+        fields.groundYDb = given("ground-y", s->groundY);
+        fields.bandwidthHz = given("bandwidth", s->bandwidth);
+        fields.integrationS = given("integration", s->integration);
+        fields.fluxErrorPercent = given("flux-error", s->fluxError);
+        const Outcome<BudgetResult> outcome = calculateBudget(fields);
+        if (const auto *message = std::get_if<CheckMessage>(&outcome))
+            return *message;
+        return std::get<BudgetResult>(outcome).lines;
+    };
+    command.usageProblem = [](const std::set<std::string> &given) {
+        for (const char *needed : {"freq", "flux"}) {
+            if (!given.count(needed))
+                return "--" + std::string(needed) + " を入れてください";
+        }
+        return std::string();
+    };
+    return command;
+}
+
+Command yFactorCommand()
+{
+    struct YState
+    {
+        std::string hot, enr, cold, y;
+    };
+    Command command;
+    command.name = "yfactor";
+    command.synopses = {"(--hot K | --enr DB) [--cold K] --y DB"};
+    command.summary = "高温と低温（雑音源か 290 K と冷たい負荷）の Y 係数から、受信機の雑音温度と雑音指数を求めます";
+    command.conflicts = {{"hot", "enr"}};
+    const auto s = commandState<YState>(command);
+    command.options = {
+        {"hot", "高温側の温度 K", &s->hot},
+        {"enr", "雑音源の ENR dB（高温側 290·(1 + 10^(ENR/10)) K）", &s->enr},
+        {"cold", "低温側の温度 K（省略すると 290）", &s->cold},
+        {"y", "高温と低温の出力の比 dB", &s->y, false, true},
+    };
+    command.calculate = [s](CommandRun &run) -> Outcome<ReportLines> {
+        YFactorFields fields;
+        fields.hotK = run.isGiven("hot") ? std::optional(s->hot) : std::nullopt;
+        fields.enrDb = run.isGiven("enr") ? std::optional(s->enr) : std::nullopt;
+        fields.coldK = run.isGiven("cold") ? std::optional(s->cold) : std::nullopt;
+        fields.yDb = s->y;
+        return calculateYFactor(fields);
+    };
+    command.usageProblem = [](const std::set<std::string> &given) {
+        return given.count("y") ? std::string() : std::string("--y を入れてください");
+    };
+    return command;
+}
