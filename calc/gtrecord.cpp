@@ -2,12 +2,14 @@
 #include "calc/gtrecord.h"
 
 #include "physics/radio.h"
+#include "physics/stationbudget.h"
 #include "physics/sunnoise.h"
 #include "physics/sunposition.h"
 #include "runtime/conversions.h"
 #include "runtime/formatting.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -35,6 +37,30 @@ std::optional<CheckMessage> readDishDiameter(const std::string &text, std::optio
     if (!value || *value > 1e6)
         return CheckMessage{"パラボラの直径は mm で正の数を入れてください（例: 3000）"};
     mm = value;
+    return std::nullopt;
+}
+
+std::optional<CheckMessage> readReceiver(const std::string &noiseFigureDb, const std::string &lossDb,
+                                         const std::string &efficiencyPercent, std::optional<StationReceiver> &receiver)
+{
+    receiver.reset();
+    StationReceiver read;
+    const auto number = [](const std::string &text, double low, double high, bool withLow, double &value) {
+        const std::optional<double> parsed = floatWithin(text, low, high, withLow);
+        value = parsed.value_or(value);
+        return parsed.has_value();
+    };
+    if (!lossDb.empty() && !number(lossDb, 0, 30, true, read.lossDb))
+        return CheckMessage{"給電線の損失は dB で 0 から 30 までの数を入れてください（例: 0.3）"};
+    double percent = 55;
+    if (!efficiencyPercent.empty() && !number(efficiencyPercent, 0, 100, false, percent))
+        return CheckMessage{"開口効率は 0 % より大きく 100 % までの数を入れてください（例: 55）"};
+    read.efficiency = percent / 100;
+    if (noiseFigureDb.empty())
+        return std::nullopt;
+    if (!number(noiseFigureDb, 0, 30, true, read.noiseFigureDb))
+        return CheckMessage{"受信機の雑音指数は dB で 0 から 30 までの数を入れてください（例: 0.5）"};
+    receiver = read;
     return std::nullopt;
 }
 
@@ -77,11 +103,40 @@ SunSizeCorrection sunSizeCorrection(double mhz, double dishMm, double sunDegrees
     return {beamwidth, factor.k, factor.resolved};
 }
 
-ReportLines recordedGtReport(const ReportLines &report, double gtDb, double mhz, const GtRecord &record)
+std::optional<double> predictedSunNoiseDb(double mhz, double fluxSfu, const GtRecord &record)
 {
-    ReportLines lines = report;
-    if (const std::optional<SunSizeCorrection> correction = addRecordLines(lines, mhz, record))
-        lines.push_back("G/T с поправкой = " + twoDecimals(gtDb + 10 * std::log10(correction->k)) + "  db/k");
+    if (!record.dishMm || !record.receiver)
+        return std::nullopt;
+    BudgetInputs inputs;
+    inputs.mhz = mhz;
+    inputs.diameterM = *record.dishMm / 1000;
+    inputs.efficiency = record.receiver->efficiency;
+    inputs.noiseFigureDb = record.receiver->noiseFigureDb;
+    inputs.lossDb = record.receiver->lossDb;
+    inputs.fluxSfu = fluxSfu;
+    inputs.sunDiameterDeg = record.sunSizeDeg;
+    const double predicted = stationBudget(inputs).sunNoiseDb;
+    return std::isfinite(predicted) ? std::optional(predicted) : std::nullopt;
+}
+
+std::string predictionLine(double predictedDb, double measuredDb)
+{
+    std::string line = "Прогноз шума Солнца " + twoDecimals(predictedDb) + " db";
+    if (std::isfinite(measuredDb)) {
+        char difference[32];
+        std::snprintf(difference, sizeof difference, "%+.2f", measuredDb - predictedDb);
+        line.append(", разница ").append(difference).append(" db");
+    }
+    return line;
+}
+
+ReportLines recordedGtReport(const GtMeasurement &measured, const GtRecord &record)
+{
+    ReportLines lines = measured.report;
+    if (const std::optional<SunSizeCorrection> correction = addRecordLines(lines, measured.mhz, record))
+        lines.push_back("G/T с поправкой = " + twoDecimals(measured.gtDb + 10 * std::log10(correction->k)) + "  db/k");
+    if (const std::optional<double> predicted = predictedSunNoiseDb(measured.mhz, measured.flux, record))
+        lines.push_back(predictionLine(*predicted, measured.sunNoiseDb));
     return lines;
 }
 

@@ -4,6 +4,7 @@
 
 #include "calc/maidenhead.h"
 #include "calc/outcome.h"
+#include "calc/sunnoise.h"
 #include "calc/utctime.h"
 
 #include <optional>
@@ -28,6 +29,15 @@ std::string fluxSourceText(const FluxSource &source);
 // The radio sun's diameter in degrees unless the station gives another.
 constexpr double kRadioSunDegrees = 0.5;
 
+// The station's receiver, as the station dialog keeps it beside the dish: with the dish it
+// tells what sun noise the station should read.
+struct StationReceiver
+{
+    double noiseFigureDb = 0;
+    double lossDb = 0;        // before the preamplifier
+    double efficiency = 0.55; // of the dish's aperture
+};
+
 struct GtRecord
 {
     UtcTime time;
@@ -35,6 +45,7 @@ struct GtRecord
     std::optional<double> dishMm;
     double sunSizeDeg = kRadioSunDegrees;
     std::string fluxSource; // as fluxSourceText writes it, for the "Поток:" line; empty when unknown
+    std::optional<StationReceiver> receiver;
 };
 
 // The station's locator and dish diameter as texts are checked; the message, or nothing.
@@ -44,6 +55,11 @@ std::optional<CheckMessage> readDishDiameter(const std::string &text, std::optio
 std::optional<CheckMessage> readRecordTime(const std::string &text, UtcTime &time);
 // The sun's diameter in degrees; an empty text keeps the radio sun's 0.5°.
 std::optional<CheckMessage> readSunSize(const std::string &text, double &degrees);
+// The receiver's noise figure and cable loss in dB, and the dish's efficiency in %; an empty
+// noise figure is no receiver, an empty loss none, an empty efficiency the start value's 55 %.
+std::optional<CheckMessage> readReceiver(const std::string &noiseFigureDb, const std::string &lossDb,
+                                         const std::string &efficiencyPercent,
+                                         std::optional<StationReceiver> &receiver);
 
 // The sun's size against the beam: the half-power beamwidth 70·λ/D in degrees and the
 // correction for a uniformly bright disk of Ws degrees in a Gaussian beam,
@@ -56,10 +72,17 @@ struct SunSizeCorrection
 };
 SunSizeCorrection sunSizeCorrection(double mhz, double dishMm, double sunDegrees = kRadioSunDegrees);
 
+// The sun noise the station should read with its dish and receiver, by the station budget's
+// model at the measurement's flux; nothing where the record has no dish or no receiver.
+std::optional<double> predictedSunNoiseDb(double mhz, double fluxSfu, const GtRecord &record);
+// "Прогноз шума Солнца 4.91 db, разница -0.40 db": the measured less the predicted, where the
+// measured has a logarithm.
+std::string predictionLine(double predictedDb, double measuredDb);
+
 // The measurement's report with its first two lines filled (the time; the sun's place with a
 // locator) and the record's further lines after the last: station, flux source, a low sun,
-// the correction and the corrected G/T.
-ReportLines recordedGtReport(const ReportLines &report, double gtDb, double mhz, const GtRecord &record);
+// the correction, the corrected G/T and the sun noise predicted.
+ReportLines recordedGtReport(const GtMeasurement &measured, const GtRecord &record);
 
 // The same without the corrected G/T, which a caller with more to say of it writes itself;
 // gives the correction where the dish is known.

@@ -198,6 +198,9 @@ Outcome<SeriesResult> measureSeries(const SunNoiseFields &common, const std::vec
         series.gtCorrected = series.gtDb + decibels(correction->k);
         report.push_back("G/T с поправкой = " + gtWithInterval(*series.gtCorrected, series.gtInterval));
     }
+    series.predictedSunDb = predictedSunNoiseDb(series.mhz, series.flux, series.record);
+    if (series.predictedSunDb)
+        report.push_back(predictionLine(*series.predictedSunDb, series.sunNoiseDb));
     report.push_back("Измерения:");
     for (std::size_t i = 0; i < readings.size(); ++i)
         report.push_back(readingLine(i, readings[i], series.readings[i]));

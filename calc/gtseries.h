@@ -58,6 +58,7 @@ struct SeriesResult
     std::optional<GtInterval> gtInterval; // from two readings on
     std::optional<double> k;              // the sun-size correction, where the dish is known
     std::optional<double> gtCorrected;    // with it
+    std::optional<double> predictedSunDb; // what the station should read, where its receiver is known
     ReportLines report;
 };
 

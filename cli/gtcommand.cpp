@@ -20,6 +20,9 @@ struct State
     std::string locator;
     std::string dish;
     std::string sunSize;
+    std::string nf;
+    std::string loss;
+    std::string efficiency;
     std::string time;
     std::string readings;
     std::string note;
@@ -45,11 +48,11 @@ Command gtCommand()
 {
     Command command;
     command.name = "gt";
-    command.synopses
-        = {"[--flux 値] [--freq 値] [--sun 値] [--cold 値] [--locator LOC] [--dish MM [--sun-size 度]] [--time 時刻]",
-           "--sun-db 値 [--flux 値] [--freq 値] [--locator LOC] [--dish MM [--sun-size 度]] [--time 時刻]",
-           "--readings ファイル.csv [--flux 値] [--freq 値] [--locator LOC] [--dish MM [--sun-size 度]] [--time 時刻] "
-           "[--log [--note メモ]]"};
+    const std::string dish = "[--dish MM [--sun-size 度] [--nf DB [--loss DB] [--efficiency %]]]";
+    command.synopses = {"[--flux 値] [--freq 値] [--sun 値] [--cold 値] [--locator LOC] " + dish + " [--time 時刻]",
+                        "--sun-db 値 [--flux 値] [--freq 値] [--locator LOC] " + dish + " [--time 時刻]",
+                        "--readings ファイル.csv [--flux 値] [--freq 値] [--locator LOC] " + dish
+                            + " [--time 時刻] [--log [--note メモ]]"};
     command.summary = "太陽雑音から G/T を求めます（AF電圧から、または --sun-db でデシベルから）。ロケーターがあれば"
                       "太陽の仰角と方位、直径があれば太陽の大きさの補正も書きます";
     command.conflicts
@@ -65,6 +68,9 @@ Command gtCommand()
         {"locator", "局のメイデンヘッド・ロケーター（JO65、KP20le など）", &state->locator},
         {"dish", "パラボラの直径 mm", &state->dish},
         {"sun-size", "太陽の直径 度（大きさの補正に、省略すると 0.5）", &state->sunSize},
+        {"nf", "受信機の雑音指数 dB（直径とともに、太陽雑音の予測に）", &state->nf},
+        {"loss", "前置増幅器までの給電線の損失 dB", &state->loss},
+        {"efficiency", "パラボラの開口効率 %（省略すると 55）", &state->efficiency},
         {"time", "測定の時刻 UTC（2025-02-16T10:00Z、省略すると今。読み取りに時刻があればその平均）", &state->time},
         {"readings", "一連の読み取りの CSV（見出し sun_v,cold_v か sun_db、time_utc も可、どの順でも）",
          &state->readings, false, true},
@@ -84,6 +90,9 @@ Command gtCommand()
             return *problem;
         if (std::optional<CheckMessage> problem = readSunSize(state->sunSize, record.sunSizeDeg))
             return *problem;
+        if (std::optional<CheckMessage> problem
+            = readReceiver(state->nf, state->loss, state->efficiency, record.receiver))
+            return *problem;
         // A flux typed as the flux window prints it is refused as the page refuses it, and told why.
         if (std::optional<std::string> hint = solarFluxHint(state->volts.solarFlux))
             run.notes.push_back(*hint);
@@ -95,7 +104,7 @@ Command gtCommand()
             if (const auto *message = std::get_if<CheckMessage>(&outcome))
                 return *message;
             const GtMeasurement &measured = std::get<GtMeasurement>(outcome);
-            report = recordedGtReport(measured.report, measured.gtDb, measured.mhz, record);
+            report = recordedGtReport(measured, record);
             const bool volts = !run.isGiven("sun-db");
             const std::optional<std::string> warning
                 = implausibleSunNoise(state->volts, volts ? state->volts.sun : "1", volts ? state->volts.cold : "1");
@@ -126,8 +135,15 @@ Command gtCommand()
         return run.isGiven("readings") ? result.report : report;
     };
     command.usageProblem = [](const std::set<std::string> &given) {
-        return given.count("note") && !given.count("log") ? std::string("--note は --log と一緒に使います")
-                                                          : std::string();
+        if (given.count("note") && !given.count("log"))
+            return std::string("--note は --log と一緒に使います");
+        for (const char *receiverPart : {"loss", "efficiency"}) {
+            if (given.count(receiverPart) && !given.count("nf"))
+                return "--" + std::string(receiverPart) + " は --nf と一緒に使います";
+        }
+        if (given.count("nf") && !given.count("dish"))
+            return std::string("--nf は --dish と一緒に使います（予測にはパラボラの直径が要ります）");
+        return std::string();
     };
     return command;
 }

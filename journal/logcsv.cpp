@@ -48,7 +48,7 @@ std::string csvField(const std::string &text)
 std::string logCsv(const std::vector<LogRecord> &records)
 {
     std::string csv = "id,time_utc,locator,sun_el,sun_az,mhz,flux,flux_source,n,mean_y,sun_db,sun_db_sd,gt_db,"
-                      "gt_ci95,k,gt_corrected,note,gt_ci_minus,gt_ci_plus\r\n";
+                      "gt_ci95,k,gt_corrected,note,gt_ci_minus,gt_ci_plus,predicted_sun_db\r\n";
     for (const LogRecord &r : records) {
         const std::optional<GtInterval> &interval = r.gtInterval;
         const auto ofInterval = [&interval](double GtInterval::*end) {
@@ -72,7 +72,8 @@ std::string logCsv(const std::vector<LogRecord> &records)
                                       number(r.gtCorrected, 3),
                                       r.note,
                                       ofInterval(&GtInterval::minus),
-                                      ofInterval(&GtInterval::plus)};
+                                      ofInterval(&GtInterval::plus),
+                                      number(r.predictedSunDb, 3)};
         for (std::size_t i = 0; i < std::size(fields); ++i) {
             if (i > 0)
                 csv += ',';

@@ -46,6 +46,8 @@ const char *const kMigrations[][4] = {
     // 3: the interval's two ends, which need not lie alike about the figure
     {"ALTER TABLE measurement ADD COLUMN gt_ci_minus REAL", "ALTER TABLE measurement ADD COLUMN gt_ci_plus REAL",
      "UPDATE measurement SET gt_ci_minus = gt_ci95, gt_ci_plus = gt_ci95", nullptr},
+    // 4: the sun noise the station should have read
+    {"ALTER TABLE measurement ADD COLUMN predicted_sun_db REAL", nullptr, nullptr, nullptr},
 };
 
 std::string fileNameOf(const std::string &path)
@@ -310,8 +312,8 @@ long long MeasurementLog::save(const LogRecord &record)
     };
     query.prepare(QStringLiteral(
         "INSERT INTO measurement (time_utc, locator, sun_el, sun_az, mhz, flux, flux_source, n, mean_y, sun_db,"
-        " sun_db_sd, gt_db, gt_ci95, k, gt_corrected, note, gt_ci_minus, gt_ci_plus)"
-        " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        " sun_db_sd, gt_db, gt_ci95, k, gt_corrected, note, gt_ci_minus, gt_ci_plus, predicted_sun_db)"
+        " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     const std::optional<GtInterval> &interval = record.gtInterval;
     const QVariant none(QMetaType(QMetaType::Double));
     // Half the interval's width, as a reader of the older column takes it.
@@ -322,7 +324,7 @@ long long MeasurementLog::save(const LogRecord &record)
           QVariant(record.n), QVariant(record.meanY), QVariant(record.sunNoiseDb), QVariant(record.sunNoiseSd),
           QVariant(record.gtDb), halfWidth, optional(record.k), optional(record.gtCorrected),
           QVariant(text(record.note)), interval ? QVariant(interval->minus) : none,
-          interval ? QVariant(interval->plus) : none})
+          interval ? QVariant(interval->plus) : none, optional(record.predictedSunDb)})
         query.addBindValue(value);
     if (!query.exec())
         failed(query);
@@ -354,10 +356,11 @@ std::vector<LogRecord> MeasurementLog::records(std::optional<double> bandMhz, bo
     // A log of an older version, read as it is, keeps its interval in one column.
     const QString interval
         = version_ >= 3 ? QStringLiteral("gt_ci_minus, gt_ci_plus") : QStringLiteral("gt_ci95, gt_ci95");
+    const QString predicted = version_ >= 4 ? QStringLiteral("predicted_sun_db") : QStringLiteral("NULL");
     query.prepare(QStringLiteral("SELECT id, time_utc, locator, sun_el, sun_az, mhz, flux, flux_source, n, mean_y,"
-                                 " sun_db, sun_db_sd, gt_db, %1, k, gt_corrected, note FROM measurement"
+                                 " sun_db, sun_db_sd, gt_db, %1, k, gt_corrected, note, %2 FROM measurement"
                                  " WHERE ? IS NULL OR abs(mhz - ?) <= 0.05 * ? ORDER BY time_utc DESC, id DESC")
-                      .arg(interval));
+                      .arg(interval, predicted));
     const QVariant band = bandMhz ? QVariant(*bandMhz) : QVariant(QMetaType(QMetaType::Double));
     query.addBindValue(band);
     query.addBindValue(band);
@@ -387,6 +390,7 @@ std::vector<LogRecord> MeasurementLog::records(std::optional<double> bandMhz, bo
         record.k = optionalOf(query.value(15));
         record.gtCorrected = optionalOf(query.value(16));
         record.note = query.value(17).toString().toStdString();
+        record.predictedSunDb = optionalOf(query.value(18));
         if (withReadings)
             record.readings = readings(record.id, record.timeUtc);
         found.push_back(std::move(record));
@@ -447,5 +451,6 @@ LogRecord logRecordOf(const SeriesResult &series, const std::vector<SeriesReadin
     log.gtInterval = series.gtInterval;
     log.k = series.k;
     log.gtCorrected = series.gtCorrected;
+    log.predictedSunDb = series.predictedSunDb;
     return log;
 }

@@ -31,6 +31,7 @@ struct LogRecord
     std::optional<GtInterval> gtInterval;
     std::optional<double> k;
     std::optional<double> gtCorrected;
+    std::optional<double> predictedSunDb; // by the station budget, where the receiver was known
     std::string note;
 };
 
@@ -62,7 +63,7 @@ public:
     std::vector<SeriesReading> readings(long long id, const std::string &recordTime) const;
     void remove(long long id);
 
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
 
 private:
     void open(bool immutable);

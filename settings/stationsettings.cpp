@@ -1,4 +1,4 @@
-// [STATION] LOCATOR, DISH_MM and SUN_DEG.
+// [STATION] LOCATOR, DISH_MM, SUN_DEG, NF_DB and LOSS_DB.
 #include "settings/stationsettings.h"
 
 namespace {
@@ -10,14 +10,23 @@ constexpr const char *kSection = "STATION";
 StationSettings readStation(const IniFile &file)
 {
     return {file.readString(kSection, "LOCATOR", ""), file.readString(kSection, "DISH_MM", ""),
-            file.readString(kSection, "SUN_DEG", "")};
+            file.readString(kSection, "SUN_DEG", ""), file.readString(kSection, "NF_DB", ""),
+            file.readString(kSection, "LOSS_DB", "")};
 }
 
 void writeStation(IniFile &file, const StationSettings &station)
 {
     file.writeString(kSection, "LOCATOR", station.locator);
     file.writeString(kSection, "DISH_MM", station.dishMm);
-    // Most stations keep the radio sun's size: the key is written once one is chosen.
-    if (!station.sunDeg.empty() || !file.readString(kSection, "SUN_DEG", "").empty())
-        file.writeString(kSection, "SUN_DEG", station.sunDeg);
+    // Keys most stations leave empty are written once one is filled in, so that a file the
+    // program saved keeps its few lines.
+    const struct
+    {
+        const char *key;
+        const std::string &value;
+    } optionalKeys[] = {{"SUN_DEG", station.sunDeg}, {"NF_DB", station.noiseFigureDb}, {"LOSS_DB", station.lossDb}};
+    for (const auto &[key, value] : optionalKeys) {
+        if (!value.empty() || !file.readString(kSection, key, "").empty())
+            file.writeString(kSection, key, value);
+    }
 }

@@ -1,4 +1,4 @@
-// The station's place, dish and sun size in the settings file, section [STATION].
+// The station's place, dish, sun size and receiver in the settings file, section [STATION].
 #pragma once
 
 #include "settings/inifile.h"
@@ -9,7 +9,9 @@ struct StationSettings
 {
     std::string locator; // as saved, empty when none
     std::string dishMm;
-    std::string sunDeg; // the sun's diameter in degrees, empty for the radio sun's 0.5°
+    std::string sunDeg;        // the sun's diameter in degrees, empty for the radio sun's 0.5°
+    std::string noiseFigureDb; // the receiver's, empty when not known
+    std::string lossDb;        // the feed line's before the preamplifier, empty for none
 };
 
 StationSettings readStation(const IniFile &file);

@@ -18,6 +18,8 @@ StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, QWidget
       locator(new QLineEdit(this)),
       dish(new QLineEdit(this)),
       sunSize(new QLineEdit(this)),
+      noiseFigure(new QLineEdit(this)),
+      loss(new QLineEdit(this)),
       saveButton(new QPushButton(QStringLiteral("&Сохранить"), this)),
       cancelButton(new QPushButton(QStringLiteral("От&мена"), this)),
       dialogs_(dialogs),
@@ -34,14 +36,22 @@ StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, QWidget
     dish->setPlaceholderText(QStringLiteral("3000"));
     sunSize->setText(QString::fromStdString(saved.sunDeg));
     sunSize->setPlaceholderText(QStringLiteral("0.5"));
+    noiseFigure->setText(QString::fromStdString(saved.noiseFigureDb));
+    noiseFigure->setPlaceholderText(QStringLiteral("0.5"));
+    loss->setText(QString::fromStdString(saved.lossDb));
+    loss->setPlaceholderText(QStringLiteral("0"));
     fitFieldToText(locator, QStringLiteral("FN31pr54aa"));
     fitFieldToText(dish, QStringLiteral("1000000.0"));
     fitFieldToText(sunSize, QStringLiteral("0.000"));
+    fitFieldToText(noiseFigure, QStringLiteral("00.00"));
+    fitFieldToText(loss, QStringLiteral("00.00"));
 
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Локатор"), locator);
     fields->addRow(QStringLiteral("Диаметр, mm"), dish);
     fields->addRow(QStringLiteral("Размер Солнца, гр"), sunSize);
+    fields->addRow(QStringLiteral("Кш МШУ, дБ"), noiseFigure);
+    fields->addRow(QStringLiteral("Потери кабеля, дБ"), loss);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(saveButton);
@@ -60,9 +70,11 @@ void StationDialog::save()
     std::string written;
     std::optional<double> mm;
     double degrees = 0;
+    std::optional<StationReceiver> receiver;
     for (const std::optional<CheckMessage> &problem :
          {readLocator(locator->text().toStdString(), written), readDishDiameter(dish->text().toStdString(), mm),
-          readSunSize(sunSize->text().toStdString(), degrees)}) {
+          readSunSize(sunSize->text().toStdString(), degrees),
+          readReceiver(noiseFigure->text().toStdString(), loss->text().toStdString(), {}, receiver)}) {
         if (problem) {
             dialogs_.showMessage(QString::fromStdString(problem->text));
             return;
@@ -70,7 +82,8 @@ void StationDialog::save()
     }
     IniFile file(settingsPath_);
     try {
-        writeStation(file, {written, dish->text().toStdString(), sunSize->text().toStdString()});
+        writeStation(file, {written, dish->text().toStdString(), sunSize->text().toStdString(),
+                            noiseFigure->text().toStdString(), loss->text().toStdString()});
     } catch (const Exception &error) {
         dialogs_.showError(QString::fromStdString(defaultErrorText(error)));
         return;

@@ -1,5 +1,5 @@
-// The window "Станция": the station's Maidenhead locator, dish diameter and the sun's size, kept in the
-// settings file for the G/T record.
+// The window "Станция": the station's Maidenhead locator, dish diameter, the sun's size and the
+// receiver's noise figure and cable loss, kept in the settings file for the G/T record.
 #pragma once
 
 #include <QDialog>
@@ -21,6 +21,8 @@ public:
     QLineEdit *locator;
     QLineEdit *dish;
     QLineEdit *sunSize;
+    QLineEdit *noiseFigure;
+    QLineEdit *loss;
     QPushButton *saveButton;
     QPushButton *cancelButton;
 

@@ -28,9 +28,9 @@ SkyPosition noaaSun(const GeoPosition &where, const UtcTime &t)
                           + std::sin(3 * anomaly * kDegree) * 0.000289;
     const double omega = 125.04 - 1934.136 * T;
     const double longitude = (l0 + centre - 0.00569 - 0.00478 * std::sin(omega * kDegree)) * kDegree;
-    const double obliquity =
-        (23 + (26 + (21.448 - T * (46.815 + T * (0.00059 - T * 0.001813))) / 60) / 60 + 0.00256 * std::cos(omega * kDegree))
-        * kDegree;
+    const double obliquity = (23 + (26 + (21.448 - T * (46.815 + T * (0.00059 - T * 0.001813))) / 60) / 60
+                              + 0.00256 * std::cos(omega * kDegree))
+                             * kDegree;
     const double declination = std::asin(std::sin(obliquity) * std::sin(longitude));
     const double rightAscension = std::atan2(std::cos(obliquity) * std::sin(longitude), std::cos(longitude));
     const double sidereal = 280.46061837 + 360.98564736629 * n + T * T * 0.000387933;
@@ -39,7 +39,7 @@ SkyPosition noaaSun(const GeoPosition &where, const UtcTime &t)
     const double elevation = std::asin(std::sin(latitude) * std::sin(declination)
                                        + std::cos(latitude) * std::cos(declination) * std::cos(hourAngle));
     const double azimuth = std::atan2(-std::sin(hourAngle), std::tan(declination) * std::cos(latitude)
-                                                                 - std::sin(latitude) * std::cos(hourAngle));
+                                                                - std::sin(latitude) * std::cos(hourAngle));
     double degrees = elevation / kDegree;
     const double tangent = std::tan(elevation);
     if (degrees > 5)
@@ -112,7 +112,8 @@ void TestGtRecord::locators()
     const std::optional<CheckMessage> problem = readLocator(str(locator), canonical);
     QCOMPARE(!problem, valid);
     if (!valid) {
-        QCOMPARE(problem->text, std::string("ロケーターが正しくありません（JO65、KP20le、FN31pr54 のように 4、6、8、10 文字で）"));
+        QCOMPARE(problem->text,
+                 std::string("ロケーターが正しくありません（JO65、KP20le、FN31pr54 のように 4、6、8、10 文字で）"));
         return;
     }
     QVERIFY(std::abs(centre->latitude - latitude) < 1e-5);
@@ -124,13 +125,20 @@ void TestGtRecord::sunPositions_data()
 {
     QTest::addColumn<QString>("locator");
     QTest::addColumn<QString>("time");
-    QTest::newRow("Helsinki, a winter morning") << "KP20le" << "2025-02-16T10:00Z";
-    QTest::newRow("Connecticut, near local noon at midsummer") << "FN31pr" << "2025-06-21T16:50Z";
-    QTest::newRow("Sydney, southern summer noon") << "QF56od" << "2025-01-10T02:00Z";
-    QTest::newRow("Fiji, west of the date line") << "RH92" << "2025-03-01T23:30Z";
-    QTest::newRow("Samoa, east of the date line") << "AH46" << "2025-03-01T23:30Z";
-    QTest::newRow("Sao Paulo, afternoon in the west") << "GG66" << "2025-08-01T19:00Z";
-    QTest::newRow("Tokyo, afternoon") << "PM95" << "2025-10-05T05:00Z";
+    QTest::newRow("Helsinki, a winter morning") << "KP20le"
+                                                << "2025-02-16T10:00Z";
+    QTest::newRow("Connecticut, near local noon at midsummer") << "FN31pr"
+                                                               << "2025-06-21T16:50Z";
+    QTest::newRow("Sydney, southern summer noon") << "QF56od"
+                                                  << "2025-01-10T02:00Z";
+    QTest::newRow("Fiji, west of the date line") << "RH92"
+                                                 << "2025-03-01T23:30Z";
+    QTest::newRow("Samoa, east of the date line") << "AH46"
+                                                  << "2025-03-01T23:30Z";
+    QTest::newRow("Sao Paulo, afternoon in the west") << "GG66"
+                                                      << "2025-08-01T19:00Z";
+    QTest::newRow("Tokyo, afternoon") << "PM95"
+                                      << "2025-10-05T05:00Z";
 }
 
 void TestGtRecord::sunPositions()
@@ -260,12 +268,13 @@ void TestGtRecord::dishLimits()
 
 void TestGtRecord::reportWithoutRecord()
 {
-    const ReportLines seed{"Измерение: дата и время    @  UTC", "EL=      AZ=    ", "Частота= 1296 MHz", "G/T = -1.01  db/k  "};
+    const ReportLines seed{"Измерение: дата и время    @  UTC", "EL=      AZ=    ", "Частота= 1296 MHz",
+                           "G/T = -1.01  db/k  "};
     GtRecord record;
     record.time = at("2025-02-16T05:00Z");
     ReportLines expected = seed;
     expected[0] = "Измерение: дата и время 2025-02-16 @ 05:00 UTC";
-    QCOMPARE(recordedGtReport(seed, -1.01, 1296, record), expected);
+    QCOMPARE(recordedGtReport(GtMeasurement{seed, -1.01, 1296, 3.0, 2.0, 120}, record), expected);
 }
 
 void TestGtRecord::reportWithRecord_data()
@@ -275,23 +284,37 @@ void TestGtRecord::reportWithRecord_data()
     QTest::addColumn<double>("dish");
     QTest::addColumn<double>("sunDegrees");
     QTest::addColumn<bool>("estimate");
+    QTest::addColumn<double>("noiseFigure"); // none below 0
     QTest::addColumn<QStringList>("added");
     const QString flux = "Поток: Learmonth 0500 UTC 2025 Feb 16, 125.8 (610–1415 MHz)";
-    QTest::newRow("station and flux") << "KP20le" << "2025-02-16T10:00Z" << 0.0 << 0.5 << false
+    QTest::newRow("station and flux") << "KP20le"
+                                      << "2025-02-16T10:00Z" << 0.0 << 0.5 << false << -1.0
                                       << QStringList{"Станция: KP20le", flux};
-    QTest::newRow("an estimated flux") << "" << "2025-02-16T10:00Z" << 0.0 << 0.5 << true << QStringList{flux + " оценка"};
-    QTest::newRow("a low sun") << "KP20le" << "2025-02-16T07:00Z" << 0.0 << 0.5 << false
+    QTest::newRow("an estimated flux") << ""
+                                       << "2025-02-16T10:00Z" << 0.0 << 0.5 << true << -1.0
+                                       << QStringList{flux + " оценка"};
+    QTest::newRow("a low sun") << "KP20le"
+                               << "2025-02-16T07:00Z" << 0.0 << 0.5 << false << -1.0
                                << QStringList{"Станция: KP20le", flux,
                                               "Солнце ниже 10°: шум земли и атмосферы искажают результат"};
-    QTest::newRow("below the horizon") << "KP20le" << "2025-02-16T00:00Z" << 0.0 << 0.5 << false
+    QTest::newRow("below the horizon") << "KP20le"
+                                       << "2025-02-16T00:00Z" << 0.0 << 0.5 << false << -1.0
                                        << QStringList{"Станция: KP20le", flux, "Солнце под горизонтом"};
-    QTest::newRow("the dish's correction") << "" << "2025-02-16T10:00Z" << 3000.0 << 0.5 << false
-                                           << QStringList{flux, "ШДН 0.68 гр, K = 1.202", "G/T с поправкой = 17.85  db/k"};
+    QTest::newRow("the dish's correction")
+        << ""
+        << "2025-02-16T10:00Z" << 3000.0 << 0.5 << false << -1.0
+        << QStringList{flux, "ШДН 0.68 гр, K = 1.202", "G/T с поправкой = 17.85  db/k"};
     QTest::newRow("a sun wider than the beam")
-        << "" << "2025-02-16T10:00Z" << 3000.0 << 0.7 << false
+        << ""
+        << "2025-02-16T10:00Z" << 3000.0 << 0.7 << false << -1.0
         << QStringList{flux, "ШДН 0.68 гр, K = 1.418",
                        "ビームが太陽より狭く、太陽が分解されています: 補正 K は太陽面の明るさの分布によって変わります",
                        "G/T с поправкой = 18.57  db/k"};
+    // The station's dish and receiver at the page's flux: what it should have read, and how far off.
+    QTest::newRow("a receiver") << ""
+                                << "2025-02-16T10:00Z" << 3000.0 << 0.5 << false << 1.0
+                                << QStringList{flux, "ШДН 0.68 гр, K = 1.202", "G/T с поправкой = 17.85  db/k",
+                                               "Прогноз шума Солнца 12.25 db, разница +4.75 db"};
 }
 
 void TestGtRecord::reportWithRecord()
@@ -301,6 +324,7 @@ void TestGtRecord::reportWithRecord()
     QFETCH(double, dish);
     QFETCH(double, sunDegrees);
     QFETCH(bool, estimate);
+    QFETCH(double, noiseFigure);
     QFETCH(QStringList, added);
     const ReportLines seed{"Измерение: дата и время    @  UTC", "EL=      AZ=    ", "Частота= 10368 MHz",
                            "G/T = 17.05  db/k  "};
@@ -312,7 +336,9 @@ void TestGtRecord::reportWithRecord()
     record.sunSizeDeg = sunDegrees;
     record.fluxSource
         = fluxSourceText(FluxSource{"Learmonth", "0500", "2025 Feb 16", "125.8", "610–1415", estimate, std::nullopt});
-    const ReportLines lines = recordedGtReport(seed, 17.05, 10368, record);
+    if (noiseFigure >= 0)
+        record.receiver = StationReceiver{noiseFigure, 0, 0.55};
+    const ReportLines lines = recordedGtReport(GtMeasurement{seed, 17.05, 10368, 17.0, 50.1, 125}, record);
     QCOMPARE(int(lines.size()), int(seed.size()) + int(added.size()));
     QCOMPARE(lines[0], "Измерение: дата и время " + reportTime(record.time) + " UTC");
     if (locator.isEmpty()) {

@@ -158,6 +158,15 @@ void TestGtSeries::meanWithADish()
         "Измерения:",
     };
     QCOMPARE(std::vector<std::string>(series.report.begin(), series.report.begin() + 10), expected);
+    QVERIFY(!series.predictedSunDb);
+
+    // With the station's receiver, what it should have read, before the readings.
+    record.receiver = StationReceiver{1.0, 0, 0.55};
+    const SeriesResult predicted = std::get<SeriesResult>(
+        measureSeries({"130", "10368"}, {volts("1.61", "1.0"), volts("1.59", "1.0")}, record, MathLibrary(sink)));
+    QVERIFY(std::abs(*predicted.predictedSunDb - 12.41) < 0.005);
+    QCOMPARE(predicted.report.at(9), "Прогноз шума Солнца 12.41 db, разница -8.32 db");
+    QCOMPARE(predicted.report.at(10), "Измерения:");
 }
 
 void TestGtSeries::intervals_data()

@@ -215,6 +215,17 @@ void TestCommandLine::statuses_data()
     QTest::newRow("feed: no feed") << QStringList{"feed", "--fd", "0.5"} << kExitUsage << 0
                                    << "zorvan-calc: --q か --bw10 で一次放射器を指定してください（zorvan-calc --help を参照）\n";
     QTest::newRow("feed: a bad q") << QStringList{"feed", "--q", "-1"} << kExitMessage << 0 << "q は正の数にしてください\n";
+    QTest::newRow("budget") << QStringList{"budget", "--freq", "435", "--gain", "17.14", "--tsys", "142", "--flux", "42"}
+                            << kExitSuccess << 8 << "";
+    QTest::newRow("budget: a bad figure")
+        << QStringList{"budget", "--freq", "1296", "--diameter", "0", "--nf", "0.5", "--flux", "106"} << kExitMessage
+        << 0 << "直径は mm で 0 より大きく 1000000 までの数にしてください\n";
+    QTest::newRow("budget: no flux") << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5"}
+                                     << kExitUsage << 0 << "zorvan-calc: --flux を入れてください（zorvan-calc --help を参照）\n";
+    QTest::newRow("yfactor") << QStringList{"yfactor", "--enr", "15", "--y", "10"} << kExitSuccess << 2 << "";
+    QTest::newRow("yfactor: a Y above the sources'")
+        << QStringList{"yfactor", "--hot", "370", "--cold", "270", "--y", "2"} << kExitMessage << 0
+        << "この Y では受信機の雑音温度が負になります（Y が高温側と低温側の比より大きすぎます）\n";
     QTest::newRow("unknown option") << QStringList{"design", "--colour", "red"} << kExitUsage << 0
                                     << "zorvan-calc: 不明なオプションです: '--colour'（zorvan-calc --help を参照）\n";
     QTest::newRow("missing value") << QStringList{"design", "--fd"} << kExitUsage << 0
@@ -303,7 +314,8 @@ void TestCommandLine::helpOfOneCommand_data()
     QTest::addColumn<QStringList>("lacks");
     QTest::newRow("gt's own") << QStringList{"gt", "--help"}
                               << QStringList{"zorvan-calc gt --readings ファイル.csv [--flux 値] [--freq 値] [--locator LOC] "
-                                             "[--dish MM [--sun-size 度]] [--time 時刻] [--log [--note メモ]]",
+                                             "[--dish MM [--sun-size 度] [--nf DB [--loss DB] [--efficiency %]]] [--time 時刻] "
+                                             "[--log [--note メモ]]",
                                              "  --readings  一連の読み取りの CSV（見出し sun_v,cold_v か sun_db、time_utc "
                                              "も可、どの順でも）"}
                               << QStringList{"zorvan-calc design [--freq 値]"};
@@ -512,6 +524,8 @@ void TestCommandLine::calculationsNeedNoQt_data()
     QTest::newRow("design") << QStringList{"design"} << kExitSuccess;
     QTest::newRow("existing") << QStringList{"existing", "--diameter", "1200", "--depth", "200"} << kExitSuccess;
     QTest::newRow("gt") << QStringList{"gt", "--locator", "KP20le", "--time", "2025-02-16T10:00Z"} << kExitSuccess;
+    QTest::newRow("budget") << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5", "--flux", "106"}
+                            << kExitSuccess;
     QTest::newRow("help") << QStringList{"--help"} << kExitSuccess;
     QTest::newRow("a drawing needs the module") << QStringList{"profile", "--out", "dish.svg"} << kExitError;
     QTest::newRow("the log needs the module") << QStringList{"log"} << kExitError;

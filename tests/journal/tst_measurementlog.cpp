@@ -178,7 +178,9 @@ void TestMeasurementLog::saveAndReopen()
     {
         MeasurementLog log(str(path()), kWrite);
         QCOMPARE(log.save(sample("2025-02-16T10:00Z", 10368, "новый МШУ")), 1LL);
-        QCOMPARE(log.save(sample("2025-02-18T10:00Z", 1296, "feed moved 5 mm")), 2LL);
+        LogRecord predicted = sample("2025-02-18T10:00Z", 1296, "feed moved 5 mm");
+        predicted.predictedSunDb = 14.54;
+        QCOMPARE(log.save(predicted), 2LL);
         LogRecord weak = sample("2025-02-17T10:00Z", 10368.5, "");
         weak.gtInterval->minus = std::numeric_limits<double>::infinity();
         QCOMPARE(log.save(weak), 3LL);
@@ -191,7 +193,8 @@ void TestMeasurementLog::saveAndReopen()
     QCOMPARE(all[2].gtInterval->minus, 1.3113);
     QCOMPARE(all[2].gtInterval->plus, 1.0059);
     QVERIFY(std::isinf(all[1].gtInterval->minus)); // an open lower end comes back open
-    QVERIFY(!all[2].k && !all[2].gtCorrected);
+    QVERIFY(!all[2].k && !all[2].gtCorrected && !all[2].predictedSunDb);
+    QCOMPARE(all[0].predictedSunDb, std::optional(14.54));
     QCOMPARE(int(all[2].readings.size()), 2);
     QCOMPARE(all[2].readings[1].sunDb, std::string("4.10"));
     QCOMPARE(all[2].readings[1].time, std::string("2025-02-16T10:02:30Z"));
@@ -237,10 +240,11 @@ void TestMeasurementLog::upgradesAnOlderLog()
     QCOMPARE(read[0].gtInterval->minus, 0.4);
     QCOMPARE(read[0].gtInterval->plus, 0.4);
     QCOMPARE(read.at(0).readings.at(0).time, std::string("2024-12-01T10:58Z"));
+    QVERIFY(!read[0].predictedSunDb);
     // Upgraded by the first save, the old record kept.
     MeasurementLog log(str(path()), kWrite);
     QCOMPARE(log.save(sample("2025-02-16T10:00Z", 1296, "")), 2LL);
-    QCOMPARE(sqlValue(path(), "PRAGMA user_version").toInt(), 3);
+    QCOMPARE(sqlValue(path(), "PRAGMA user_version").toInt(), MeasurementLog::kSchemaVersion);
     QCOMPARE(sqlValue(path(), "SELECT count(*) FROM sqlite_master WHERE name = 'measurement_band'").toInt(), 1);
     QCOMPARE(log.records(1296).back().gtInterval->minus, 0.4);
 }
@@ -510,15 +514,17 @@ void TestMeasurementLog::csvExport()
 {
     MeasurementLog log(str(path()), kWrite);
     log.save(sample("2025-02-16T10:00Z", 10368, "new LNA, \"quiet\"\nfeed moved"));
-    log.save(sample("2025-02-17T10:00Z", 1296, "plain"));
+    LogRecord predicted = sample("2025-02-17T10:00Z", 1296, "plain");
+    predicted.predictedSunDb = 14.54;
+    log.save(predicted);
     const QString csv = QString::fromStdString(logCsv(log.records()));
     const QList<QStringList> rows = parseCsv(csv);
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows[0].first(), "id");
-    QCOMPARE(rows[0].size(), 19);
-    QCOMPARE(rows[0].mid(17), (QStringList{"gt_ci_minus", "gt_ci_plus"}));
+    QCOMPARE(rows[0].size(), 20);
+    QCOMPARE(rows[0].mid(17), (QStringList{"gt_ci_minus", "gt_ci_plus", "predicted_sun_db"}));
     for (const QStringList &row : rows)
-        QCOMPARE(row.size(), 19);
+        QCOMPARE(row.size(), 20);
     QCOMPARE(rows[1][1], "2025-02-17T10:00Z");
     QCOMPARE(rows[2][16], "new LNA, \"quiet\"\nfeed moved");
     QCOMPARE(rows[2][7], "Learmonth 0500 UTC 2025 Feb 16, 125.8 (610–1415 MHz)");
@@ -526,6 +532,8 @@ void TestMeasurementLog::csvExport()
     QCOMPARE(rows[2][13], "1.159");
     QCOMPARE(rows[2][17], "1.311");
     QCOMPARE(rows[2][18], "1.006");
+    QCOMPARE(rows[1][19], "14.540");
+    QCOMPARE(rows[2][19], "");
     // The log's CSV reads back through the program's own CSV reader, field for field.
     const Outcome<CsvTable> read = readCsv(csv.toStdString(), "log.csv");
     QVERIFY(std::holds_alternative<CsvTable>(read));
