@@ -12,6 +12,7 @@
 #include "settings/inifile.h"
 #include "settings/settingslocation.h"
 #include "settings/stationsettings.h"
+#include "ui/budgetwindow.h"
 #include "ui/dialogs.h"
 #include "ui/dishfitwindow.h"
 #include "ui/feedwindow.h"
@@ -127,6 +128,7 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     bStation = form_->bStation;
     bSeries = form_->bSeries;
     bLog = form_->bLog;
+    bBudget = form_->bBudget;
     bCopy2 = form_->bCopy2;
     eMHz = form_->eMHz;
     bCalc3 = form_->bCalc3;
@@ -179,6 +181,7 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     onClick(bFeed, &TForm1::bFeedClick);
     onClick(bSeries, &TForm1::bSeriesClick);
     onClick(bLog, &TForm1::bLogClick);
+    onClick(bBudget, &TForm1::bBudgetClick);
     // A figure typed by hand has no source to name.
     connect(eSolarFlux, &QLineEdit::textEdited, this, [this] { fluxSource_.reset(); });
 
@@ -201,8 +204,8 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
         {bCalc4, TabSheet4, {"Alt+O", "Alt+Щ"}},     {bCopy2, TabSheet4, {"Alt+К", "Alt+R"}},
         {bOpenUrl, TabSheet4, {"Alt+П", "Alt+G"}},   {bSaveUrl, TabSheet4, {"Alt+С", "Alt+C"}},
         {bStation, TabSheet4, {"Alt+Т", "Alt+N"}},   {bSeries, TabSheet4, {"Alt+Е", "Alt+T"}},
-        {bLog, TabSheet4, {"Alt+Ж", "Alt+;"}},       {bHomePage, TabSheet3, {"Alt+Д", "Alt+L"}},
-        {bAbout, TabSheet3, {"Alt+П", "Alt+G"}},
+        {bLog, TabSheet4, {"Alt+Ж", "Alt+;"}},       {bBudget, TabSheet4, {"Alt+Б", "Alt+,"}},
+        {bHomePage, TabSheet3, {"Alt+Д", "Alt+L"}},  {bAbout, TabSheet3, {"Alt+П", "Alt+G"}},
     };
     for (const auto &shortcut : shortcuts) {
         pressOnKeys(shortcut.button, shortcut.page, shortcut.keys);
@@ -435,7 +438,11 @@ void TForm1::showGtReport(const Outcome<GtMeasurement> &outcome)
         return;
     }
     const GtMeasurement &measured = std::get<GtMeasurement>(outcome);
-    Memo3Fill->setLines(recordedGtReport(measured.report, measured.gtDb, measured.mhz, currentRecord()));
+    Memo3Fill->setLines(recordedGtReport(measured, currentRecord()));
+    if (std::isfinite(measured.sunNoiseDb)) {
+        lastSunNoiseDb_ = twoDecimals(measured.sunNoiseDb);
+        lastMeasuredMhz_ = textOf(eMHz);
+    }
 }
 
 GtRecord TForm1::currentRecord() const
@@ -455,6 +462,11 @@ GtRecord TForm1::currentRecord() const
     double sunDeg = kRadioSunDegrees;
     if (!readSunSize(station.sunDeg, sunDeg))
         record.sunSizeDeg = sunDeg;
+    // The dish's efficiency as the design page has it, or the start value's where that is no figure.
+    std::optional<StationReceiver> receiver;
+    if (!readReceiver(station.noiseFigureDb, station.lossDb, textOf(eKouritsu), receiver)
+        || !readReceiver(station.noiseFigureDb, station.lossDb, {}, receiver))
+        record.receiver = receiver;
     return record;
 }
 
@@ -540,6 +552,27 @@ void TForm1::bLogClick()
             showSeriesWindow(record.readings, record.note, own);
         },
         this);
+    window->show();
+}
+
+void TForm1::bBudgetClick()
+{
+    // The dish of the design page, the receiver of the station, the flux and the last sun noise
+    // of the G/T page.
+    const StationSettings station = readStation(settingsFile());
+    // The frequency of the sun noise measured, where there is one: the prediction is for it.
+    BudgetWindow::Start start{lastSunNoiseDb_.empty() ? textOf(eFreq) : lastMeasuredMhz_,
+                              textOf(eDiameter),
+                              textOf(eKouritsu),
+                              station.noiseFigureDb,
+                              station.lossDb,
+                              textOf(eSolarFlux),
+                              lastSunNoiseDb_,
+                              kRadioSunDegrees};
+    double sunDeg = kRadioSunDegrees;
+    if (!readSunSize(station.sunDeg, sunDeg))
+        start.sunDiameterDeg = sunDeg;
+    auto *window = new BudgetWindow(std::move(start), this);
     window->show();
 }
 

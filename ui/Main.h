@@ -78,6 +78,7 @@ public:
     QPushButton *bStation = nullptr;
     QPushButton *bSeries = nullptr;
     QPushButton *bLog = nullptr;
+    QPushButton *bBudget = nullptr;
     QPushButton *bCopy2 = nullptr;
     QLineEdit *eMHz = nullptr;
     QPushButton *bCalc3 = nullptr;
@@ -139,6 +140,7 @@ private:
     void bFeedClick();
     void bSeriesClick();
     void bLogClick();
+    void bBudgetClick();
     // Opens the series window, with the readings given or with none; a logged record keeps its
     // own time, station and flux source.
     void showSeriesWindow(const std::vector<SeriesReading> &readings, const std::string &note,
@@ -174,4 +176,8 @@ private:
     // What the tool windows keep for the session: the last flux list, the feed's values.
     FluxWindow::Kept fluxList_;
     FeedWindow::Kept feed_;
+    // The sun noise of the last G/T report and its frequency, for the budget window; empty
+    // before the first.
+    std::string lastSunNoiseDb_;
+    std::string lastMeasuredMhz_;
 };

@@ -3,6 +3,7 @@
 #include "recordingdialogs.h"
 #include "testsupport.h"
 #include "ui/Main.h"
+#include "ui/budgetwindow.h"
 #include "ui/fluxwindow.h"
 #include "ui/stationdialog.h"
 
@@ -40,6 +41,7 @@ private slots:
     void badStationIsNotSaved_data();
     void badStationIsNotSaved();
     void fluxSourceUntilTyped();
+    void receiverPredictsTheSunNoise();
 
 private:
     StationDialog *openStation()
@@ -119,11 +121,14 @@ void TestGtRecordWindow::badStationIsNotSaved_data()
     QTest::addColumn<QString>("locator");
     QTest::addColumn<QString>("dish");
     QTest::addColumn<QString>("sunSize");
+    QTest::addColumn<QString>("noiseFigure");
     QTest::addColumn<QString>("message");
-    QTest::newRow("a locator too short") << "KP2" << "" << "" << "message: ロケーターが正しくありません（JO65、KP20le、FN31pr54 のように 4、6、8、10 文字で）";
-    QTest::newRow("a dish of 0") << "KP20" << "0" << "" << "message: パラボラの直径は mm で正の数を入れてください（例: 3000）";
-    QTest::newRow("a dish with a comma") << "KP20" << "3000,5" << "" << "message: パラボラの直径は mm で正の数を入れてください（例: 3000）";
-    QTest::newRow("a sun of 0") << "KP20" << "3000" << "0" << "message: 太陽の大きさは度で 5 以下の正の数を入れてください（例: 0.5）";
+    QTest::newRow("a locator too short") << "KP2" << "" << "" << "" << "message: ロケーターが正しくありません（JO65、KP20le、FN31pr54 のように 4、6、8、10 文字で）";
+    QTest::newRow("a dish of 0") << "KP20" << "0" << "" << "" << "message: パラボラの直径は mm で正の数を入れてください（例: 3000）";
+    QTest::newRow("a dish with a comma") << "KP20" << "3000,5" << "" << "" << "message: パラボラの直径は mm で正の数を入れてください（例: 3000）";
+    QTest::newRow("a sun of 0") << "KP20" << "3000" << "0" << "" << "message: 太陽の大きさは度で 5 以下の正の数を入れてください（例: 0.5）";
+    QTest::newRow("a negative noise figure") << "KP20" << "3000" << "" << "-1"
+                                             << "message: 受信機の雑音指数は dB で 0 から 30 までの数を入れてください（例: 0.5）";
 }
 
 void TestGtRecordWindow::badStationIsNotSaved()
@@ -131,12 +136,14 @@ void TestGtRecordWindow::badStationIsNotSaved()
     QFETCH(QString, locator);
     QFETCH(QString, dish);
     QFETCH(QString, sunSize);
+    QFETCH(QString, noiseFigure);
     QFETCH(QString, message);
     const QByteArray before = readAll(settings());
     StationDialog *station = openStation();
     station->locator->setText(locator);
     station->dish->setText(dish);
     station->sunSize->setText(sunSize);
+    station->noiseFigure->setText(noiseFigure);
     station->saveButton->click();
     QCOMPARE(dialogs_.shown, QStringList{message});
     QCOMPARE(readAll(settings()), before);
@@ -172,6 +179,52 @@ void TestGtRecordWindow::fluxSourceUntilTyped()
     form_->bCalc4->click();
     QCOMPARE(reportLines(form_->Memo3).size(), 8);
     QCOMPARE(reportLines(form_->Memo3)[3], "Solar FLUX = 127");
+}
+
+void TestGtRecordWindow::receiverPredictsTheSunNoise()
+{
+    StationDialog *station = openStation();
+    station->dish->setText("3000");
+    station->noiseFigure->setText("0.5");
+    station->loss->setText("0.2");
+    station->saveButton->click();
+    QVERIFY(readAll(settings()).endsWith("[STATION]\r\nLOCATOR=\r\nDISH_MM=3000\r\nNF_DB=0.5\r\nLOSS_DB=0.2\r\n"));
+
+    // The budget window before any measurement: the design page's dish and frequency.
+    form_->eFreq->setText("2320");
+    form_->bBudget->click();
+    BudgetWindow *budget = form_->findChildren<BudgetWindow *>().value(0);
+    QVERIFY(budget);
+    QCOMPARE(budget->windowTitle(), "Бюджет станции");
+    QCOMPARE(budget->mhz->text(), "2320");
+    QCOMPARE(budget->noiseFigure->text(), "0.5");
+    QCOMPARE(budget->measured->text(), QString());
+    budget->close();
+    QTRY_COMPARE(form_->findChildren<BudgetWindow *>().size(), 0);
+
+    // A measurement: its report says what the station should have read and how far it is off,
+    // and the budget window takes its frequency, flux and sun noise.
+    form_->eMHz->setText("1296");
+    form_->PageControl2->setCurrentIndex(1);
+    form_->eSunDb->setText("14.2");
+    form_->bCalc4->click();
+    const QString prediction = reportLines(form_->Memo3).filter("Прогноз").value(0);
+    QVERIFY2(prediction.startsWith("Прогноз шума Солнца ") && prediction.contains(", разница -"), qPrintable(prediction));
+    form_->bBudget->click();
+    budget = form_->findChildren<BudgetWindow *>().value(0);
+    QVERIFY(budget);
+    QCOMPARE(budget->mhz->text(), "1296");
+    QCOMPARE(budget->measured->text(), "14.20");
+    QCOMPARE(budget->flux->text(), form_->eSolarFlux->text());
+    const QStringList lines = budget->reportLines();
+    const QString predicted = lines.filter("Шум Солнца ").value(0).mid(QStringLiteral("Шум Солнца ").size());
+    QVERIFY2(prediction.startsWith("Прогноз шума Солнца " + predicted + ","), qPrintable(lines.join(" | ")));
+    QVERIFY(lines.contains("Измерено 14.20 db"));
+
+    // A field that is no figure: its message in place of the report, and no chart to mislead.
+    budget->noiseFigure->setText("x");
+    QCOMPARE(budget->reportLines(), QStringList{"雑音指数は dB で 0 から 30 までの数にしてください"});
+    QVERIFY(!budget->result());
 }
 
 QTEST_MAIN(TestGtRecordWindow)

@@ -1,0 +1,126 @@
+// The budget window.
+#include "ui/budgetwindow.h"
+
+#include "render/budgetchart.h"
+#include "ui/formlayout.h"
+#include "ui/pictureview.h"
+#include "ui/reportbox.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// A field left empty is one not given.
+std::optional<std::string> given(const QLineEdit *field)
+{
+    const QString text = field->text().trimmed();
+    return text.isEmpty() ? std::nullopt : std::optional(text.toStdString());
+}
+
+} // namespace
+
+BudgetWindow::BudgetWindow(Start start, QWidget *parent)
+    : QDialog(parent),
+      mhz(new QLineEdit(QString::fromStdString(start.mhz), this)),
+      diameter(new QLineEdit(QString::fromStdString(start.diameterMm), this)),
+      efficiency(new QLineEdit(QString::fromStdString(start.efficiency), this)),
+      noiseFigure(new QLineEdit(QString::fromStdString(start.noiseFigureDb), this)),
+      loss(new QLineEdit(QString::fromStdString(start.lossDb), this)),
+      flux(new QLineEdit(QString::fromStdString(start.fluxSfu), this)),
+      measured(new QLineEdit(QString::fromStdString(start.measuredDb), this)),
+      groundY(new QLineEdit(this)),
+      bandwidth(new QLineEdit(this)),
+      integration(new QLineEdit(this)),
+      report(new QPlainTextEdit(this)),
+      chart(new PictureView(
+          this,
+          [this](QPainter &painter, const QRectF &target) {
+              if (result_)
+                  drawBudget(painter, result_->budget, target);
+              else
+                  painter.fillRect(target, Qt::white);
+          },
+          QSize(360, 160))),
+      sunDiameterDeg_(start.sunDiameterDeg)
+{
+    setWindowTitle(QStringLiteral("Бюджет станции"));
+    // The main window's font, whose Latin and Cyrillic letters match: a window does not inherit it.
+    setFont(windowFont());
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(760, 600);
+    report->setReadOnly(true);
+    makeReportBox(report);
+    report->setLineWrapMode(QPlainTextEdit::NoWrap);
+    groundY->setPlaceholderText(QStringLiteral("нет"));
+    bandwidth->setPlaceholderText(QStringLiteral("нет"));
+    integration->setPlaceholderText(QStringLiteral("нет"));
+    if (noiseFigure->text().isEmpty())
+        noiseFigure->setText(QStringLiteral("0.5"));
+
+    auto *fields = new QFormLayout;
+    const struct
+    {
+        const char *caption;
+        QLineEdit *field;
+        const char *longest;
+    } rows[] = {{"Частота, MHz", mhz, "000000.0"},
+                {"Диаметр, mm", diameter, "000000.0"},
+                {"КИП, %", efficiency, "000.0"},
+                {"Кш МШУ, дБ", noiseFigure, "00.00"},
+                {"Потери кабеля, дБ", loss, "00.00"},
+                {"Поток, sfu", flux, "0000.0"},
+                {"Шум Солнца измерен, дБ", measured, "00.00"},
+                {"Земля / небо, дБ", groundY, "00.00"},
+                {"Полоса, Hz", bandwidth, "0000000"},
+                {"Накопление, с", integration, "000.0"}};
+    for (const auto &row : rows) {
+        fitFieldToText(row.field, QString::fromLatin1(row.longest));
+        fields->addRow(QString::fromUtf8(row.caption), row.field);
+        connect(row.field, &QLineEdit::textChanged, this, [this] { recompute(); });
+    }
+    auto *top = new QHBoxLayout;
+    top->addLayout(fields);
+    top->addWidget(report, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addWidget(chart);
+    recompute();
+}
+
+QStringList BudgetWindow::reportLines() const
+{
+    return report->toPlainText().split('\n');
+}
+
+void BudgetWindow::recompute()
+{
+    BudgetFields fields;
+    fields.mhz = mhz->text().trimmed().toStdString();
+    fields.diameterMm = given(diameter);
+    fields.efficiency = given(efficiency);
+    fields.noiseFigureDb = given(noiseFigure);
+    fields.lossDb = given(loss);
+    fields.fluxSfu = flux->text().trimmed().toStdString();
+    fields.measuredDb = given(measured);
+    fields.groundYDb = given(groundY);
+    fields.bandwidthHz = given(bandwidth);
+    fields.integrationS = given(integration);
+    fields.sunDiameterDeg = sunDiameterDeg_;
+    const Outcome<BudgetResult> outcome = calculateBudget(fields);
+    result_.reset();
+    if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
+        report->setPlainText(QString::fromStdString(message->text));
+    } else {
+        result_ = std::get<BudgetResult>(outcome);
+        QStringList lines;
+        for (const std::string &line : result_->lines)
+            lines << QString::fromStdString(line);
+        report->setPlainText(lines.join('\n'));
+    }
+    chart->update();
+}
