@@ -43,7 +43,7 @@ std::string oneDecimal(double value)
 
 } // namespace
 
-Outcome<BudgetResult> calculateBudget(const BudgetFields &f)
+Outcome<BudgetInputs> readBudgetStation(const BudgetFields &f)
 {
     BudgetInputs in;
     std::optional<double> value;
@@ -102,6 +102,17 @@ Outcome<BudgetResult> calculateBudget(const BudgetFields &f)
         }
         in.spillover = feedEfficiency(q, fd).spillover;
     }
+    in.sunDiameterDeg = f.sunDiameterDeg;
+    return in;
+}
+
+Outcome<BudgetResult> calculateBudget(const BudgetFields &f)
+{
+    const Outcome<BudgetInputs> station = readBudgetStation(f);
+    if (const auto *message = std::get_if<CheckMessage>(&station))
+        return *message;
+    BudgetInputs in = std::get<BudgetInputs>(station);
+    std::optional<double> value;
     if (Problem p
         = readIn(f.fluxSfu, 0, 1e8, false, "ソーラーフラックスは sfu で 0 より大きい数にしてください", in.fluxSfu))
         return *p;
@@ -123,7 +134,6 @@ Outcome<BudgetResult> calculateBudget(const BudgetFields &f)
         = readOptional(f.fluxErrorPercent, 0, 100, true, "フラックスの誤差は 0 % から 100 % 未満にしてください", value))
         return *p;
     in.fluxError = value.value_or(5) / 100;
-    in.sunDiameterDeg = f.sunDiameterDeg;
 
     BudgetResult result{in, stationBudget(in), {}};
     const Budget &b = result.budget;

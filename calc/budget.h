@@ -39,6 +39,11 @@ struct BudgetResult
     ReportLines lines;
 };
 
+// The dish and the receiver of the fields (frequency, gain or diameter and efficiency, T_sys or
+// its parts, the feed), or the message of the first that fails; the flux and what was measured
+// are left unread.
+Outcome<BudgetInputs> readBudgetStation(const BudgetFields &fields);
+
 // The budget, or the one message of the first field that fails; nothing is computed from half
 // the inputs.
 Outcome<BudgetResult> calculateBudget(const BudgetFields &fields);

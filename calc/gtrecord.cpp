@@ -1,10 +1,12 @@
 // Filling the G/T report's record.
 #include "calc/gtrecord.h"
 
+#include "physics/galactic.h"
 #include "physics/radio.h"
 #include "physics/stationbudget.h"
 #include "physics/sunnoise.h"
 #include "physics/sunposition.h"
+#include "physics/systemtemperature.h"
 #include "runtime/conversions.h"
 #include "runtime/formatting.h"
 
@@ -14,6 +16,33 @@
 namespace {
 
 constexpr double kLowSunDegrees = 10;
+
+std::string galaxyWarning(const char *what, double mhz, const GalacticPosition &position)
+{
+    return std::string(what) + "が銀河面の近く（b = " + fixedDecimals(position.latitude, 1)
+           + "°）にあり、その方向の空はおよそ " + fixedDecimals(skyTemperatureTowardsK(mhz, position), 0)
+           + " K（平均の空は " + fixedDecimals(skyTemperatureK(mhz), 0) + " K）です: 銀河の雑音で G/T は低く出ます";
+}
+
+// The galaxy behind the sun and behind the cold sky: where each stands, and a warning where
+// it is near the plane at a frequency where the galaxy glows.
+void addGalaxyLines(ReportLines &lines, double mhz, const GtRecord &record)
+{
+    const GalacticPosition sun = sunGalactic(record.time);
+    if (!record.locator.empty())
+        lines.push_back("Солнце в Галактике: l = " + fixedDecimals(sun.longitude, 1)
+                        + ", b = " + fixedDecimals(sun.latitude, 1));
+    if (galaxyAddsNoise(mhz, sun))
+        lines.push_back(galaxyWarning("太陽", mhz, sun));
+    const std::optional<GeoPosition> where = locatorCentre(record.locator);
+    if (!record.coldSky || !where)
+        return;
+    const GalacticPosition cold = galacticOfSky(*where, record.time, *record.coldSky);
+    lines.push_back("Холодное небо AZ= " + fixedDecimals(record.coldSky->azimuth, 1) + "  EL= "
+                    + fixedDecimals(record.coldSky->elevation, 1) + ": b = " + fixedDecimals(cold.latitude, 1));
+    if (galaxyAddsNoise(mhz, cold))
+        lines.push_back(galaxyWarning("冷たい空の基準", mhz, cold));
+}
 
 } // namespace
 
@@ -61,6 +90,20 @@ std::optional<CheckMessage> readReceiver(const std::string &noiseFigureDb, const
     if (!number(noiseFigureDb, 0, 30, true, read.noiseFigureDb))
         return CheckMessage{"受信機の雑音指数は dB で 0 から 30 までの数を入れてください（例: 0.5）"};
     receiver = read;
+    return std::nullopt;
+}
+
+std::optional<CheckMessage> readColdSky(const std::string &azimuth, const std::string &elevation,
+                                        std::optional<SkyPosition> &coldSky)
+{
+    coldSky.reset();
+    if (azimuth.empty() && elevation.empty())
+        return std::nullopt;
+    const std::optional<double> az = floatWithin(azimuth, 0, 360, true);
+    const std::optional<double> el = floatWithin(elevation, 0, 90, true);
+    if (!az || !el)
+        return CheckMessage{"冷たい空の向きは方位 0〜360°と仰角 0〜90°の両方を入れてください（例: 180 と 45）"};
+    coldSky = SkyPosition{*el, *az};
     return std::nullopt;
 }
 
@@ -155,6 +198,7 @@ std::optional<SunSizeCorrection> addRecordLines(ReportLines &lines, double mhz, 
         lines.push_back("Солнце под горизонтом");
     else if (sun && sun->elevation < kLowSunDegrees)
         lines.push_back("Солнце ниже 10°: шум земли и атмосферы искажают результат");
+    addGalaxyLines(lines, mhz, record);
     if (!record.dishMm)
         return std::nullopt;
     const SunSizeCorrection correction = sunSizeCorrection(mhz, *record.dishMm, record.sunSizeDeg);

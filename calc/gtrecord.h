@@ -6,6 +6,7 @@
 #include "calc/outcome.h"
 #include "calc/sunnoise.h"
 #include "calc/utctime.h"
+#include "physics/sunposition.h"
 
 #include <optional>
 #include <string>
@@ -46,6 +47,7 @@ struct GtRecord
     double sunSizeDeg = kRadioSunDegrees;
     std::string fluxSource; // as fluxSourceText writes it, for the "Поток:" line; empty when unknown
     std::optional<StationReceiver> receiver;
+    std::optional<SkyPosition> coldSky; // where the cold-sky reading was taken, where known
 };
 
 // The station's locator and dish diameter as texts are checked; the message, or nothing.
@@ -55,6 +57,9 @@ std::optional<CheckMessage> readDishDiameter(const std::string &text, std::optio
 std::optional<CheckMessage> readRecordTime(const std::string &text, UtcTime &time);
 // The sun's diameter in degrees; an empty text keeps the radio sun's 0.5°.
 std::optional<CheckMessage> readSunSize(const std::string &text, double &degrees);
+// The cold sky's azimuth and elevation in degrees: both or neither.
+std::optional<CheckMessage> readColdSky(const std::string &azimuth, const std::string &elevation,
+                                        std::optional<SkyPosition> &coldSky);
 // The receiver's noise figure and cable loss in dB, and the dish's efficiency in %; an empty
 // noise figure is no receiver, an empty loss none, an empty efficiency the start value's 55 %.
 std::optional<CheckMessage> readReceiver(const std::string &noiseFigureDb, const std::string &lossDb,
@@ -80,8 +85,9 @@ std::optional<double> predictedSunNoiseDb(double mhz, double fluxSfu, const GtRe
 std::string predictionLine(double predictedDb, double measuredDb);
 
 // The measurement's report with its first two lines filled (the time; the sun's place with a
-// locator) and the record's further lines after the last: station, flux source, a low sun,
-// the correction, the corrected G/T and the sun noise predicted.
+// locator) and the record's further lines after the last: station, flux source, a low sun, the
+// galaxy behind the sun and the cold sky, the correction, the corrected G/T and the sun noise
+// predicted.
 ReportLines recordedGtReport(const GtMeasurement &measured, const GtRecord &record);
 
 // The same without the corrected G/T, which a caller with more to say of it writes itself;

@@ -61,6 +61,20 @@ std::string isoTime(const UtcTime &time)
     return text;
 }
 
+std::string isoTimeWithSeconds(const UtcTime &time)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", time.year, time.month, time.day, time.hour,
+                  time.minute, time.second);
+    return text;
+}
+
+UtcTime utcNowToTheSecond()
+{
+    using namespace std::chrono;
+    return utcFromUnixSeconds(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+}
+
 UtcTime utcNow()
 {
     using namespace std::chrono;

@@ -18,5 +18,10 @@ std::string reportTime(const UtcTime &time);
 // "2025-02-16T10:00Z", as readUtcTime reads it; the seconds are left out.
 std::string isoTime(const UtcTime &time);
 
+// "2025-02-16T10:00:30Z", as readReadingTime reads it.
+std::string isoTimeWithSeconds(const UtcTime &time);
+
 // The time now, from the system clock, to the minute.
 UtcTime utcNow();
+// The same to the second, for what follows the clock.
+UtcTime utcNowToTheSecond();

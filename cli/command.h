@@ -93,3 +93,4 @@ Command fitCommand();
 Command feedCommand();
 Command budgetCommand();
 Command yFactorCommand();
+Command moonCommand();

@@ -56,7 +56,7 @@ CommandLine::CommandLine(const CommandOutputsSource &outputs)
     : outputs_(outputs),
       commands_{
           designCommand(), templateCommand(), profileCommand(), fluxCommand(),   existingCommand(), feedCommand(),
-          fitCommand(),    gtCommand(),       logCommand(),     budgetCommand(), yFactorCommand(),
+          fitCommand(),    gtCommand(),       logCommand(),     budgetCommand(), yFactorCommand(),  moonCommand(),
       }
 {}
 

@@ -23,6 +23,8 @@ struct State
     std::string nf;
     std::string loss;
     std::string efficiency;
+    std::string coldAz;
+    std::string coldEl;
     std::string time;
     std::string readings;
     std::string note;
@@ -48,11 +50,12 @@ Command gtCommand()
 {
     Command command;
     command.name = "gt";
-    const std::string dish = "[--dish MM [--sun-size 度] [--nf DB [--loss DB] [--efficiency %]]]";
-    command.synopses = {"[--flux 値] [--freq 値] [--sun 値] [--cold 値] [--locator LOC] " + dish + " [--time 時刻]",
-                        "--sun-db 値 [--flux 値] [--freq 値] [--locator LOC] " + dish + " [--time 時刻]",
-                        "--readings ファイル.csv [--flux 値] [--freq 値] [--locator LOC] " + dish
-                            + " [--time 時刻] [--log [--note メモ]]"};
+    const std::string station = "[--locator LOC [--cold-az 度 --cold-el 度]] "
+                                "[--dish MM [--sun-size 度] [--nf DB [--loss DB] [--efficiency %]]]";
+    command.synopses
+        = {"[--flux 値] [--freq 値] [--sun 値] [--cold 値] " + station + " [--time 時刻]",
+           "--sun-db 値 [--flux 値] [--freq 値] " + station + " [--time 時刻]",
+           "--readings ファイル.csv [--flux 値] [--freq 値] " + station + " [--time 時刻] [--log [--note メモ]]"};
     command.summary = "太陽雑音から G/T を求めます（AF電圧から、または --sun-db でデシベルから）。ロケーターがあれば"
                       "太陽の仰角と方位、直径があれば太陽の大きさの補正も書きます";
     command.conflicts
@@ -71,6 +74,8 @@ Command gtCommand()
         {"nf", "受信機の雑音指数 dB（直径とともに、太陽雑音の予測に）", &state->nf},
         {"loss", "前置増幅器までの給電線の損失 dB", &state->loss},
         {"efficiency", "パラボラの開口効率 %（省略すると 55）", &state->efficiency},
+        {"cold-az", "冷たい空を測った方位 度（--cold-el とともに、銀河面に近いか見ます）", &state->coldAz},
+        {"cold-el", "冷たい空を測った仰角 度", &state->coldEl},
         {"time", "測定の時刻 UTC（2025-02-16T10:00Z、省略すると今。読み取りに時刻があればその平均）", &state->time},
         {"readings", "一連の読み取りの CSV（見出し sun_v,cold_v か sun_db、time_utc も可、どの順でも）",
          &state->readings, false, true},
@@ -92,6 +97,8 @@ Command gtCommand()
             return *problem;
         if (std::optional<CheckMessage> problem
             = readReceiver(state->nf, state->loss, state->efficiency, record.receiver))
+            return *problem;
+        if (std::optional<CheckMessage> problem = readColdSky(state->coldAz, state->coldEl, record.coldSky))
             return *problem;
         // A flux typed as the flux window prints it is refused as the page refuses it, and told why.
         if (std::optional<std::string> hint = solarFluxHint(state->volts.solarFlux))
@@ -140,6 +147,10 @@ Command gtCommand()
         for (const char *receiverPart : {"loss", "efficiency"}) {
             if (given.count(receiverPart) && !given.count("nf"))
                 return "--" + std::string(receiverPart) + " は --nf と一緒に使います";
+        }
+        for (const char *coldPart : {"cold-az", "cold-el"}) {
+            if (given.count(coldPart) && !given.count("locator"))
+                return "--" + std::string(coldPart) + " は --locator と一緒に使います";
         }
         if (given.count("nf") && !given.count("dish"))
             return std::string("--nf は --dish と一緒に使います（予測にはパラボラの直径が要ります）");

@@ -15,3 +15,12 @@ struct SkyPosition
 // the sun's direction from the Earth's ephemeris, then aberration, precession, nutation,
 // Earth rotation and the radio refraction of the observed place.
 SkyPosition sunPosition(const GeoPosition &where, const UtcTime &when);
+
+struct EquatorialPosition
+{
+    double rightAscension = 0; // degrees, 0 to 360
+    double declination = 0;    // degrees
+};
+
+// The sun's geometric direction from the Earth's centre, in the ICRS's axes.
+EquatorialPosition sunEquatorial(const UtcTime &when);

@@ -1,4 +1,5 @@
-// The station's place, dish, sun size and receiver in the settings file, section [STATION].
+// The station's place, dish, sun size, receiver and cold sky in the settings file, section
+// [STATION].
 #pragma once
 
 #include "settings/inifile.h"
@@ -12,6 +13,8 @@ struct StationSettings
     std::string sunDeg;        // the sun's diameter in degrees, empty for the radio sun's 0.5°
     std::string noiseFigureDb; // the receiver's, empty when not known
     std::string lossDb;        // the feed line's before the preamplifier, empty for none
+    std::string coldAzimuth;   // where the cold sky is read, empty when not told
+    std::string coldElevation;
 };
 
 StationSettings readStation(const IniFile &file);

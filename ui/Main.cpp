@@ -467,6 +467,9 @@ GtRecord TForm1::currentRecord() const
     if (!readReceiver(station.noiseFigureDb, station.lossDb, textOf(eKouritsu), receiver)
         || !readReceiver(station.noiseFigureDb, station.lossDb, {}, receiver))
         record.receiver = receiver;
+    std::optional<SkyPosition> coldSky;
+    if (!readColdSky(station.coldAzimuth, station.coldElevation, coldSky))
+        record.coldSky = coldSky;
     return record;
 }
 
@@ -568,7 +571,9 @@ void TForm1::bBudgetClick()
                               station.lossDb,
                               textOf(eSolarFlux),
                               lastSunNoiseDb_,
-                              kRadioSunDegrees};
+                              kRadioSunDegrees,
+                              station.locator,
+                              clock_};
     double sunDeg = kRadioSunDegrees;
     if (!readSunSize(station.sunDeg, sunDeg))
         start.sunDiameterDeg = sunDeg;

@@ -172,7 +172,7 @@ private:
     bool theoryShown_ = false;
     // Where the flux field's figure came from, until the user types into the field.
     std::optional<FluxSource> fluxSource_;
-    std::function<UtcTime()> clock_ = utcNow;
+    std::function<UtcTime()> clock_ = utcNowToTheSecond;
     // What the tool windows keep for the session: the last flux list, the feed's values.
     FluxWindow::Kept fluxList_;
     FeedWindow::Kept feed_;

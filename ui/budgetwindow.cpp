@@ -3,6 +3,7 @@
 
 #include "render/budgetchart.h"
 #include "ui/formlayout.h"
+#include "ui/moonwindow.h"
 #include "ui/pictureview.h"
 #include "ui/reportbox.h"
 
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,7 +48,10 @@ BudgetWindow::BudgetWindow(Start start, QWidget *parent)
                   painter.fillRect(target, Qt::white);
           },
           QSize(360, 160))),
-      sunDiameterDeg_(start.sunDiameterDeg)
+      moonButton(new QPushButton(QStringLiteral("&Луна…"), this)),
+      sunDiameterDeg_(start.sunDiameterDeg),
+      locator_(start.locator),
+      clock_(std::move(start.clock))
 {
     setWindowTitle(QStringLiteral("Бюджет станции"));
     // The main window's font, whose Latin and Cyrillic letters match: a window does not inherit it.
@@ -89,6 +94,18 @@ BudgetWindow::BudgetWindow(Start start, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addWidget(chart);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(moonButton);
+    layout->addLayout(buttons);
+    connect(moonButton, &QPushButton::clicked, this, [this] {
+        // The moon with this dish and receiver where the budget has a dish, the moon alone otherwise.
+        std::optional<BudgetFields> station;
+        if (result_ && result_->inputs.diameterM)
+            station = budgetFields();
+        auto *window = new MoonWindow(locator_, station, clock_, this);
+        window->show();
+    });
     recompute();
 }
 
@@ -97,7 +114,7 @@ QStringList BudgetWindow::reportLines() const
     return report->toPlainText().split('\n');
 }
 
-void BudgetWindow::recompute()
+BudgetFields BudgetWindow::budgetFields() const
 {
     BudgetFields fields;
     fields.mhz = mhz->text().trimmed().toStdString();
@@ -111,7 +128,12 @@ void BudgetWindow::recompute()
     fields.bandwidthHz = given(bandwidth);
     fields.integrationS = given(integration);
     fields.sunDiameterDeg = sunDiameterDeg_;
-    const Outcome<BudgetResult> outcome = calculateBudget(fields);
+    return fields;
+}
+
+void BudgetWindow::recompute()
+{
+    const Outcome<BudgetResult> outcome = calculateBudget(budgetFields());
     result_.reset();
     if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
         report->setPlainText(QString::fromStdString(message->text));

@@ -4,13 +4,16 @@
 #pragma once
 
 #include "calc/budget.h"
+#include "physics/utc.h"
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 
 class BudgetWindow : public QDialog
 {
@@ -22,6 +25,8 @@ public:
     {
         std::string mhz, diameterMm, efficiency, noiseFigureDb, lossDb, fluxSfu, measuredDb;
         double sunDiameterDeg = 0.5;
+        std::string locator;            // the station's, for the moon
+        std::function<UtcTime()> clock; // the moon window's
     };
     BudgetWindow(Start start, QWidget *parent);
 
@@ -40,10 +45,15 @@ public:
     QLineEdit *integration;
     QPlainTextEdit *report;
     QWidget *chart;
+    QPushButton *moonButton;
 
 private:
     void recompute();
+    // The fields as the budget reads them.
+    BudgetFields budgetFields() const;
 
     double sunDiameterDeg_;
+    std::string locator_;
+    std::function<UtcTime()> clock_;
     std::optional<BudgetResult> result_;
 };

@@ -20,6 +20,8 @@ StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, QWidget
       sunSize(new QLineEdit(this)),
       noiseFigure(new QLineEdit(this)),
       loss(new QLineEdit(this)),
+      coldAzimuth(new QLineEdit(this)),
+      coldElevation(new QLineEdit(this)),
       saveButton(new QPushButton(QStringLiteral("&Сохранить"), this)),
       cancelButton(new QPushButton(QStringLiteral("От&мена"), this)),
       dialogs_(dialogs),
@@ -40,11 +42,15 @@ StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, QWidget
     noiseFigure->setPlaceholderText(QStringLiteral("0.5"));
     loss->setText(QString::fromStdString(saved.lossDb));
     loss->setPlaceholderText(QStringLiteral("0"));
+    coldAzimuth->setText(QString::fromStdString(saved.coldAzimuth));
+    coldElevation->setText(QString::fromStdString(saved.coldElevation));
     fitFieldToText(locator, QStringLiteral("FN31pr54aa"));
     fitFieldToText(dish, QStringLiteral("1000000.0"));
     fitFieldToText(sunSize, QStringLiteral("0.000"));
     fitFieldToText(noiseFigure, QStringLiteral("00.00"));
     fitFieldToText(loss, QStringLiteral("00.00"));
+    fitFieldToText(coldAzimuth, QStringLiteral("000.0"));
+    fitFieldToText(coldElevation, QStringLiteral("00.0"));
 
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Локатор"), locator);
@@ -52,6 +58,8 @@ StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, QWidget
     fields->addRow(QStringLiteral("Размер Солнца, гр"), sunSize);
     fields->addRow(QStringLiteral("Кш МШУ, дБ"), noiseFigure);
     fields->addRow(QStringLiteral("Потери кабеля, дБ"), loss);
+    fields->addRow(QStringLiteral("Холодное небо AZ, гр"), coldAzimuth);
+    fields->addRow(QStringLiteral("Холодное небо EL, гр"), coldElevation);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(saveButton);
@@ -71,10 +79,12 @@ void StationDialog::save()
     std::optional<double> mm;
     double degrees = 0;
     std::optional<StationReceiver> receiver;
+    std::optional<SkyPosition> coldSky;
     for (const std::optional<CheckMessage> &problem :
          {readLocator(locator->text().toStdString(), written), readDishDiameter(dish->text().toStdString(), mm),
           readSunSize(sunSize->text().toStdString(), degrees),
-          readReceiver(noiseFigure->text().toStdString(), loss->text().toStdString(), {}, receiver)}) {
+          readReceiver(noiseFigure->text().toStdString(), loss->text().toStdString(), {}, receiver),
+          readColdSky(coldAzimuth->text().toStdString(), coldElevation->text().toStdString(), coldSky)}) {
         if (problem) {
             dialogs_.showMessage(QString::fromStdString(problem->text));
             return;
@@ -83,7 +93,8 @@ void StationDialog::save()
     IniFile file(settingsPath_);
     try {
         writeStation(file, {written, dish->text().toStdString(), sunSize->text().toStdString(),
-                            noiseFigure->text().toStdString(), loss->text().toStdString()});
+                            noiseFigure->text().toStdString(), loss->text().toStdString(),
+                            coldAzimuth->text().toStdString(), coldElevation->text().toStdString()});
     } catch (const Exception &error) {
         dialogs_.showError(QString::fromStdString(defaultErrorText(error)));
         return;

@@ -1,5 +1,6 @@
 // The window "Станция": the station's Maidenhead locator, dish diameter, the sun's size and the
-// receiver's noise figure and cable loss, kept in the settings file for the G/T record.
+// receiver's noise figure and cable loss, and where the cold sky is read, kept in the settings
+// file for the G/T record.
 #pragma once
 
 #include <QDialog>
@@ -23,6 +24,8 @@ public:
     QLineEdit *sunSize;
     QLineEdit *noiseFigure;
     QLineEdit *loss;
+    QLineEdit *coldAzimuth;
+    QLineEdit *coldElevation;
     QPushButton *saveButton;
     QPushButton *cancelButton;
 

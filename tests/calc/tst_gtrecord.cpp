@@ -74,6 +74,9 @@ private slots:
     void reportWithoutRecord();
     void reportWithRecord_data();
     void reportWithRecord();
+    void galaxyBehindTheSun_data();
+    void galaxyBehindTheSun();
+    void galaxyBehindTheColdSky();
 };
 
 void TestGtRecord::locators_data()
@@ -289,17 +292,19 @@ void TestGtRecord::reportWithRecord_data()
     const QString flux = "Поток: Learmonth 0500 UTC 2025 Feb 16, 125.8 (610–1415 MHz)";
     QTest::newRow("station and flux") << "KP20le"
                                       << "2025-02-16T10:00Z" << 0.0 << 0.5 << false << -1.0
-                                      << QStringList{"Станция: KP20le", flux};
+                                      << QStringList{"Станция: KP20le", flux, "Солнце в Галактике: l = 44.5, b = -47.1"};
     QTest::newRow("an estimated flux") << ""
                                        << "2025-02-16T10:00Z" << 0.0 << 0.5 << true << -1.0
                                        << QStringList{flux + " оценка"};
     QTest::newRow("a low sun") << "KP20le"
                                << "2025-02-16T07:00Z" << 0.0 << 0.5 << false << -1.0
                                << QStringList{"Станция: KP20le", flux,
-                                              "Солнце ниже 10°: шум земли и атмосферы искажают результат"};
+                                              "Солнце ниже 10°: шум земли и атмосферы искажают результат",
+                                              "Солнце в Галактике: l = 44.3, b = -47.0"};
     QTest::newRow("below the horizon") << "KP20le"
                                        << "2025-02-16T00:00Z" << 0.0 << 0.5 << false << -1.0
-                                       << QStringList{"Станция: KP20le", flux, "Солнце под горизонтом"};
+                                       << QStringList{"Станция: KP20le", flux, "Солнце под горизонтом",
+                                                      "Солнце в Галактике: l = 44.0, b = -46.8"};
     QTest::newRow("the dish's correction")
         << ""
         << "2025-02-16T10:00Z" << 3000.0 << 0.5 << false << -1.0
@@ -355,6 +360,55 @@ void TestGtRecord::reportWithRecord()
     for (std::size_t i = seed.size(); i < lines.size(); ++i)
         tail << QString::fromStdString(lines[i]);
     QCOMPARE(tail, added);
+}
+
+void TestGtRecord::galaxyBehindTheSun_data()
+{
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<double>("mhz");
+    QTest::addColumn<bool>("warned");
+    // In December the sun stands before the galactic centre; in March far from the plane.
+    QTest::newRow("December at 144 MHz") << "2025-12-21T10:00Z" << 144.0 << true;
+    QTest::newRow("March at 144 MHz") << "2025-03-20T10:00Z" << 144.0 << false;
+    QTest::newRow("December at 2320 MHz") << "2025-12-21T10:00Z" << 2320.0 << false;
+}
+
+void TestGtRecord::galaxyBehindTheSun()
+{
+    QFETCH(QString, time);
+    QFETCH(double, mhz);
+    QFETCH(bool, warned);
+    GtRecord record;
+    record.time = at(qPrintable(time));
+    const ReportLines seed{"", "", "Частота= 144 MHz", "G/T = -10.00  db/k  "};
+    const ReportLines lines = recordedGtReport(GtMeasurement{seed, -10, mhz, 3, 2, 100}, record);
+    QCOMPARE(int(lines.size()), int(seed.size()) + (warned ? 1 : 0));
+    if (warned)
+        QCOMPARE(lines.back(), "太陽が銀河面の近く（b = 0.5°）にあり、その方向の空はおよそ 5781 K（平均の空は 445 K）です: "
+                               "銀河の雑音で G/T は低く出ます");
+}
+
+void TestGtRecord::galaxyBehindTheColdSky()
+{
+    // A cold sky taken where the December sun stands is as near the plane as the sun; one at
+    // the zenith of a northern station that morning is far from it.
+    GtRecord record;
+    record.time = at("2025-12-21T10:00Z");
+    record.locator = "JO65";
+    const SkyPosition sun = sunPosition(*locatorCentre("JO65"), record.time);
+    const ReportLines seed{"", "", "Частота= 1296 MHz", "G/T = 10.00  db/k  "};
+    record.coldSky = sun;
+    ReportLines lines = recordedGtReport(GtMeasurement{seed, 10, 1296, 10, 10, 100}, record);
+    QVERIFY(lines.at(lines.size() - 2).starts_with("Холодное небо AZ= "));
+    QVERIFY(lines.at(lines.size() - 2).ends_with(": b = 0.5"));
+    QVERIFY(lines.back().starts_with("冷たい空の基準が銀河面の近く（b = 0.5°）"));
+    record.coldSky = SkyPosition{90, 0};
+    lines = recordedGtReport(GtMeasurement{seed, 10, 1296, 10, 10, 100}, record);
+    QVERIFY(lines.back().starts_with("Холодное небо AZ= 0.0  EL= 90.0: b = "));
+    std::optional<SkyPosition> read;
+    QVERIFY(readColdSky("180", "", read));
+    QVERIFY(!readColdSky("", "", read) && !read);
+    QVERIFY(!readColdSky("180", "45", read) && read->azimuth == 180 && read->elevation == 45);
 }
 
 QTEST_APPLESS_MAIN(TestGtRecord)

@@ -96,7 +96,7 @@ void TestCommandLine::statuses_data()
                                                 << kExitSuccess << 4
                                                 << "zorvan-calc: 深さ -400 mm はありえない値です: 0 より大きい値です\n";
     QTest::newRow("gt: a negative flux is warned of on the page")
-        << QStringList{"gt", "--flux=-130"} << kExitSuccess << 9
+        << QStringList{"gt", "--flux=-130", "--time", "2025-02-16T10:00Z"} << kExitSuccess << 9
         << "zorvan-calc: ソーラーフラックス -130 sfu はありえない値です: 太陽の電波フラックスは正の値です\n";
     QTest::newRow("gt: and refused by the log") << QStringList{"gt", "--flux=-130", "--log"} << kExitMessage << 0
                                                 << "ソーラーフラックス -130 sfu はありえない値です: 太陽の電波フラックスは正の値です\n";
@@ -114,8 +114,8 @@ void TestCommandLine::statuses_data()
                               << kExitSuccess << 4 << "";
     QTest::newRow("existing: fault") << QStringList{"existing", "--diameter", "1e200", "--depth", "1"}
                                      << kExitError << 0 << "浮動小数点数のｵｰﾊﾞｰﾌﾛｰ.\n";
-    QTest::newRow("gt volts") << QStringList{"gt"} << kExitSuccess << 9 << "";
-    QTest::newRow("gt decibels") << QStringList{"gt", "--sun-db", "4.14", "--flux", "100"} << kExitSuccess << 7 << "";
+    QTest::newRow("gt volts") << QStringList{"gt", "--time", "2025-02-16T10:00Z"} << kExitSuccess << 9 << "";
+    QTest::newRow("gt decibels") << QStringList{"gt", "--sun-db", "4.14", "--flux", "100", "--time", "2025-02-16T10:00Z"} << kExitSuccess << 7 << "";
     QTest::newRow("gt: own message for a bad flux") << QStringList{"gt", "--flux", "3000000000"} << kExitMessage
                                                     << 0 << "ソーラーフラックスにエラーがあります\n";
     QTest::newRow("gt: a flux as the flux window prints it")
@@ -125,11 +125,11 @@ void TestCommandLine::statuses_data()
                                         << "太陽の大きさは度で 5 以下の正の数を入れてください（例: 0.5）\n";
     QTest::newRow("gt: zero cold sky is a fault") << QStringList{"gt", "--cold", "0"} << kExitError << 0
                                                   << "0 による浮動小数点数除算.\n";
-    QTest::newRow("gt: zero sun voltage") << QStringList{"gt", "--sun", "0"} << kExitSuccess << 9
+    QTest::newRow("gt: zero sun voltage") << QStringList{"gt", "--sun", "0", "--time", "2025-02-16T10:00Z"} << kExitSuccess << 9
                                           << "log10: SING error\n";
     QTest::newRow("gt with a station and a dish")
         << QStringList{"gt", "--locator", "KP20le", "--time", "2025-02-16T10:00Z", "--dish", "3000", "--freq", "10368"}
-        << kExitSuccess << 12 << "";
+        << kExitSuccess << 13 << "";
     QTest::newRow("gt: a bad locator") << QStringList{"gt", "--locator", "KP2"} << kExitMessage << 0
                                        << "ロケーターが正しくありません（JO65、KP20le、FN31pr54 のように 4、6、8、10 文字で）\n";
     QTest::newRow("gt: a bad dish") << QStringList{"gt", "--dish", "-3000"} << kExitMessage << 0
@@ -222,6 +222,12 @@ void TestCommandLine::statuses_data()
         << 0 << "直径は mm で 0 より大きく 1000000 までの数にしてください\n";
     QTest::newRow("budget: no flux") << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5"}
                                      << kExitUsage << 0 << "zorvan-calc: --flux を入れてください（zorvan-calc --help を参照）\n";
+    QTest::newRow("moon") << QStringList{"moon", "--locator", "JO65", "--time", "2025-01-12T20:00Z"} << kExitSuccess
+                          << 5 << "";
+    QTest::newRow("moon: no locator") << QStringList{"moon"} << kExitUsage << 0
+                                      << "zorvan-calc: --locator を入れてください（zorvan-calc --help を参照）\n";
+    QTest::newRow("moon: a bad time") << QStringList{"moon", "--locator", "JO65", "--time", "noon"} << kExitMessage << 0
+                                      << "時刻は 2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で入れてください\n";
     QTest::newRow("yfactor") << QStringList{"yfactor", "--enr", "15", "--y", "10"} << kExitSuccess << 2 << "";
     QTest::newRow("yfactor: a Y above the sources'")
         << QStringList{"yfactor", "--hot", "370", "--cold", "270", "--y", "2"} << kExitMessage << 0
@@ -313,9 +319,9 @@ void TestCommandLine::helpOfOneCommand_data()
     QTest::addColumn<QStringList>("contains");
     QTest::addColumn<QStringList>("lacks");
     QTest::newRow("gt's own") << QStringList{"gt", "--help"}
-                              << QStringList{"zorvan-calc gt --readings ファイル.csv [--flux 値] [--freq 値] [--locator LOC] "
-                                             "[--dish MM [--sun-size 度] [--nf DB [--loss DB] [--efficiency %]]] [--time 時刻] "
-                                             "[--log [--note メモ]]",
+                              << QStringList{"zorvan-calc gt --readings ファイル.csv [--flux 値] [--freq 値] [--locator LOC "
+                                             "[--cold-az 度 --cold-el 度]] [--dish MM [--sun-size 度] [--nf DB [--loss DB] "
+                                             "[--efficiency %]]] [--time 時刻] [--log [--note メモ]]",
                                              "  --readings  一連の読み取りの CSV（見出し sun_v,cold_v か sun_db、time_utc "
                                              "も可、どの順でも）"}
                               << QStringList{"zorvan-calc design [--freq 値]"};

@@ -97,7 +97,8 @@ void TestGtRecordWindow::stationIsSavedAndUsed()
     const QStringList lines = reportLines(form_->Memo3);
     QCOMPARE(lines.mid(0, 2), QStringList({"Измерение: дата и время 2025-02-16 @ 10:00 UTC", "EL= 17.4  AZ= 171.3"}));
     QCOMPARE(lines.mid(9),
-             QStringList({"Станция: KP20le", "ШДН 0.68 гр, K = 1.202", "G/T с поправкой = 17.85  db/k", ""}));
+             QStringList({"Станция: KP20le", "Солнце в Галактике: l = 44.5, b = -47.1", "ШДН 0.68 гр, K = 1.202",
+                          "G/T с поправкой = 17.85  db/k", ""}));
 
     // The dialog shows what was saved.
     QTRY_COMPARE(form_->findChildren<StationDialog *>().size(), 0);
@@ -111,7 +112,7 @@ void TestGtRecordWindow::stationIsSavedAndUsed()
     station->saveButton->click();
     QVERIFY(readAll(settings()).endsWith("DISH_MM=3000\r\nSUN_DEG=0.7\r\n"));
     form_->bCalc3->click();
-    QCOMPARE(reportLines(form_->Memo3).mid(10, 2),
+    QCOMPARE(reportLines(form_->Memo3).mid(11, 2),
              QStringList({"ШДН 0.68 гр, K = 1.418",
                           "ビームが太陽より狭く、太陽が分解されています: 補正 K は太陽面の明るさの分布によって変わります"}));
 }

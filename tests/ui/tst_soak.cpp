@@ -191,6 +191,8 @@ void TestSoak::randomActions()
 
     RecordingDialogs dialogs;
     TForm1 form(dialogs);
+    // A fixed day, far from the galactic plane, so that a report has one shape whenever it runs.
+    form.setClock([] { return *readUtcTime("2025-02-16T10:00Z"); });
     form.show();
     for (int i = 0; i < kActions; ++i) {
         const QString design = memoText(form.Memo1);

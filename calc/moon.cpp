@@ -1,0 +1,153 @@
+// The moon's report.
+#include "calc/moon.h"
+
+#include "calc/gtrecord.h"
+#include "calc/maidenhead.h"
+#include "calc/utctime.h"
+#include "physics/eme.h"
+#include "physics/radio.h"
+#include "physics/sunnoise.h"
+#include "runtime/conversions.h"
+#include "runtime/formatting.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string signedWhole(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%+.0f", value);
+    return text;
+}
+
+// The number within its bounds, or the message.
+std::optional<CheckMessage> readField(const std::optional<std::string> &text, double low, double high, bool withLow,
+                                      const char *message, std::optional<double> &value)
+{
+    value.reset();
+    if (!text)
+        return std::nullopt;
+    value = floatWithin(*text, low, high, withLow);
+    return value ? std::nullopt : std::optional(CheckMessage{message});
+}
+
+void writeLines(MoonResult &result, const std::optional<double> &measuredDb)
+{
+    const MoonPlace &moon = result.place;
+    ReportLines &lines = result.lines;
+    lines.clear();
+    lines.push_back("Луна EL= " + fixedDecimals(moon.sky.elevation, 1) + "  AZ= " + fixedDecimals(moon.sky.azimuth, 1));
+    if (moon.sky.elevation < 0)
+        lines.push_back("Луна под горизонтом");
+    lines.push_back("Расстояние " + fixedDecimals(moon.distanceKm, 0) + " км");
+    lines.push_back("Диаметр " + fixedDecimals(moon.diameterDeg, 3) + " гр");
+    lines.push_back("Потери EME " + fixedDecimals(emePathLossDb(moon.distanceKm * 1000, result.mhz), 1) + " db");
+    lines.push_back("Доплер " + signedWhole(echoDopplerHz(result.mhz, moon.rangeRateMPerS)) + " Hz");
+    if (!result.station)
+        return;
+    const Budget budget = stationBudget(*result.station);
+    const double fill = moonBeamFill(moon.diameterDeg, *budget.beamwidthDeg);
+    const double antennaK = moonBrightnessK(result.mhz) * fill;
+    lines.push_back("Заполнение " + fixedDecimals(fill * 100, 1) + " %");
+    lines.push_back("Шум Луны " + twoDecimals(decibels(noiseRise(antennaK, budget.system.totalK))) + " db");
+    if (const std::optional<double> snr = echoSnrOf(result))
+        lines.push_back("Эхо S/N " + fixedDecimals(*snr, 1) + " db");
+    if (measuredDb)
+        lines.push_back("Tсист по Луне " + fixedDecimals(antennaK / (ratioOfDecibels(*measuredDb) - 1), 1) + " K");
+}
+
+} // namespace
+
+Outcome<MoonResult> calculateMoon(const MoonFields &f, const UtcTime &now)
+{
+    MoonResult result;
+    std::string locator;
+    if (f.locator.empty())
+        return CheckMessage{"局のロケーター（--locator）を入れてください"};
+    if (std::optional<CheckMessage> problem = readLocator(f.locator, locator))
+        return *problem;
+    result.where = *locatorCentre(locator);
+    result.time = now;
+    if (f.time) {
+        const std::optional<UtcTime> time = readReadingTime(*f.time);
+        if (!time)
+            return CheckMessage{"時刻は 2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で入れてください"};
+        result.time = *time;
+    }
+    std::optional<double> value;
+    if (std::optional<CheckMessage> problem
+        = readField(f.mhz, 0, 1e6, false, "周波数は MHz で 0 より大きく 1000000 までの数にしてください", value))
+        return *problem;
+    result.mhz = value.value_or(kMoonStartMhz);
+    if (f.station) {
+        BudgetFields station = *f.station;
+        char mhz[32];
+        std::snprintf(mhz, sizeof mhz, "%.17g", result.mhz);
+        station.mhz = mhz;
+        const Outcome<BudgetInputs> read = readBudgetStation(station);
+        if (const auto *message = std::get_if<CheckMessage>(&read))
+            return *message;
+        result.station = std::get<BudgetInputs>(read);
+        // The moon's share of the beam needs the beam.
+        if (!result.station->diameterM)
+            return CheckMessage{"月にはパラボラの直径（--diameter）を入れてください"};
+    }
+    if (std::optional<CheckMessage> problem
+        = readField(f.powerW, 0, 1e7, false, "送信電力は W で 0 より大きい数にしてください", value))
+        return *problem;
+    std::optional<double> txLoss;
+    if (std::optional<CheckMessage> problem
+        = readField(f.txLossDb, 0, 30, true, "送信側の給電線の損失は dB で 0 から 30 までの数にしてください", txLoss))
+        return *problem;
+    if (value)
+        result.transmitW = *value / ratioOfDecibels(txLoss.value_or(0));
+    std::optional<double> bandwidth;
+    if (std::optional<CheckMessage> problem
+        = readField(f.bandwidthHz, 0, 1e9, false, "受信の帯域幅は Hz で 0 より大きい数にしてください", bandwidth))
+        return *problem;
+    result.bandwidthHz = bandwidth.value_or(kEchoStartBandwidthHz);
+    std::optional<double> measured;
+    if (std::optional<CheckMessage> problem
+        = readField(f.measuredDb, 0, 60, false, "測った月の雑音は dB で 0 より大きい数にしてください", measured))
+        return *problem;
+    if ((result.transmitW || measured) && !result.station)
+        return CheckMessage{"エコーと月の雑音にはパラボラ（--diameter）と受信機（--tsys か --nf）を入れてください"};
+    result.place = moonPlace(result.where, result.time);
+    writeLines(result, measured);
+    return result;
+}
+
+MoonResult moonAt(const MoonResult &inputs, const UtcTime &time)
+{
+    MoonResult result = inputs;
+    result.time = time;
+    result.place = moonPlace(result.where, time);
+    writeLines(result, std::nullopt);
+    return result;
+}
+
+std::optional<double> echoSnrOf(const MoonResult &result)
+{
+    if (!result.station || !result.transmitW)
+        return std::nullopt;
+    const Budget budget = stationBudget(*result.station);
+    const double received
+        = echoPowerW(*result.transmitW, budget.gain, budget.gain, result.mhz, result.place.distanceKm * 1000);
+    return echoSnrDb(received, budget.system.totalK, result.bandwidthHz);
+}
+
+std::vector<MoonHour> moonHours(const MoonResult &result, int hours, int stepMinutes)
+{
+    std::vector<MoonHour> found;
+    const long long start = unixSeconds(result.time);
+    for (int minutes = 0; minutes <= hours * 60; minutes += stepMinutes) {
+        MoonResult at = result;
+        at.place = moonPlace(result.where, utcFromUnixSeconds(start + minutes * 60LL));
+        MoonHour hour{minutes / 60.0, at.place.sky.elevation, std::nullopt};
+        if (at.place.sky.elevation > 0)
+            hour.echoSnrDb = echoSnrOf(at);
+        found.push_back(hour);
+    }
+    return found;
+}

@@ -1,0 +1,89 @@
+// zorvan-calc moon: the moon for the station, and with its dish and receiver its noise and the
+// own echo.
+#include "cli/command.h"
+
+#include "calc/moon.h"
+#include "calc/utctime.h"
+
+namespace {
+
+struct State
+{
+    std::string locator, time, freq, diameter, gain, efficiency, tsys, nf, loss, tsky, tground, power, txLoss,
+        bandwidth, measured;
+};
+
+} // namespace
+
+Command moonCommand()
+{
+    Command command;
+    command.name = "moon";
+    command.synopses = {"--locator LOC [--time 時刻] [--freq MHz] [--diameter MM [--gain DBI | --efficiency %] "
+                        "(--tsys K | --nf DB [--loss DB] [--tsky K] [--tground K])] "
+                        "[--power W [--tx-loss DB] [--bandwidth HZ]] [--measured DB]"};
+    command.summary = "月の仰角と方位、距離、視直径、EME の伝搬損失と自分のエコーのドップラー。パラボラと受信機が"
+                      "あれば月の雑音、送信電力があればエコーの S/N も求めます";
+    command.conflicts = {{"tsys", "nf"}, {"gain", "efficiency"}};
+    const auto s = commandState<State>(command);
+    command.options = {
+        {"locator", "局のメイデンヘッド・ロケーター", &s->locator, false, true},
+        {"time", "時刻 UTC（2025-02-16T10:00Z か 2025-02-16T10:00:30Z、省略すると今）", &s->time},
+        {"freq", "周波数 MHz（省略すると 1296）", &s->freq},
+        {"diameter", "パラボラの直径 mm", &s->diameter},
+        {"gain", "アンテナの利得 dBi", &s->gain},
+        {"efficiency", "開口効率 %（省略すると 55）", &s->efficiency},
+        {"tsys", "システム雑音温度 K", &s->tsys},
+        {"nf", "前置増幅器の雑音指数 dB", &s->nf},
+        {"loss", "前置増幅器までの給電線の損失 dB", &s->loss},
+        {"tsky", "空の温度 K", &s->tsky},
+        {"tground", "地面からの雑音温度 K", &s->tground},
+        {"power", "送信電力 W", &s->power},
+        {"tx-loss", "送信側の給電線の損失 dB", &s->txLoss},
+        {"bandwidth", "エコーを受ける帯域幅 Hz（省略すると 50）", &s->bandwidth},
+        {"measured", "測った月の雑音 dB", &s->measured},
+    };
+    command.calculate = [s](CommandRun &run) -> Outcome<ReportLines> {
+        const auto given = [&run](const char *name, const std::string &value) -> std::optional<std::string> {
+            return run.isGiven(name) ? std::optional(value) : std::nullopt;
+        };
+        MoonFields fields;
+        fields.locator = s->locator;
+        fields.time = given("time", s->time);
+        fields.mhz = given("freq", s->freq);
+        if (run.isGiven("diameter")) {
+            BudgetFields station;
+            station.diameterMm = s->diameter;
+            station.gainDbi = given("gain", s->gain);
+            station.efficiency = given("efficiency", s->efficiency);
+            station.systemK = given("tsys", s->tsys);
+            station.noiseFigureDb = given("nf", s->nf);
+            station.lossDb = given("loss", s->loss);
+            station.skyK = given("tsky", s->tsky);
+            station.groundK = given("tground", s->tground);
+            fields.station = station;
+        }
+        fields.powerW = given("power", s->power);
+        fields.txLossDb = given("tx-loss", s->txLoss);
+        fields.bandwidthHz = given("bandwidth", s->bandwidth);
+        fields.measuredDb = given("measured", s->measured);
+        const Outcome<MoonResult> outcome = calculateMoon(fields, utcNowToTheSecond());
+        if (const auto *message = std::get_if<CheckMessage>(&outcome))
+            return *message;
+        return std::get<MoonResult>(outcome).lines;
+    };
+    command.usageProblem = [](const std::set<std::string> &given) {
+        if (!given.count("locator"))
+            return std::string("--locator を入れてください");
+        for (const char *dishPart : {"gain", "efficiency", "tsys", "nf", "loss", "tsky", "tground"}) {
+            if (given.count(dishPart) && !given.count("diameter"))
+                return "--" + std::string(dishPart) + " は --diameter と一緒に使います";
+        }
+        for (const char *echoPart : {"tx-loss", "bandwidth"}) {
+            if (given.count(echoPart) && !given.count("power"))
+                return "--" + std::string(echoPart) + " は --power と一緒に使います";
+        }
+        return std::string();
+    };
+    return command;
+}

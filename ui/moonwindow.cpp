@@ -1,0 +1,154 @@
+// The moon window.
+#include "ui/moonwindow.h"
+
+#include "calc/utctime.h"
+#include "render/moonchart.h"
+#include "ui/formlayout.h"
+#include "ui/pictureview.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+std::optional<std::string> given(const QLineEdit *field)
+{
+    const QString text = field->text().trimmed();
+    return text.isEmpty() ? std::nullopt : std::optional(text.toStdString());
+}
+
+// The chart is drawn again when the minute it starts at is this old.
+constexpr long long kChartRedrawSeconds = 600;
+
+} // namespace
+
+MoonWindow::MoonWindow(const std::string &stationLocator, const std::optional<BudgetFields> &station,
+                       std::function<UtcTime()> clock, QWidget *parent)
+    : QDialog(parent),
+      locator(new QLineEdit(QString::fromStdString(stationLocator), this)),
+      time(new QLineEdit(this)),
+      power(new QLineEdit(this)),
+      txLoss(new QLineEdit(this)),
+      bandwidth(new QLineEdit(this)),
+      measured(new QLineEdit(this)),
+      table(new QTableWidget(0, 1, this)),
+      message(new QLabel(this)),
+      chart(new PictureView(
+          this,
+          [this](QPainter &painter, const QRectF &target) {
+              const double startHour = result_ ? result_->time.hour + result_->time.minute / 60.0 : 0;
+              drawMoonHours(painter, hours_, startHour, target);
+          },
+          QSize(360, 180))),
+      station_(station),
+      clock_(std::move(clock)),
+      timer_(new QTimer(this))
+{
+    setWindowTitle(QStringLiteral("Луна"));
+    setFont(windowFont());
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(720, 560);
+    time->setPlaceholderText(QStringLiteral("сейчас"));
+    power->setPlaceholderText(QStringLiteral("нет"));
+    txLoss->setPlaceholderText(QStringLiteral("0"));
+    bandwidth->setPlaceholderText(QStringLiteral("50"));
+    measured->setPlaceholderText(QStringLiteral("нет"));
+    table->setHorizontalHeaderLabels({QStringLiteral("Луна")});
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    message->setWordWrap(true);
+
+    auto *fields = new QFormLayout;
+    const struct
+    {
+        const char *caption;
+        QLineEdit *field;
+        const char *longest;
+    } rows[] = {{"Локатор", locator, "FN31pr54aa"},   {"Время UTC", time, "2025-02-16T10:00:00Z"},
+                {"Мощность, W", power, "000000"},     {"Потери передачи, дБ", txLoss, "00.00"},
+                {"Полоса, Hz", bandwidth, "0000000"}, {"Шум Луны измерен, дБ", measured, "00.00"}};
+    for (const auto &row : rows) {
+        fitFieldToText(row.field, QString::fromLatin1(row.longest));
+        fields->addRow(QString::fromUtf8(row.caption), row.field);
+        connect(row.field, &QLineEdit::textChanged, this, [this] {
+            chartStart_ = 0;
+            recompute();
+        });
+    }
+    auto *left = new QVBoxLayout;
+    left->addLayout(fields);
+    left->addWidget(message);
+    left->addStretch(1);
+    auto *top = new QHBoxLayout;
+    top->addLayout(left);
+    top->addWidget(table, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addWidget(chart);
+    connect(timer_, &QTimer::timeout, this, &MoonWindow::tick);
+    timer_->start(1000);
+    recompute();
+}
+
+QStringList MoonWindow::tableLines() const
+{
+    if (!result_)
+        return {message->text()};
+    QStringList lines;
+    for (int row = 0; row < table->rowCount(); ++row)
+        lines << table->item(row, 0)->text();
+    return lines;
+}
+
+void MoonWindow::tick()
+{
+    if (time->text().trimmed().isEmpty())
+        recompute();
+}
+
+void MoonWindow::recompute()
+{
+    MoonFields fields;
+    fields.locator = locator->text().trimmed().toStdString();
+    fields.time = given(time);
+    if (station_) {
+        fields.station = *station_;
+        fields.mhz = station_->mhz;
+    }
+    fields.powerW = given(power);
+    fields.txLossDb = given(txLoss);
+    fields.bandwidthHz = given(bandwidth);
+    fields.measuredDb = given(measured);
+    const Outcome<MoonResult> outcome = calculateMoon(fields, clock_());
+    result_.reset();
+    if (const auto *failed = std::get_if<CheckMessage>(&outcome)) {
+        message->setText(QString::fromStdString(failed->text));
+        table->setRowCount(0);
+        hours_.clear();
+        chart->update();
+        return;
+    }
+    message->clear();
+    result_ = std::get<MoonResult>(outcome);
+    QStringList lines{QString::fromStdString(isoTimeWithSeconds(result_->time))};
+    for (const std::string &line : result_->lines)
+        lines << QString::fromStdString(line);
+    table->setRowCount(int(lines.size()));
+    for (int row = 0; row < int(lines.size()); ++row)
+        table->setItem(row, 0, new QTableWidgetItem(lines[row]));
+    // The hours ahead change slowly: drawn again every ten minutes, or when a field changes.
+    const long long now = unixSeconds(result_->time);
+    if (chartStart_ == 0 || std::abs(now - chartStart_) >= kChartRedrawSeconds) {
+        hours_ = moonHours(*result_);
+        chartStart_ = now;
+        chart->update();
+    }
+}
