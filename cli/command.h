@@ -94,3 +94,4 @@ Command feedCommand();
 Command budgetCommand();
 Command yFactorCommand();
 Command moonCommand();
+Command offsetCommand();

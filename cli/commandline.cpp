@@ -55,8 +55,9 @@ private:
 CommandLine::CommandLine(const CommandOutputsSource &outputs)
     : outputs_(outputs),
       commands_{
-          designCommand(), templateCommand(), profileCommand(), fluxCommand(),   existingCommand(), feedCommand(),
-          fitCommand(),    gtCommand(),       logCommand(),     budgetCommand(), yFactorCommand(),  moonCommand(),
+          designCommand(),  templateCommand(), profileCommand(), fluxCommand(), existingCommand(),
+          feedCommand(),    fitCommand(),      gtCommand(),      logCommand(),  budgetCommand(),
+          yFactorCommand(), moonCommand(),     offsetCommand(),
       }
 {}
 

@@ -4,6 +4,7 @@
 #include "physics/constants.h"
 #include "physics/eme.h"
 #include "physics/galactic.h"
+#include "physics/geostationary.h"
 #include "physics/moonposition.h"
 #include "testsupport.h"
 
@@ -51,6 +52,8 @@ private slots:
     void sunGalactic();
     void skyOfTheZenith();
     void skyModelAtItsEnds();
+    void geostationary_data();
+    void geostationary();
 };
 
 void TestSky::moonPlaces_data()
@@ -177,6 +180,61 @@ void TestSky::skyModelAtItsEnds()
     const double ratio = (skyTemperatureTowardsK(144, {0, 0}) - 2.725) / 376;
     QVERIFY(std::abs(ratio - std::pow(144.0 / 408, -2.75)) < 1e-12);
     QVERIFY(skyTemperatureTowardsK(10368, {0, 0}) < 2.725 + 0.5);
+}
+
+void TestSky::geostationary_data()
+{
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<double>("satellite");
+    QTest::newRow("due south of 26° E") << 50.0 << 26.0 << 26.0;
+    QTest::newRow("JO65") << 55.5 << 13.0 << 26.0;
+    QTest::newRow("west of it, far north") << 64.0 << -20.0 << 26.0;
+    QTest::newRow("the southern hemisphere") << -33.9 << 18.4 << 26.0;
+    QTest::newRow("east of it, low") << 35.0 << 100.0 << 26.0;
+}
+
+void TestSky::geostationary()
+{
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    QFETCH(double, satellite);
+    // By hand: the WGS84 station and the satellite in the Earth's axes, turned by
+    // Rz(−λ) then Ry(φ − 90°)... written as a matrix of east, north and up rows.
+    const double deg = 3.14159265358979323846 / 180;
+    const double a = 6378137.0;
+    const double f = 1 / 298.257223563;
+    const double e2 = f * (2 - f);
+    const double phi = latitude * deg;
+    const double lambda = longitude * deg;
+    const double n = a / std::sqrt(1 - e2 * std::sin(phi) * std::sin(phi));
+    const double station[3] = {n * std::cos(phi) * std::cos(lambda), n * std::cos(phi) * std::sin(lambda),
+                               n * (1 - e2) * std::sin(phi)};
+    const double sat[3] = {42164e3 * std::cos(satellite * deg), 42164e3 * std::sin(satellite * deg), 0};
+    const double d[3] = {sat[0] - station[0], sat[1] - station[1], sat[2] - station[2]};
+    const double rows[3][3] = {{-std::sin(lambda), std::cos(lambda), 0},
+                               {-std::sin(phi) * std::cos(lambda), -std::sin(phi) * std::sin(lambda), std::cos(phi)},
+                               {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)}};
+    double enu[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            enu[i] += rows[i][j] * d[j];
+    const double azimuth = std::fmod(std::atan2(enu[0], enu[1]) / deg + 360, 360);
+    const double elevation = std::atan2(enu[2], std::hypot(enu[0], enu[1])) / deg;
+    const SatelliteAim aim = geostationaryAim({latitude, longitude}, satellite);
+    QVERIFY2(angleBetween(aim.azimuth, azimuth) < 0.05, qPrintable(QString::number(aim.azimuth)));
+    QVERIFY2(std::abs(aim.elevation - elevation) < 0.05, qPrintable(QString::number(aim.elevation)));
+    QVERIFY(aim.refractedElevation > aim.elevation);
+    if (longitude == satellite) {
+        QVERIFY(std::abs(aim.azimuth - 180) < 1e-9);
+        QVERIFY(std::abs(aim.skewDeg) < 1e-9);
+    } else {
+        // The polarisation turns one way east of the satellite and the other way west of it,
+        // and the other way again south of the equator; on a spherical Earth by the textbook
+        // formula atan(sin Δλ / tan φ).
+        const double textbook = std::atan(std::sin((longitude - satellite) * deg) / std::tan(phi)) / deg;
+        QVERIFY2(std::abs(aim.skewDeg - textbook) < 1.5, qPrintable(QString::number(aim.skewDeg) + " " + QString::number(textbook)));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestSky)
