@@ -1,4 +1,5 @@
-// Least squares with Eigen's column-pivoting QR, which also tells a rank too low.
+// The paraboloid with its axis free: the axis-fixed linear fit as starts, then Eigen's
+// Levenberg–Marquardt on the normal distances.
 #include "calc/dishfit.h"
 
 #include "calc/csvtable.h"
@@ -8,9 +9,12 @@
 #include "runtime/formatting.h"
 
 #include <Eigen/Dense>
+#include <unsupported/Eigen/NonLinearOptimization>
+#include <unsupported/Eigen/NumericalDiff>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -33,23 +37,76 @@ double normalDeviation(double a, double r, double h)
     return h >= a * r * r ? distance : -distance;
 }
 
-} // namespace
+constexpr double kDegree = 3.14159265358979323846 / 180;
 
-Outcome<DishFit> fitDish(PointKind kind, const std::vector<MeasuredPoint> &points, double diameter)
+// A point with its height rising towards the focus: a profile's depth turned over.
+struct Point3
 {
-    const bool surface = kind == PointKind::Surface;
+    double x = 0;
+    double y = 0;
+    double z = 0;
+};
+
+// The dish's place: its vertex, its axis turned by `tiltX` about the x axis and then `tiltY`
+// about the y axis (a profile's by `tiltY` alone), and its curvature.
+struct Frame
+{
+    double x0 = 0;
+    double y0 = 0;
+    double z0 = 0;
+    double tiltX = 0;
+    double tiltY = 0;
+    double a = 0;
+};
+
+// p − vertex turned into the dish's axes: Rᵀ with R = Rx(tiltX)·Ry(tiltY).
+Point3 toLocal(const Frame &f, const Point3 &p)
+{
+    const double dx = p.x - f.x0;
+    const double dy = p.y - f.y0;
+    const double dz = p.z - f.z0;
+    const double cx = std::cos(f.tiltX);
+    const double sx = std::sin(f.tiltX);
+    const double cy = std::cos(f.tiltY);
+    const double sy = std::sin(f.tiltY);
+    // Rx(tiltX)ᵀ first, then Ry(tiltY)ᵀ.
+    const double y1 = cx * dy + sx * dz;
+    const double z1 = -sx * dy + cx * dz;
+    return {cy * dx - sy * z1, y1, sy * dx + cy * z1};
+}
+
+Point3 fromLocal(const Frame &f, const Point3 &q)
+{
+    const double cx = std::cos(f.tiltX);
+    const double sx = std::sin(f.tiltX);
+    const double cy = std::cos(f.tiltY);
+    const double sy = std::sin(f.tiltY);
+    const double x1 = cy * q.x + sy * q.z;
+    const double z1 = -sy * q.x + cy * q.z;
+    return {f.x0 + x1, f.y0 + cx * q.y - sx * z1, f.z0 + sx * q.y + cx * z1};
+}
+
+DishPoint localPoint(const Frame &f, const Point3 &p, bool surface)
+{
+    const Point3 q = toLocal(f, p);
+    return {surface ? std::hypot(q.x, q.y) : q.x, q.z};
+}
+
+// The axis-fixed fit in a frame turned by the tilts: linear least squares of h = a·r² + … with
+// Eigen's column-pivoting QR, which also tells a rank too low; gives the frame it finds.
+Outcome<Frame> linearFit(const std::vector<Point3> &points, bool surface, double tiltX, double tiltY)
+{
+    const Frame turned{0, 0, 0, tiltX, tiltY, 0};
     const Eigen::Index unknowns = surface ? 4 : 3;
-    if (Eigen::Index(points.size()) < unknowns)
-        return CheckMessage{surface ? "面の当てはめには 4 点以上が要ります" : "断面の当てはめには 3 点以上が要ります"};
     Eigen::MatrixXd design(Eigen::Index(points.size()), unknowns);
     Eigen::VectorXd values(Eigen::Index(points.size()));
     for (Eigen::Index i = 0; i < design.rows(); ++i) {
-        const MeasuredPoint &p = points[std::size_t(i)];
+        const Point3 q = toLocal(turned, points[std::size_t(i)]);
         if (surface)
-            design.row(i) << p.x * p.x + p.y * p.y, p.x, p.y, 1;
+            design.row(i) << q.x * q.x + q.y * q.y, q.x, q.y, 1;
         else
-            design.row(i) << p.x * p.x, p.x, 1;
-        values(i) = p.value;
+            design.row(i) << q.x * q.x, q.x, 1;
+        values(i) = q.z;
     }
     // Scaled columns, so that the rank test is fair to millimetres and square millimetres.
     const Eigen::VectorXd scale = design.colwise().norm().cwiseMax(1e-300).cwiseInverse();
@@ -57,43 +114,328 @@ Outcome<DishFit> fitDish(PointKind kind, const std::vector<MeasuredPoint> &point
     if (qr.rank() < unknowns)
         return CheckMessage{"点が一直線に並んでいるか、重なっていて、放物面が決まりません"};
     const Eigen::VectorXd solution = scale.asDiagonal() * qr.solve(values);
+    const double a = solution(0);
+    // A focal length past 250 km is a plane that rounding bent.
+    if (!(a > 1e-9) || !std::isfinite(a))
+        return CheckMessage{"当てはめた面がパラボラになりません（凸面か平面です）"};
+    const double u0 = -solution(1) / (2 * a);
+    const double v0 = surface ? -solution(2) / (2 * a) : 0;
+    const double h0 = solution(unknowns - 1) - a * (u0 * u0 + v0 * v0);
+    const Point3 vertex = fromLocal(turned, {u0, v0, h0});
+    return Frame{vertex.x, vertex.y, vertex.z, tiltX, tiltY, a};
+}
 
+// The weighted normal distances of the points from the paraboloid of a frame, for
+// Levenberg–Marquardt; a profile's frame has no y and no tilt about x.
+struct Residuals
+{
+    using Scalar = double;
+    using InputType = Eigen::VectorXd;
+    using ValueType = Eigen::VectorXd;
+    using JacobianType = Eigen::MatrixXd;
+    enum { InputsAtCompileTime = Eigen::Dynamic, ValuesAtCompileTime = Eigen::Dynamic };
+
+    const std::vector<Point3> &points;
+    const std::vector<double> &weights;
+    bool surface;
+
+    int inputs() const { return surface ? 6 : 4; }
+    int values() const { return int(points.size()); }
+
+    Frame frameOf(const Eigen::VectorXd &x) const
+    {
+        return surface ? Frame{x(0), x(1), x(2), x(3), x(4), x(5)} : Frame{x(0), 0, x(1), 0, x(2), x(3)};
+    }
+    static Eigen::VectorXd parametersOf(const Frame &f, bool surface)
+    {
+        Eigen::VectorXd x(surface ? 6 : 4);
+        if (surface)
+            x << f.x0, f.y0, f.z0, f.tiltX, f.tiltY, f.a;
+        else
+            x << f.x0, f.z0, f.tiltY, f.a;
+        return x;
+    }
+    int operator()(const Eigen::VectorXd &x, Eigen::VectorXd &residuals) const
+    {
+        const Frame f = frameOf(x);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const DishPoint p = localPoint(f, points[i], surface);
+            residuals(Eigen::Index(i)) = std::sqrt(weights[i]) * normalDeviation(f.a, p.r, p.h);
+        }
+        return 0;
+    }
+};
+
+Frame refine(const std::vector<Point3> &points, const std::vector<double> &weights, bool surface, const Frame &start)
+{
+    Residuals residuals{points, weights, surface};
+    Eigen::NumericalDiff<Residuals> differences(residuals);
+    Eigen::LevenbergMarquardt<Eigen::NumericalDiff<Residuals>> solver(differences);
+    solver.parameters.maxfev = 4000;
+    solver.parameters.xtol = 1e-12;
+    solver.parameters.ftol = 1e-14;
+    Eigen::VectorXd x = Residuals::parametersOf(start, surface);
+    solver.minimize(x);
+    return residuals.frameOf(x);
+}
+
+double costOf(const std::vector<Point3> &points, const std::vector<double> &weights, bool surface, const Frame &f)
+{
+    Residuals residuals{points, weights, surface};
+    Eigen::VectorXd values(residuals.values());
+    residuals(Residuals::parametersOf(f, surface), values);
+    return values.squaredNorm();
+}
+
+// Each point's share of the aperture: along a profile the ring its place stands for, over a
+// surface the cell of a grid laid over the aperture shared among the points in it; their mean 1.
+std::vector<double> apertureWeights(const std::vector<DishPoint> &local, const std::vector<Point3> &inFrame,
+                                    bool surface)
+{
+    const std::size_t n = local.size();
+    std::vector<double> weights(n, 1);
+    if (!surface) {
+        std::vector<std::size_t> order(n);
+        for (std::size_t i = 0; i < n; ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return local[a].r < local[b].r; });
+        for (std::size_t k = 0; k < n; ++k) {
+            const double before = k > 0 ? local[order[k]].r - local[order[k - 1]].r : 0;
+            const double after = k + 1 < n ? local[order[k + 1]].r - local[order[k]].r : 0;
+            const double span = (before + after) / 2;
+            weights[order[k]] = span * std::max(std::abs(local[order[k]].r), span / 4);
+        }
+    } else {
+        // Over a surface the square of the distance to the nearest other point, found in a
+        // grid of cells about a point's spacing wide.
+        double lowX = 1e300, highX = -1e300, lowY = 1e300, highY = -1e300;
+        for (const Point3 &q : inFrame) {
+            lowX = std::min(lowX, q.x);
+            highX = std::max(highX, q.x);
+            lowY = std::min(lowY, q.y);
+            highY = std::max(highY, q.y);
+        }
+        const double cell = std::max(std::sqrt((highX - lowX) * (highY - lowY) / double(n)), 1e-9);
+        const auto keyOf = [&](long column, long row) { return row * 1000003L + column; };
+        std::map<long, std::vector<std::size_t>> cells;
+        std::vector<std::pair<long, long>> at(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            at[i] = {long((inFrame[i].x - lowX) / cell), long((inFrame[i].y - lowY) / cell)};
+            cells[keyOf(at[i].first, at[i].second)].push_back(i);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            double nearest = 1e300;
+            for (long reach = 1; reach <= 3 && nearest > 1e299; ++reach) {
+                for (long dy = -reach; dy <= reach; ++dy) {
+                    for (long dx = -reach; dx <= reach; ++dx) {
+                        const auto found = cells.find(keyOf(at[i].first + dx, at[i].second + dy));
+                        if (found == cells.end())
+                            continue;
+                        for (const std::size_t j : found->second) {
+                            if (j != i)
+                                nearest = std::min(
+                                    nearest, std::hypot(inFrame[i].x - inFrame[j].x, inFrame[i].y - inFrame[j].y));
+                        }
+                    }
+                }
+            }
+            const double spacing = nearest > 1e299 ? cell : nearest;
+            weights[i] = spacing * spacing;
+        }
+    }
+    double sum = 0;
+    for (const double w : weights)
+        sum += w;
+    for (double &w : weights)
+        w = sum > 0 ? w * double(n) / sum : 1;
+    return weights;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The best frame: the axis-fixed fit turned to a few tilts as starts, each refined on a
+// sample of the points, the best refined on them all with their aperture weights.
+Outcome<Frame> bestFrame(const std::vector<Point3> &points, bool surface)
+{
+    const Outcome<Frame> upright = linearFit(points, surface, 0, 0);
+    if (const auto *message = std::get_if<CheckMessage>(&upright))
+        return *message;
+    std::vector<Point3> sample;
+    const std::size_t every = std::max<std::size_t>(1, points.size() / 400);
+    for (std::size_t i = 0; i < points.size(); i += every)
+        sample.push_back(points[i]);
+    const std::vector<double> even(sample.size(), 1.0);
+    const double tilts[] = {0, 25 * kDegree, -25 * kDegree, 50 * kDegree, -50 * kDegree};
+    Frame best = std::get<Frame>(upright);
+    double bestCost = costOf(sample, even, surface, refine(sample, even, surface, best));
+    for (const double tiltX :
+         surface ? std::vector<double>(std::begin(tilts), std::end(tilts)) : std::vector<double>{0}) {
+        for (const double tiltY : tilts) {
+            const Outcome<Frame> start = linearFit(sample, surface, tiltX, tiltY);
+            if (!std::holds_alternative<Frame>(start))
+                continue;
+            const Frame refined = refine(sample, even, surface, std::get<Frame>(start));
+            const double cost = costOf(sample, even, surface, refined);
+            if (refined.a > 0 && cost < bestCost) {
+                bestCost = cost;
+                best = refined;
+            }
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+Outcome<DishFit> fitDish(PointKind kind, const std::vector<MeasuredPoint> &measured, double diameter)
+{
+    const bool surface = kind == PointKind::Surface;
+    const std::size_t parameters = surface ? 6 : 4;
+    if (measured.size() < parameters + 3)
+        return CheckMessage{
+            surface ? "面の当てはめには 9 点以上が要ります（頂点、軸の傾き、焦点の 6 つと、面の誤差に 3 点）"
+                    : "断面の当てはめには 7 点以上が要ります（頂点、軸の傾き、焦点の 4 つと、面の誤差に 3 点）"};
+    std::vector<Point3> all;
+    for (const MeasuredPoint &p : measured)
+        all.push_back(surface ? Point3{p.x, p.y, p.value} : Point3{p.x, 0, -p.value});
+
+    std::vector<std::size_t> kept(all.size());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        kept[i] = i;
     DishFit fit;
     fit.kind = kind;
-    // A profile's depth falls away from the vertex: depth = −a·x² + 2a·x0·x + (c − a·x0²).
-    fit.curvature = surface ? solution(0) : -solution(0);
-    // A focal length past 250 km is a plane that rounding bent.
-    if (!(fit.curvature > 1e-9) || !std::isfinite(fit.curvature))
-        return CheckMessage{"当てはめた面がパラボラになりません（凸面か平面です）"};
-    fit.focus = 1 / (4 * fit.curvature);
-    if (surface) {
-        fit.vertexX = -solution(1) / (2 * fit.curvature);
-        fit.vertexY = -solution(2) / (2 * fit.curvature);
-        fit.vertexValue = solution(3) - fit.curvature * (fit.vertexX * fit.vertexX + fit.vertexY * fit.vertexY);
-    } else {
-        fit.vertexX = solution(1) / (2 * fit.curvature);
-        fit.vertexValue = solution(2) + fit.curvature * fit.vertexX * fit.vertexX;
+    fit.parameters = parameters;
+    Frame frame;
+    std::vector<double> weights;
+    // Fitted, weighted by the aperture, refitted; and once more without the points far off.
+    for (int round = 0; round < 2; ++round) {
+        std::vector<Point3> points;
+        for (const std::size_t i : kept)
+            points.push_back(all[i]);
+        const Outcome<Frame> found = bestFrame(points, surface);
+        if (const auto *message = std::get_if<CheckMessage>(&found))
+            return *message;
+        frame = std::get<Frame>(found);
+        std::vector<DishPoint> local;
+        std::vector<Point3> inFrame;
+        for (const Point3 &p : points) {
+            local.push_back(localPoint(frame, p, surface));
+            inFrame.push_back(toLocal(frame, p));
+        }
+        weights = apertureWeights(local, inFrame, surface);
+        frame = refine(points, weights, surface, frame);
+        if (!(frame.a > 1e-9) || !std::isfinite(frame.a))
+            return CheckMessage{"当てはめた面がパラボラになりません（凸面か平面です）"};
+        if (round == 1)
+            break;
+        std::vector<double> deviations;
+        for (const Point3 &p : points) {
+            const DishPoint q = localPoint(frame, p, surface);
+            deviations.push_back(normalDeviation(frame.a, q.r, q.h));
+        }
+        const double middle = median(deviations);
+        std::vector<double> spread;
+        for (const double d : deviations)
+            spread.push_back(std::abs(d - middle));
+        // No point is left out for a thousandth of a millimetre: below any rule's reading.
+        const double robust = std::max(1.4826 * median(spread), 0.001);
+        std::vector<std::size_t> within;
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            if (std::abs(deviations[k] - middle) > 4 * robust)
+                fit.excluded.push_back(kept[k]);
+            else
+                within.push_back(kept[k]);
+        }
+        if (fit.excluded.empty())
+            break;
+        if (within.size() < parameters + 3)
+            return CheckMessage{"外れた点を除くと、当てはめに足りる点が残りません"};
+        kept = within;
     }
 
+    fit.curvature = frame.a;
+    fit.focus = 1 / (4 * frame.a);
+    fit.vertexX = frame.x0;
+    fit.vertexY = frame.y0;
+    fit.vertexValue = surface ? frame.z0 : -frame.z0;
+    const Point3 axis = fromLocal({0, 0, 0, frame.tiltX, frame.tiltY, 0}, {0, 0, 1});
+    fit.tiltDeg = std::acos(std::clamp(axis.z, -1.0, 1.0)) / kDegree;
+    fit.tiltXDeg = std::atan2(axis.x, axis.z) / kDegree;
+    fit.tiltYDeg = std::atan2(axis.y, axis.z) / kDegree;
+    if (!surface)
+        fit.tiltDeg = fit.tiltXDeg;
+
     double farthest = 0;
-    double squares = 0;
-    for (const MeasuredPoint &p : points) {
-        const double r = surface ? std::hypot(p.x - fit.vertexX, p.y - fit.vertexY) : p.x - fit.vertexX;
-        // The height above the vertex: a surface's z rises, a profile's depth falls.
-        const double h = surface ? p.value - fit.vertexValue : fit.vertexValue - p.value;
-        const double deviation = normalDeviation(fit.curvature, r, h);
-        fit.deviations.push_back(deviation);
-        squares += deviation * deviation;
-        farthest = std::max(farthest, std::abs(r));
+    for (const Point3 &p : all) {
+        fit.local.push_back(localPoint(frame, p, surface));
+        fit.deviations.push_back(normalDeviation(frame.a, fit.local.back().r, fit.local.back().h));
     }
-    fit.rms = std::sqrt(squares / double(points.size()));
-    fit.largest = std::size_t(std::max_element(fit.deviations.begin(), fit.deviations.end(),
-                                               [](double a, double b) { return std::abs(a) < std::abs(b); })
-                              - fit.deviations.begin());
+    double squares = 0;
+    double weightSum = 0;
+    double lowX = 1e300, highX = -1e300, lowY = 1e300, highY = -1e300;
+    double meanX = 0, meanY = 0;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        const std::size_t i = kept[k];
+        squares += weights[k] * fit.deviations[i] * fit.deviations[i];
+        weightSum += weights[k];
+        farthest = std::max(farthest, std::abs(fit.local[i].r));
+        const Point3 q = toLocal(frame, all[i]);
+        lowX = std::min(lowX, q.x);
+        highX = std::max(highX, q.x);
+        lowY = std::min(lowY, q.y);
+        highY = std::max(highY, q.y);
+        meanX += weights[k] * q.x;
+        meanY += weights[k] * q.y;
+    }
+    const double n = double(kept.size());
+    fit.rms = std::sqrt(squares / weightSum * n / (n - double(parameters)));
+    fit.largest = kept.front();
+    for (const std::size_t i : kept) {
+        if (std::abs(fit.deviations[i]) > std::abs(fit.deviations[fit.largest]))
+            fit.largest = i;
+    }
     fit.diameter = diameter > 0 ? diameter : 2 * farthest;
     fit.rimDepth = fit.curvature * (fit.diameter / 2) * (fit.diameter / 2);
     fit.losses = ruzeLosses(fit.rms);
     fit.bestBand = highestBandUnder1Db(fit.losses);
+
+    // Points that stand off the axis are an offset dish: its aperture across, square to the
+    // offset, and its centre's distance from the axis.
+    meanX /= weightSum;
+    meanY /= weightSum;
+    double offset = 0;
+    double aperture = 0;
+    if (surface) {
+        offset = std::hypot(meanX, meanY);
+        // Across: square to the offset's direction.
+        const double ux = offset > 0 ? -meanY / offset : 0;
+        const double uy = offset > 0 ? meanX / offset : 1;
+        double low = 1e300, high = -1e300;
+        for (const std::size_t i : kept) {
+            const Point3 q = toLocal(frame, all[i]);
+            low = std::min(low, q.x * ux + q.y * uy);
+            high = std::max(high, q.x * ux + q.y * uy);
+        }
+        aperture = high - low;
+    } else {
+        offset = std::abs((lowX + highX) / 2);
+        aperture = highX - lowX;
+    }
+    if (aperture > 0 && offset > aperture / 4) {
+        OffsetOfFit off;
+        off.apertureMm = aperture;
+        off.offsetMm = offset;
+        const double angle = std::atan(offset / (2 * fit.focus));
+        off.offsetAngleDeg = angle / kDegree;
+        off.heightMm = aperture / std::cos(angle);
+        off.depthMm = aperture * aperture * aperture / (16 * fit.focus * off.heightMm);
+        fit.offset = off;
+    }
     return fit;
 }
 
@@ -199,19 +541,45 @@ Outcome<PointTable> readPointsCsv(const std::string &text, const std::string &fi
 
 std::vector<std::string> dishFitLines(const DishFit &fit, const std::vector<MeasuredPoint> &points)
 {
+    const bool surface = fit.kind == PointKind::Surface;
     std::vector<std::string> lines{
         "Фокус " + twoDecimals(fit.focus) + " mm",
         "СКО " + twoDecimals(fit.rms) + " mm",
-        fit.kind == PointKind::Surface
-            ? "Вершина x " + twoDecimals(fit.vertexX) + " mm, y " + twoDecimals(fit.vertexY) + " mm"
-            : "Вершина x " + twoDecimals(fit.vertexX) + " mm",
+        surface ? "Вершина x " + twoDecimals(fit.vertexX) + " mm, y " + twoDecimals(fit.vertexY) + " mm"
+                : "Вершина x " + twoDecimals(fit.vertexX) + " mm",
+        surface ? "Наклон оси " + twoDecimals(fit.tiltDeg) + " гр (к x " + twoDecimals(fit.tiltXDeg) + ", к y "
+                      + twoDecimals(fit.tiltYDeg) + ")"
+                : "Наклон оси " + twoDecimals(fit.tiltDeg) + " гр",
     };
     const MeasuredPoint &worst = points[fit.largest];
     lines.push_back("Наибольшее отклонение " + twoDecimals(fit.deviations[fit.largest]) + " mm (точка "
                     + std::to_string(fit.largest + 1) + ", x " + twoDecimals(worst.x) + " mm"
-                    + (fit.kind == PointKind::Surface ? ", y " + twoDecimals(worst.y) + " mm)" : std::string(")")));
+                    + (surface ? ", y " + twoDecimals(worst.y) + " mm)" : std::string(")")));
+    if (!fit.excluded.empty()) {
+        // Every point left out by its number, the first twenty with their deviations.
+        std::string line = "Исключено точек " + std::to_string(fit.excluded.size()) + " (дальше 4 СКО):";
+        for (std::size_t k = 0; k < fit.excluded.size() && k < 20; ++k) {
+            const std::size_t i = fit.excluded[k];
+            line.append(k ? ", " : " ")
+                .append(std::to_string(i + 1))
+                .append(" (")
+                .append(twoDecimals(fit.deviations[i]));
+            line.append(" mm)");
+        }
+        if (fit.excluded.size() > 20)
+            line.append(" и ещё ").append(std::to_string(fit.excluded.size() - 20));
+        lines.push_back(line);
+    }
     lines.push_back("Диаметр " + twoDecimals(fit.diameter) + " mm, f/D " + fixedDecimals(fit.focus / fit.diameter, 3)
                     + ", глубина " + twoDecimals(fit.rimDepth) + " mm");
+    if (fit.offset) {
+        const OffsetOfFit &off = *fit.offset;
+        lines.push_back("Офсет: апертура " + fixedDecimals(off.apertureMm, 1) + " mm, смещение "
+                        + fixedDecimals(off.offsetMm, 1) + " mm, угол офсета " + twoDecimals(off.offsetAngleDeg)
+                        + " гр");
+        lines.push_back("Обод: ширина " + fixedDecimals(off.apertureMm, 1) + " mm, высота "
+                        + fixedDecimals(off.heightMm, 1) + " mm, глубина " + fixedDecimals(off.depthMm, 1) + " mm");
+    }
     lines.push_back("Потери усиления (Рузе):");
     for (const RuzeLoss &loss : fit.losses)
         lines.push_back("  " + std::to_string(loss.mhz) + " MHz  " + twoDecimals(loss.lossDb) + " дБ");

@@ -27,6 +27,25 @@ struct RuzeLoss
     double lossDb = 0;
 };
 
+// A point in the fitted dish's own frame: its distance from the axis (a profile's signed)
+// and its height above the vertex along the axis.
+struct DishPoint
+{
+    double r = 0;
+    double h = 0;
+};
+
+// What an offset dish's points say of it: the projected aperture, its centre off the axis,
+// and the rim's width, height and depth that the tape would give.
+struct OffsetOfFit
+{
+    double apertureMm = 0; // W
+    double offsetMm = 0;   // y_c
+    double offsetAngleDeg = 0;
+    double heightMm = 0; // H
+    double depthMm = 0;  // d
+};
+
 struct DishFit
 {
     PointKind kind = PointKind::Profile;
@@ -34,14 +53,21 @@ struct DishFit
     double focus = 0;     // 1 / (4 curvature), mm
     double vertexX = 0;
     double vertexY = 0;
-    double vertexValue = 0;         // c
-    double diameter = 0;            // entered, or twice the farthest point from the axis
-    double rimDepth = 0;            // the fitted paraboloid's depth at the rim
-    std::vector<double> deviations; // each point's, along the normal, mm; outwards positive
-    double rms = 0;
-    std::size_t largest = 0;      // the point of the largest deviation
-    std::vector<RuzeLoss> losses; // at each band of kRuzeBands
-    std::optional<int> bestBand;  // the highest band with a loss under 1 dB
+    double vertexValue = 0; // a profile's depth at the vertex, a surface's height
+    double tiltDeg = 0;     // the axis from the depth or z axis
+    double tiltXDeg = 0;    // a surface's axis leaning towards x, and towards y
+    double tiltYDeg = 0;
+    double diameter = 0;               // entered, or twice the farthest point from the axis
+    double rimDepth = 0;               // the fitted paraboloid's depth at the rim
+    std::vector<double> deviations;    // each point's, along the normal, mm; outwards positive
+    std::vector<DishPoint> local;      // each point in the dish's frame
+    std::vector<std::size_t> excluded; // farther than 4 robust standard deviations, left out
+    std::size_t parameters = 0;        // fitted: the vertex, the axis's tilt, the focus
+    double rms = 0;                    // of the points kept, each weighted by the aperture it stands for, over n − p
+    std::size_t largest = 0;           // the point of the largest deviation
+    std::vector<RuzeLoss> losses;      // at each band of kRuzeBands
+    std::optional<int> bestBand;       // the highest band with a loss under 1 dB
+    std::optional<OffsetOfFit> offset; // where the points lie off the axis
 };
 
 // The bands the fit reports on, MHz.
@@ -51,9 +77,11 @@ inline constexpr int kRuzeBands[] = {144, 432, 1296, 2320, 3400, 5760, 10368, 24
 std::vector<RuzeLoss> ruzeLosses(double rmsMm);
 std::optional<int> highestBandUnder1Db(const std::vector<RuzeLoss> &losses);
 
-// The fit, or the message when it cannot be made: too few points for the unknowns, points
-// on one line, or a surface that curves away (no dish). A diameter of 0 or less takes the
-// points' own.
+// The fit, with the vertex, the axis's direction and the focus free (Levenberg–Marquardt on
+// the normal distances), or the message when it cannot be made: fewer than three points more
+// than the unknowns, points on one line, or a surface that curves away (no dish). Points
+// farther than 4 robust standard deviations are left out and named. A diameter of 0 or less
+// takes the points' own.
 Outcome<DishFit> fitDish(PointKind kind, const std::vector<MeasuredPoint> &points, double diameter = 0);
 
 // The rim diameter a user gives the fit: empty for the points' own (0), else a positive

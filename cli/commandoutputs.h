@@ -22,8 +22,7 @@ public:
     virtual void writeRibTemplate(const RibTemplate &rib, const std::string &paper, const std::string &path) const = 0;
     // PNG or SVG by the file's extension, as the window saves them.
     virtual void writeProfile(const DishProfile &profile, const std::string &path) const = 0;
-    virtual void writeDishFit(const DishFit &fit, const std::vector<MeasuredPoint> &points,
-                              const std::string &path) const = 0;
+    virtual void writeDishFit(const DishFit &fit, const std::string &path) const = 0;
 };
 
 class LogOutputs

@@ -48,7 +48,7 @@ Command fitCommand()
             return *message;
         const DishFit &fit = std::get<DishFit>(fitted);
         if (run.isGiven("out"))
-            run.outputs().drawings.writeDishFit(fit, table.points, state->out);
+            run.outputs().drawings.writeDishFit(fit, state->out);
         return dishFitLines(fit, table.points);
     };
     command.usageProblem = [state](const std::set<std::string> &given) {

@@ -43,13 +43,12 @@ public:
                     [&](QPainter &painter, const QRectF &target) { drawProfile(painter, profile, target); });
     }
 
-    void writeDishFit(const DishFit &fit, const std::vector<MeasuredPoint> &points,
-                      const std::string &path) const override
+    void writeDishFit(const DishFit &fit, const std::string &path) const override
     {
         const GuiSession session;
         savePicture(QString::fromStdString(path), pictureFormatOf(path), QSize(960, 560),
                     QStringLiteral("Параболоид по точкам"),
-                    [&](QPainter &painter, const QRectF &target) { drawDishFit(painter, fit, points, target); });
+                    [&](QPainter &painter, const QRectF &target) { drawDishFit(painter, fit, target); });
     }
 };
 

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-void drawDishFit(QPainter &painter, const DishFit &fit, const std::vector<MeasuredPoint> &points, const QRectF &target)
+void drawDishFit(QPainter &painter, const DishFit &fit, const QRectF &target)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -19,17 +19,19 @@ void drawDishFit(QPainter &painter, const DishFit &fit, const std::vector<Measur
     const QFontMetricsF metrics(painter.font());
     const bool surface = fit.kind == PointKind::Surface;
 
-    // Each point at its distance from the axis (signed on a profile) and its height.
+    // Each point at its distance from the axis (signed on a profile) and its height, in the
+    // fitted dish's own frame.
     std::vector<QPointF> placed;
     double low = 0;
     double high = 0;
-    for (const MeasuredPoint &p : points) {
-        const double r = surface ? std::hypot(p.x - fit.vertexX, p.y - fit.vertexY) : p.x - fit.vertexX;
-        const double h = surface ? p.value - fit.vertexValue : fit.vertexValue - p.value;
-        placed.emplace_back(r, h);
-        low = std::min(low, r);
-        high = std::max(high, r);
+    for (const DishPoint &p : fit.local) {
+        placed.emplace_back(p.r, p.h);
+        low = std::min(low, p.r);
+        high = std::max(high, p.r);
     }
+    std::vector<bool> left(placed.size(), false);
+    for (const std::size_t i : fit.excluded)
+        left[i] = true;
     const double depth = fit.curvature * std::max(low * low, high * high);
     const QRectF plot = target.adjusted(12, metrics.height() * 2.5, -12, -metrics.height() * 2);
     const double scale = std::min(plot.width() / std::max(high - low, 1e-9), plot.height() / std::max(depth, 1e-9));
@@ -58,11 +60,15 @@ void drawDishFit(QPainter &painter, const DishFit &fit, const std::vector<Measur
     for (std::size_t i = 0; i < placed.size(); ++i) {
         const double r = placed[i].x();
         const QPointF onCurve = map(r, fit.curvature * r * r);
-        const double bar = fit.deviations[i] * magnification * scale;
-        painter.setPen(QPen(fit.deviations[i] >= 0 ? QColor(200, 60, 40) : QColor(0, 120, 60), 2));
-        painter.drawLine(onCurve, onCurve - QPointF(0, bar));
         painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::black);
+        painter.setBrush(left[i] ? Qt::gray : Qt::black);
+        if (!left[i]) {
+            // A point left out stands where it was measured, without a bar.
+            const double bar = fit.deviations[i] * magnification * scale;
+            painter.setPen(QPen(fit.deviations[i] >= 0 ? QColor(200, 60, 40) : QColor(0, 120, 60), 2));
+            painter.drawLine(onCurve, onCurve - QPointF(0, bar));
+            painter.setPen(Qt::NoPen);
+        }
         painter.drawEllipse(map(placed[i].x(), placed[i].y()), 2, 2);
     }
 

@@ -8,4 +8,4 @@
 
 class QPainter;
 
-void drawDishFit(QPainter &painter, const DishFit &fit, const std::vector<MeasuredPoint> &points, const QRectF &target);
+void drawDishFit(QPainter &painter, const DishFit &fit, const QRectF &target);

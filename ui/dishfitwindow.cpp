@@ -47,7 +47,7 @@ DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, QWidget *parent)
           this,
           [this](QPainter &painter, const QRectF &target) {
               if (fit_)
-                  drawDishFit(painter, *fit_, points_, target);
+                  drawDishFit(painter, *fit_, target);
               else
                   painter.fillRect(target, Qt::white);
           },
@@ -213,9 +213,8 @@ void DishFitWindow::savePicture()
     if (!file)
         return;
     try {
-        ::savePicture(
-            file->path, file->format, QSize(960, 560), QStringLiteral("Параболоид по точкам"),
-            [this](QPainter &painter, const QRectF &target) { drawDishFit(painter, *fit_, points_, target); });
+        ::savePicture(file->path, file->format, QSize(960, 560), QStringLiteral("Параболоид по точкам"),
+                      [this](QPainter &painter, const QRectF &target) { drawDishFit(painter, *fit_, target); });
     } catch (const Exception &error) {
         dialogs_.showError(text(defaultErrorText(error)));
     }

@@ -5,6 +5,7 @@
 #include "runtime/formatting.h"
 #include "testsupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -64,8 +65,12 @@ class TestDishFit : public QObject
 private slots:
     void knownDishes_data();
     void knownDishes();
-    void exactlyDetermined_data();
-    void exactlyDetermined();
+    void fewestPoints_data();
+    void fewestPoints();
+    void tiltedDishes_data();
+    void tiltedDishes();
+    void offsetDish_data();
+    void offsetDish();
     void deviationSigns_data();
     void deviationSigns();
     void ownDiameter();
@@ -86,14 +91,17 @@ void TestDishFit::knownDishes_data()
     QTest::addColumn<double>("x0");
     QTest::addColumn<double>("y0");
     QTest::addColumn<double>("noise");
+    QTest::addColumn<double>("vertexShare"); // of the focus, within which the vertex is found
     const int profile = int(PointKind::Profile);
     const int surface = int(PointKind::Surface);
-    QTest::newRow("profile, centred, clean") << profile << 1200.0 << 0.0 << 0.0 << 0.0;
-    QTest::newRow("profile, offset, 0.5 mm") << profile << 1200.0 << 37.0 << 0.0 << 0.5;
-    QTest::newRow("profile, deep, offset, 2 mm") << profile << 450.0 << -120.0 << 0.0 << 2.0;
-    QTest::newRow("surface, centred, clean") << surface << 900.0 << 0.0 << 0.0 << 0.0;
-    QTest::newRow("surface, offset, 0.3 mm") << surface << 900.0 << 12.0 << -7.0 << 0.3;
-    QTest::newRow("surface, flat, offset, 1 mm") << surface << 2500.0 << -40.0 << 25.0 << 1.0;
+    QTest::newRow("profile, centred, clean") << profile << 1200.0 << 0.0 << 0.0 << 0.0 << 0.01;
+    QTest::newRow("profile, offset, 0.5 mm") << profile << 1200.0 << 37.0 << 0.0 << 0.5 << 0.01;
+    QTest::newRow("profile, deep, offset, 2 mm") << profile << 450.0 << -120.0 << 0.0 << 2.0 << 0.01;
+    QTest::newRow("surface, centred, clean") << surface << 900.0 << 0.0 << 0.0 << 0.0 << 0.01;
+    QTest::newRow("surface, offset, 0.3 mm") << surface << 900.0 << 12.0 << -7.0 << 0.3 << 0.01;
+    // On a shallow dish a small tilt and a shift of the vertex by twice the focus times it look
+    // alike; the noise chooses between them.
+    QTest::newRow("surface, flat, offset, 1 mm") << surface << 2500.0 << -40.0 << 25.0 << 1.0 << 0.03;
 }
 
 void TestDishFit::knownDishes()
@@ -103,15 +111,17 @@ void TestDishFit::knownDishes()
     QFETCH(double, x0);
     QFETCH(double, y0);
     QFETCH(double, noise);
+    QFETCH(double, vertexShare);
     std::vector<MeasuredPoint> points;
     const bool surface = PointKind(kind) == PointKind::Surface;
     const double rms = makePoints(PointKind(kind), {focus, x0, y0, 100}, 1000, surface ? 50 : 5, noise, points);
     const Outcome<DishFit> outcome = fitDish(PointKind(kind), points);
     QVERIFY(std::holds_alternative<DishFit>(outcome));
     const DishFit &fit = std::get<DishFit>(outcome);
-    QVERIFY2(std::abs(fit.focus - focus) < 0.001 * focus, qPrintable(QString::number(fit.focus)));
-    QVERIFY(std::abs(fit.vertexX - x0) < 0.01 * focus);
-    QVERIFY(std::abs(fit.vertexY - y0) < 0.01 * focus);
+    // The axis's tilt is fitted too, which leaves a flat dish's focus a little freer.
+    QVERIFY2(std::abs(fit.focus - focus) < 0.002 * focus, qPrintable(QString::number(fit.focus)));
+    QVERIFY(std::abs(fit.vertexX - x0) < vertexShare * focus);
+    QVERIFY(std::abs(fit.vertexY - y0) < vertexShare * focus);
     if (noise == 0)
         QVERIFY2(fit.rms < 1e-6, qPrintable(QString::number(fit.rms)));
     else
@@ -121,31 +131,165 @@ void TestDishFit::knownDishes()
     QVERIFY(std::abs(fit.rimDepth - fit.diameter * fit.diameter / (16 * fit.focus)) < 1e-9 * fit.rimDepth);
 }
 
-void TestDishFit::exactlyDetermined_data()
+void TestDishFit::fewestPoints_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::newRow("three profile points") << int(PointKind::Profile);
-    QTest::newRow("four surface points") << int(PointKind::Surface);
+    QTest::addColumn<int>("fewest");
+    // The vertex, the tilt and the focus, and three points more to tell the surface's error:
+    // three points on a profile fit any parabola and would promise 24 GHz.
+    QTest::newRow("a profile") << int(PointKind::Profile) << 7;
+    QTest::newRow("a surface") << int(PointKind::Surface) << 9;
 }
 
-void TestDishFit::exactlyDetermined()
+void TestDishFit::fewestPoints()
 {
     QFETCH(int, kind);
+    QFETCH(int, fewest);
     const double a = 1 / (4 * 600.0);
     std::vector<MeasuredPoint> points;
-    if (PointKind(kind) == PointKind::Profile) {
-        for (const double x : {-300.0, 20.0, 450.0})
+    for (int i = 0; i < fewest; ++i) {
+        const double x = -450 + 900.0 * i / (fewest - 1);
+        const double y = PointKind(kind) == PointKind::Surface ? 300 * std::sin(i * 2.1) : 0;
+        if (PointKind(kind) == PointKind::Profile)
             points.push_back({x, 0, 80 - a * (x - 10) * (x - 10)});
-    } else {
-        for (const auto &[x, y] : {std::pair{-300.0, 0.0}, {0.0, 200.0}, {400.0, -100.0}, {100.0, 100.0}})
+        else
             points.push_back({x, y, a * ((x - 10) * (x - 10) + (y + 5) * (y + 5)) + 3});
     }
     const DishFit fit = std::get<DishFit>(fitDish(PointKind(kind), points, 1200));
     QVERIFY(std::abs(fit.focus - 600) < 1e-6);
     QVERIFY(std::abs(fit.vertexX - 10) < 1e-6);
-    QVERIFY(fit.rms < 1e-9);
+    QVERIFY(fit.rms < 1e-6);
     QCOMPARE(fit.diameter, 1200.0);
     QVERIFY(std::abs(fit.rimDepth - 150) < 1e-6);
+    points.pop_back();
+    const Outcome<DishFit> refused = fitDish(PointKind(kind), points, 1200);
+    QVERIFY(std::holds_alternative<CheckMessage>(refused));
+    QVERIFY(std::get<CheckMessage>(refused).text.find(std::to_string(fewest) + " 点以上") != std::string::npos);
+}
+
+// A paraboloid of focus f in its own frame, the aperture points (u, v) given, each moved along
+// its normal by noise; then turned so that its axis leans `tilt` degrees from z towards the
+// azimuth `towards` (from x towards y), its vertex at (x0, 0, c). A profile keeps v = 0 and
+// is given as depth. Gives the noise's RMS.
+double placeTilted(PointKind kind, double focus, double tilt, double towards, double x0, double c, double noise,
+                   const std::vector<std::pair<double, double>> &aperture, std::vector<MeasuredPoint> &points)
+{
+    const double deg = M_PI / 180;
+    const double n[3] = {std::sin(tilt * deg) * std::cos(towards * deg), std::sin(tilt * deg) * std::sin(towards * deg),
+                         std::cos(tilt * deg)};
+    // e1 in the plane of the tilt, square to the axis; e2 = n × e1.
+    double e1[3] = {std::cos(tilt * deg) * std::cos(towards * deg), std::cos(tilt * deg) * std::sin(towards * deg),
+                    -std::sin(tilt * deg)};
+    const double e2[3] = {n[1] * e1[2] - n[2] * e1[1], n[2] * e1[0] - n[0] * e1[2], n[0] * e1[1] - n[1] * e1[0]};
+    std::mt19937 generator(20261222);
+    std::normal_distribution<double> normal(0, noise);
+    const double a = 1 / (4 * focus);
+    double squares = 0;
+    for (const auto &[u0, v0] : aperture) {
+        const double r = std::hypot(u0, v0);
+        const double move = noise > 0 ? normal(generator) : 0;
+        squares += move * move;
+        // Along the normal (−2a·u, −2a·v, 1)/√(1 + 4a²r²).
+        const double length = std::sqrt(1 + 4 * a * a * r * r);
+        const double u = u0 - move * 2 * a * u0 / length;
+        const double v = v0 - move * 2 * a * v0 / length;
+        const double h = a * r * r + move / length;
+        const double p[3] = {x0 + u * e1[0] + v * e2[0] + h * n[0], u * e1[1] + v * e2[1] + h * n[1],
+                             c + u * e1[2] + v * e2[2] + h * n[2]};
+        points.push_back(kind == PointKind::Surface ? MeasuredPoint{p[0], p[1], p[2]} : MeasuredPoint{p[0], 0, -p[2]});
+    }
+    return std::sqrt(squares / double(aperture.size()));
+}
+
+// A circle of diameter `diameter` about (centre, 0), points `step` apart; a profile its
+// diameter along u.
+std::vector<std::pair<double, double>> aperturePoints(PointKind kind, double diameter, double centre, double step)
+{
+    std::vector<std::pair<double, double>> found;
+    for (double u = -diameter / 2; u <= diameter / 2 + 1e-9; u += step) {
+        if (kind == PointKind::Profile) {
+            found.push_back({centre + u, 0});
+            continue;
+        }
+        for (double v = -diameter / 2; v <= diameter / 2 + 1e-9; v += step) {
+            if (std::hypot(u, v) <= diameter / 2)
+                found.push_back({centre + u, v});
+        }
+    }
+    return found;
+}
+
+void TestDishFit::tiltedDishes_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("tilt");
+    QTest::addColumn<double>("towards");
+    QTest::addColumn<double>("noise");
+    const int profile = int(PointKind::Profile);
+    const int surface = int(PointKind::Surface);
+    // An axis-fixed fit gave 452.0 mm and an RMS of 3.25 mm for the profile tilted 10°, and
+    // 478.9 mm and 0.84 mm for the cloud tilted 3° with 0.47 mm of noise.
+    QTest::newRow("a profile tilted 10°, clean") << profile << 10.0 << 0.0 << 0.0;
+    QTest::newRow("a profile tilted −6°, 0.1 mm") << profile << -6.0 << 0.0 << 0.1;
+    QTest::newRow("a surface tilted 3°, 0.47 mm") << surface << 3.0 << 0.0 << 0.47;
+    QTest::newRow("a surface tilted 4° towards y and x, clean") << surface << 4.0 << 120.0 << 0.0;
+}
+
+void TestDishFit::tiltedDishes()
+{
+    QFETCH(int, kind);
+    QFETCH(double, tilt);
+    QFETCH(double, towards);
+    QFETCH(double, noise);
+    const PointKind k = PointKind(kind);
+    std::vector<MeasuredPoint> points;
+    const double rms = placeTilted(k, 480, tilt, towards, 15, 40, noise,
+                                   aperturePoints(k, 1200, 0, k == PointKind::Surface ? 10 : 5), points);
+    const DishFit fit = std::get<DishFit>(fitDish(k, points));
+    QVERIFY2(std::abs(fit.focus - 480) < 0.1, qPrintable(QString::number(fit.focus, 'f', 3)));
+    QVERIFY2(std::abs(std::abs(fit.tiltDeg) - std::abs(tilt)) < 0.05, qPrintable(QString::number(fit.tiltDeg, 'f', 3)));
+    if (k == PointKind::Surface)
+        QVERIFY(std::abs(std::atan2(fit.tiltYDeg, fit.tiltXDeg) * 180 / M_PI - towards) < 1);
+    if (noise == 0)
+        QVERIFY2(fit.rms < 1e-6, qPrintable(QString::number(fit.rms)));
+    else
+        QVERIFY2(std::abs(fit.rms - rms) < 0.05 * rms, qPrintable(QString("%1 against %2").arg(fit.rms).arg(rms)));
+    // Gaussian noise has its few points past 4 σ in a large cloud; clean points none.
+    if (noise == 0)
+        QVERIFY(fit.excluded.empty());
+    QVERIFY(!fit.offset);
+}
+
+void TestDishFit::offsetDish_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("the long axis's profile") << int(PointKind::Profile);
+    QTest::newRow("the surface") << int(PointKind::Surface);
+}
+
+void TestDishFit::offsetDish()
+{
+    // The 460 × 500 × 43 mm offset dish: its parent's focus 282.95 mm, its aperture 460 mm
+    // across, centred 241.1 mm off the axis; measured lying on its rim, the rim plane's normal
+    // up, the axis 23.07° from it.
+    QFETCH(int, kind);
+    const PointKind k = PointKind(kind);
+    const double focus = 460.0 * 460 * 460 / (16 * 43 * 500);
+    const double yc = 2 * focus * std::sqrt((500.0 / 460) * (500.0 / 460) - 1);
+    const double angle = std::acos(460.0 / 500) * 180 / M_PI;
+    std::vector<MeasuredPoint> points;
+    // An arc far off the axis holds the focus loosely: the profile is measured finer.
+    const bool surface = k == PointKind::Surface;
+    placeTilted(k, focus, angle, 0, 0, 0, surface ? 0.1 : 0.05, aperturePoints(k, 460, yc, surface ? 10 : 5), points);
+    const DishFit fit = std::get<DishFit>(fitDish(k, points));
+    QVERIFY2(std::abs(fit.focus - focus) < 0.5, qPrintable(QString::number(fit.focus)));
+    QVERIFY(fit.offset);
+    QVERIFY2(std::abs(fit.offset->apertureMm - 460) < 2, qPrintable(QString::number(fit.offset->apertureMm)));
+    QVERIFY2(std::abs(fit.offset->offsetMm - yc) < 2, qPrintable(QString::number(fit.offset->offsetMm)));
+    QVERIFY2(std::abs(fit.offset->offsetAngleDeg - angle) < 0.3, qPrintable(QString::number(fit.offset->offsetAngleDeg)));
+    QVERIFY2(std::abs(fit.offset->heightMm - 500) < 3, qPrintable(QString::number(fit.offset->heightMm)));
+    QVERIFY2(std::abs(fit.offset->depthMm - 43) < 0.5, qPrintable(QString::number(fit.offset->depthMm)));
+    QVERIFY2(std::abs(std::abs(fit.tiltDeg) - angle) < 0.3, qPrintable(QString::number(fit.tiltDeg)));
 }
 
 void TestDishFit::deviationSigns_data()
@@ -160,8 +304,8 @@ void TestDishFit::deviationSigns_data()
 
 void TestDishFit::deviationSigns()
 {
-    // One point of an exact paraboloid (f = 500 mm) moved 1 mm along its normal; among many, the
-    // fit hardly follows it, so its deviation keeps the sign and nearly the size of the move.
+    // One point of an exact paraboloid (f = 500 mm) moved 1 mm along its normal: far beyond
+    // the others, it is left out and named, and its deviation is the move with its sign.
     QFETCH(int, kind);
     QFETCH(double, moved);
     const bool surface = PointKind(kind) == PointKind::Surface;
@@ -184,8 +328,13 @@ void TestDishFit::deviationSigns()
     points[at].value += (surface ? 1 : -1) * moved / length;
     const DishFit fit = std::get<DishFit>(fitDish(PointKind(kind), points));
     const double deviation = fit.deviations[at];
-    QVERIFY2(deviation * moved > 0.9 && deviation * moved <= 1, qPrintable(QString::number(deviation)));
-    QCOMPARE(fit.largest, at);
+    QVERIFY2(std::abs(deviation - moved) < 1e-6, qPrintable(QString::number(deviation)));
+    QCOMPARE(fit.excluded, std::vector<std::size_t>{at});
+    QVERIFY(fit.rms < 1e-6);
+    const std::vector<std::string> lines = dishFitLines(fit, points);
+    const std::string named = "Исключено точек 1 (дальше 4 СКО): " + std::to_string(at + 1) + " (" + (moved > 0 ? "" : "-")
+                              + "1.00 mm)";
+    QVERIFY(std::find(lines.begin(), lines.end(), named) != lines.end());
 }
 
 void TestDishFit::ownDiameter()
@@ -227,15 +376,19 @@ void TestDishFit::badPoints_data()
     QTest::addColumn<QString>("message");
     const int profile = int(PointKind::Profile);
     const int surface = int(PointKind::Surface);
-    QTest::newRow("two profile points") << profile << "0,0,10;100,0,5" << "断面の当てはめには 3 点以上が要ります";
-    QTest::newRow("three surface points") << surface << "0,0,1;1,0,2;0,1,2" << "面の当てはめには 4 点以上が要ります";
-    QTest::newRow("surface points on a line") << surface << "0,0,1;100,0,2;200,0,5;300,0,10"
+    QTest::newRow("three profile points") << profile << "0,0,10;100,0,5;200,0,1"
+                                          << "断面の当てはめには 7 点以上が要ります（頂点、軸の傾き、焦点の 4 つと、面の誤差に 3 点）";
+    QTest::newRow("four surface points") << surface << "0,0,1;1,0,2;0,1,2;1,1,3"
+                                         << "面の当てはめには 9 点以上が要ります（頂点、軸の傾き、焦点の 6 つと、面の誤差に 3 点）";
+    QTest::newRow("surface points on a line") << surface << "0,0,1;100,0,2;200,0,5;300,0,10;400,0,17;500,0,26;600,0,37;"
+                                                            "700,0,50;800,0,65"
                                               << "点が一直線に並んでいるか、重なっていて、放物面が決まりません";
-    QTest::newRow("profile points at one x") << profile << "50,0,1;50,0,2;50,0,3"
+    QTest::newRow("profile points at one x") << profile << "50,0,1;50,0,2;50,0,3;50,0,4;50,0,5;50,0,6;50,0,7"
                                              << "点が一直線に並んでいるか、重なっていて、放物面が決まりません";
-    QTest::newRow("a profile that bulges") << profile << "-100,0,0;0,0,-5;100,0,0"
+    QTest::newRow("a profile that bulges") << profile << "-300,0,0;-200,0,-5;-100,0,-8;0,0,-9;100,0,-8;200,0,-5;300,0,0"
                                            << "当てはめた面がパラボラになりません（凸面か平面です）";
-    QTest::newRow("a flat surface") << surface << "0,0,1;100,0,1;0,100,1;100,100,1;50,30,1"
+    QTest::newRow("a flat surface") << surface << "0,0,1;100,0,1;0,100,1;100,100,1;50,30,1;20,80,1;70,10,1;90,60,1;"
+                                                  "30,40,1"
                                     << "当てはめた面がパラボラになりません（凸面か平面です）";
 }
 

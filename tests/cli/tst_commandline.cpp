@@ -202,7 +202,7 @@ void TestCommandLine::statuses_data()
         << "zorvan-calc: 品質のよくない値を除きました: 1 個（Learmonth 2025-02-17 0500 UTC, 2695 MHz: suspect）\n"
            "zorvan-calc: 時刻、観測所、値のそろわない報告を除きました: 2 件\n";
     const QString points = QStringLiteral(ZORVAN_TEST_DATA "/dish-profile-1200.csv");
-    QTest::newRow("fit") << QStringList{"fit", "--points", points} << kExitSuccess << 15 << "";
+    QTest::newRow("fit") << QStringList{"fit", "--points", points} << kExitSuccess << 16 << "";
     QTest::newRow("fit: points that are no table") << QStringList{"fit", "--points", list} << kExitMessage << 0
                                                    << "solar_radio_flux-2025-02-22.txt の最初の行は x_mm,depth_mm か x_mm,y_mm,z_mm の見出しにしてください\n";
     QTest::newRow("fit: no points") << QStringList{"fit"} << kExitUsage << 0

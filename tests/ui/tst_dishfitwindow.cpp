@@ -57,7 +57,8 @@ void TestDishFitWindow::fromCsvIntoTheCalculation()
     QCOMPARE(window->table->rowCount(), 25);
     QVERIFY(window->fit());
     QVERIFY(std::abs(window->fit()->focus - 480) < 5);
-    QVERIFY(std::abs(window->fit()->vertexX - 608) < 3);
+    // The vertex 8 mm off the middle; with the axis's tilt free, a few mm either way.
+    QVERIFY(std::abs(window->fit()->vertexX - 608) < 5);
     QVERIFY(window->resultLines().first().startsWith("Фокус 4"));
     QVERIFY(window->resultLines()[1].startsWith("СКО 0."));
     QVERIFY(!window->picture->grab().isNull());
@@ -78,9 +79,10 @@ void TestDishFitWindow::badPointsGetTheirMessages_data()
 {
     QTest::addColumn<QStringList>("cells"); // "x depth" a row
     QTest::addColumn<QString>("message");
-    QTest::newRow("two points") << QStringList{"0 10", "100 5"} << "断面の当てはめには 3 点以上が要ります";
+    QTest::newRow("two points") << QStringList{"0 10", "100 5"}
+                                << "断面の当てはめには 7 点以上が要ります（頂点、軸の傾き、焦点の 4 つと、面の誤差に 3 点）";
     QTest::newRow("a point that is no number") << QStringList{"0 10", "1,5 8", "200 10"} << "2 行目の点が読めません";
-    QTest::newRow("a bulge") << QStringList{"-100 0", "0 -5", "100 0"}
+    QTest::newRow("a bulge") << QStringList{"-300 0", "-200 -5", "-100 -8", "0 -9", "100 -8", "200 -5", "300 0"}
                              << "当てはめた面がパラボラになりません（凸面か平面です）";
 }
 
