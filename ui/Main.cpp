@@ -24,6 +24,7 @@
 #include "ui/serieswindow.h"
 #include "ui/stationdialog.h"
 #include "ui/memofill.h"
+#include "ui/offsetwindow.h"
 #include "ui/memotext.h"
 #include "ui/keyboardaccess.h"
 #include "ui/reportbox.h"
@@ -116,6 +117,7 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     eDepth2 = form_->eDepth2;
     bCalc2 = form_->bCalc2;
     bFitPoints = form_->bFitPoints;
+    bOffset = form_->bOffset;
     eFd2 = form_->eFd2;
     eFocus2 = form_->eFocus2;
     eKaikouKaku = form_->eKaikouKaku;
@@ -179,6 +181,7 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     onClick(bStation, &TForm1::bStationClick);
     onClick(bFitPoints, &TForm1::bFitPointsClick);
     onClick(bFeed, &TForm1::bFeedClick);
+    onClick(bOffset, &TForm1::bOffsetClick);
     onClick(bSeries, &TForm1::bSeriesClick);
     onClick(bLog, &TForm1::bLogClick);
     onClick(bBudget, &TForm1::bBudgetClick);
@@ -200,12 +203,13 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     } shortcuts[] = {
         {bCalc1, TabSheet1, {"Alt+В", "Alt+D"}},     {bCopy, TabSheet1, {"Alt+К", "Alt+R"}},
         {bFeed, TabSheet1, {"Alt+О", "Alt+J"}},      {bCalc2, TabSheet2, {"Alt+В", "Alt+D"}},
-        {bFitPoints, TabSheet2, {"Alt+Т", "Alt+N"}}, {bCalc3, TabSheet4, {"Alt+В", "Alt+D"}},
-        {bCalc4, TabSheet4, {"Alt+O", "Alt+Щ"}},     {bCopy2, TabSheet4, {"Alt+К", "Alt+R"}},
-        {bOpenUrl, TabSheet4, {"Alt+П", "Alt+G"}},   {bSaveUrl, TabSheet4, {"Alt+С", "Alt+C"}},
-        {bStation, TabSheet4, {"Alt+Т", "Alt+N"}},   {bSeries, TabSheet4, {"Alt+Е", "Alt+T"}},
-        {bLog, TabSheet4, {"Alt+Ж", "Alt+;"}},       {bBudget, TabSheet4, {"Alt+Б", "Alt+,"}},
-        {bHomePage, TabSheet3, {"Alt+Д", "Alt+L"}},  {bAbout, TabSheet3, {"Alt+П", "Alt+G"}},
+        {bFitPoints, TabSheet2, {"Alt+Т", "Alt+N"}}, {bOffset, TabSheet2, {"Alt+Ф", "Alt+A"}},
+        {bCalc3, TabSheet4, {"Alt+В", "Alt+D"}},     {bCalc4, TabSheet4, {"Alt+O", "Alt+Щ"}},
+        {bCopy2, TabSheet4, {"Alt+К", "Alt+R"}},     {bOpenUrl, TabSheet4, {"Alt+П", "Alt+G"}},
+        {bSaveUrl, TabSheet4, {"Alt+С", "Alt+C"}},   {bStation, TabSheet4, {"Alt+Т", "Alt+N"}},
+        {bSeries, TabSheet4, {"Alt+Е", "Alt+T"}},    {bLog, TabSheet4, {"Alt+Ж", "Alt+;"}},
+        {bBudget, TabSheet4, {"Alt+Б", "Alt+,"}},    {bHomePage, TabSheet3, {"Alt+Д", "Alt+L"}},
+        {bAbout, TabSheet3, {"Alt+П", "Alt+G"}},
     };
     for (const auto &shortcut : shortcuts) {
         pressOnKeys(shortcut.button, shortcut.page, shortcut.keys);
@@ -500,17 +504,43 @@ void TForm1::bFitPointsClick()
 
 void TForm1::bFeedClick()
 {
+    showFeedWindow([this] {
+        FeedFields fields;
+        fields.fd = textOf(eFd);
+        fields.diameter = textOf(eDiameter);
+        fields.mhz = textOf(eFreq);
+        return fields;
+    });
+}
+
+void TForm1::showFeedWindow(const std::function<FeedFields()> &fields)
+{
     FeedWindow::Page page{
-        [this] {
-            FeedFields fields;
-            fields.fd = textOf(eFd);
-            fields.diameter = textOf(eDiameter);
-            fields.mhz = textOf(eFreq);
-            return fields;
-        },
+        fields,
         [this](const std::string &efficiency) { eKouritsu->setText(QString::fromStdString(efficiency)); },
     };
     auto *window = new FeedWindow(dialogs_, std::move(page), feed_, this);
+    window->show();
+}
+
+void TForm1::bOffsetClick()
+{
+    OffsetWindow::Page page{
+        [this] { return textOf(eFreq); },
+        [this] { return textOf(eKouritsu); },
+        readStation(settingsFile()).locator,
+        // The centred dish that subtends what the offset dish does, at the design page's frequency.
+        [this](const std::string &fd, const std::string &apertureMm) {
+            showFeedWindow([this, fd, apertureMm] {
+                FeedFields fields;
+                fields.fd = fd;
+                fields.diameter = apertureMm;
+                fields.mhz = textOf(eFreq);
+                return fields;
+            });
+        },
+    };
+    auto *window = new OffsetWindow(dialogs_, std::move(page), this);
     window->show();
 }
 

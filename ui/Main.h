@@ -66,6 +66,7 @@ public:
     QLineEdit *eDepth2 = nullptr;
     QPushButton *bCalc2 = nullptr;
     QPushButton *bFitPoints = nullptr;
+    QPushButton *bOffset = nullptr;
     QLineEdit *eFd2 = nullptr;
     QLineEdit *eFocus2 = nullptr;
     QLineEdit *eKaikouKaku = nullptr;
@@ -138,6 +139,9 @@ private:
     void bStationClick();
     void bFitPointsClick();
     void bFeedClick();
+    void bOffsetClick();
+    // The feed window on the page's f/D, diameter and frequency, or on those given.
+    void showFeedWindow(const std::function<FeedFields()> &fields);
     void bSeriesClick();
     void bLogClick();
     void bBudgetClick();

@@ -228,6 +228,16 @@ void TestCommandLine::statuses_data()
                                       << "zorvan-calc: --locator を入れてください（zorvan-calc --help を参照）\n";
     QTest::newRow("moon: a bad time") << QStringList{"moon", "--locator", "JO65", "--time", "noon"} << kExitMessage << 0
                                       << "時刻は 2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で入れてください\n";
+    QTest::newRow("offset") << QStringList{"offset", "--width", "460", "--height", "500", "--depth", "43"} << kExitSuccess
+                            << 7 << "";
+    QTest::newRow("offset: its depth as CSV")
+        << QStringList{"offset", "--width", "460", "--height", "500", "--depth", "43", "--step", "100", "--format", "csv"}
+        << kExitSuccess << 7 << "";
+    QTest::newRow("offset: wider than high")
+        << QStringList{"offset", "--width", "500", "--height", "460", "--depth", "43"} << kExitMessage << 0
+        << "幅（短い軸）が高さ（長い軸）より大きくなっています: 縁の短い方を幅にしてください\n";
+    QTest::newRow("offset: no depth") << QStringList{"offset", "--width", "460", "--height", "500"} << kExitUsage << 0
+                                      << "zorvan-calc: --depth を入れてください（zorvan-calc --help を参照）\n";
     QTest::newRow("yfactor") << QStringList{"yfactor", "--enr", "15", "--y", "10"} << kExitSuccess << 2 << "";
     QTest::newRow("yfactor: a Y above the sources'")
         << QStringList{"yfactor", "--hot", "370", "--cold", "270", "--y", "2"} << kExitMessage << 0

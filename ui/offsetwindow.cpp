@@ -1,0 +1,163 @@
+// The offset window.
+#include "ui/offsetwindow.h"
+
+#include "render/offsetdrawing.h"
+#include "render/savedfile.h"
+#include "runtime/drawingformat.h"
+#include "runtime/exceptions.h"
+#include "runtime/formatting.h"
+#include "ui/dialogs.h"
+#include "ui/formlayout.h"
+#include "ui/pictureview.h"
+#include "ui/reportbox.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIODevice>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+std::optional<std::string> given(const std::string &text)
+{
+    return text.empty() ? std::nullopt : std::optional(text);
+}
+
+std::string textOf(const QLineEdit *field)
+{
+    return field->text().trimmed().toStdString();
+}
+
+} // namespace
+
+OffsetWindow::OffsetWindow(Dialogs &dialogs, Page page, QWidget *parent)
+    : QDialog(parent),
+      width(new QLineEdit(this)),
+      height(new QLineEdit(this)),
+      depth(new QLineEdit(this)),
+      step(new QLineEdit(this)),
+      satelliteLongitude(new QLineEdit(this)),
+      report(new QPlainTextEdit(this)),
+      drawing(new PictureView(
+          this,
+          [this](QPainter &painter, const QRectF &target) {
+              if (result_)
+                  drawOffsetDish(painter, result_->dish, target);
+              else
+                  painter.fillRect(target, Qt::white);
+          },
+          QSize(360, 260))),
+      feedButton(new QPushButton(QStringLiteral("В &облучатель"), this)),
+      csvButton(new QPushButton(QStringLiteral("Сохранить &CSV…"), this)),
+      dialogs_(dialogs),
+      page_(std::move(page))
+{
+    setWindowTitle(QStringLiteral("Офсет"));
+    setFont(windowFont());
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(820, 640);
+    width->setPlaceholderText(QStringLiteral("460"));
+    height->setPlaceholderText(QStringLiteral("500"));
+    depth->setPlaceholderText(QStringLiteral("43"));
+    step->setText(QStringLiteral("50"));
+    satelliteLongitude->setText(QString::fromStdString(fixedDecimals(kAmateurTransponderLongitudeDeg, 1)));
+    report->setReadOnly(true);
+    makeReportBox(report);
+    report->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    auto *fields = new QFormLayout;
+    const struct
+    {
+        const char *caption;
+        QLineEdit *field;
+        const char *longest;
+    } rows[] = {{"Ширина (короткая ось), mm", width, "00000.0"},
+                {"Высота (длинная ось), mm", height, "00000.0"},
+                {"Глубина, mm", depth, "0000.0"},
+                {"Шаг таблицы, mm", step, "000.0"},
+                {"Спутник, долгота E, гр", satelliteLongitude, "-000.0"}};
+    for (const auto &row : rows) {
+        fitFieldToText(row.field, QString::fromLatin1(row.longest));
+        fields->addRow(QString::fromUtf8(row.caption), row.field);
+        connect(row.field, &QLineEdit::textChanged, this, [this] { recompute(); });
+    }
+    auto *top = new QHBoxLayout;
+    top->addLayout(fields);
+    top->addWidget(report, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(csvButton);
+    buttons->addWidget(feedButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addWidget(drawing, 1);
+    layout->addLayout(buttons);
+    connect(feedButton, &QPushButton::clicked, this, [this] {
+        if (result_)
+            page_.toFeed(fixedDecimals(result_->dish.equivalentFd, 6), fixedDecimals(result_->dish.widthMm, 1));
+    });
+    connect(csvButton, &QPushButton::clicked, this, [this] { saveCsv(); });
+    recompute();
+}
+
+QStringList OffsetWindow::reportLines() const
+{
+    return report->toPlainText().split('\n');
+}
+
+void OffsetWindow::recompute()
+{
+    OffsetFields fields{textOf(width),
+                        textOf(height),
+                        textOf(depth),
+                        given(page_.mhz()),
+                        given(page_.efficiency()),
+                        given(textOf(step)),
+                        given(page_.locator),
+                        given(textOf(satelliteLongitude))};
+    const Outcome<OffsetResult> outcome = calculateOffset(fields);
+    result_.reset();
+    if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
+        // Before the first figure is typed the window says what it wants, not what is wrong.
+        report->setPlainText(
+            width->text().isEmpty() && height->text().isEmpty() && depth->text().isEmpty()
+                ? QStringLiteral("縁の幅（短い軸）、高さ（長い軸）と、長い軸に沿わせたまっすぐな定規から"
+                                 "面までの一番深いところを mm で入れてください")
+                : QString::fromStdString(message->text));
+    } else {
+        result_ = std::get<OffsetResult>(outcome);
+        QStringList lines;
+        for (const std::string &line : result_->lines)
+            lines << QString::fromStdString(line);
+        report->setPlainText(lines.join('\n'));
+    }
+    feedButton->setEnabled(result_.has_value());
+    csvButton->setEnabled(result_ && !result_->profile.empty());
+    drawing->update();
+}
+
+void OffsetWindow::saveCsv()
+{
+    if (!result_)
+        return;
+    const QString filter = QStringLiteral("CSV (*.csv)");
+    QString chosen = filter;
+    const QString path = dialogs_.askSaveFileName(QStringLiteral("Сохранить глубину по длинной оси"),
+                                                  QStringLiteral("offset-depth.csv"), {filter}, chosen);
+    if (path.isEmpty())
+        return;
+    std::string csv;
+    for (const std::string &line : offsetProfileCsvLines(result_->profile))
+        csv.append(line).append("\r\n");
+    const QByteArray bytes = QByteArray::fromStdString(csv);
+    try {
+        saveFile(QString::fromStdString(withExtension(path.toStdString(), "csv")),
+                 [&](QIODevice &file) { return file.write(bytes) == bytes.size(); });
+    } catch (const Exception &error) {
+        dialogs_.showError(QString::fromStdString(defaultErrorText(error)));
+    }
+}
