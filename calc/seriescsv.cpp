@@ -67,3 +67,14 @@ Outcome<std::vector<SeriesReading>> readSeriesCsv(const std::string &text, const
         return CheckMessage{fileName + " に読み取りがありません"};
     return readings;
 }
+
+std::vector<std::string> sunNoiseCsvLines(const std::vector<SeriesReading> &readings)
+{
+    bool timed = false;
+    for (const SeriesReading &reading : readings)
+        timed = timed || !reading.time.empty();
+    std::vector<std::string> lines{timed ? "sun_db,time_utc" : "sun_db"};
+    for (const SeriesReading &reading : readings)
+        lines.push_back(timed ? reading.sunDb + "," + reading.time : reading.sunDb);
+    return lines;
+}

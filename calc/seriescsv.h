@@ -14,3 +14,7 @@ constexpr std::size_t kMaxSeriesReadings = 100000;
 
 // The readings, or a message that names the file, the line and the column that cannot be read.
 Outcome<std::vector<SeriesReading>> readSeriesCsv(const std::string &text, const std::string &fileName);
+
+// Sun-noise readings in dB as that file holds them: "sun_db,time_utc" (the time where any
+// reading has one), then a row a reading.
+std::vector<std::string> sunNoiseCsvLines(const std::vector<SeriesReading> &readings);

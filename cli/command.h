@@ -95,3 +95,4 @@ Command budgetCommand();
 Command yFactorCommand();
 Command moonCommand();
 Command offsetCommand();
+Command noiseCommand();

@@ -55,9 +55,9 @@ private:
 CommandLine::CommandLine(const CommandOutputsSource &outputs)
     : outputs_(outputs),
       commands_{
-          designCommand(),  templateCommand(), profileCommand(), fluxCommand(), existingCommand(),
-          feedCommand(),    fitCommand(),      gtCommand(),      logCommand(),  budgetCommand(),
-          yFactorCommand(), moonCommand(),     offsetCommand(),
+          designCommand(),  templateCommand(), profileCommand(), fluxCommand(),  existingCommand(),
+          feedCommand(),    fitCommand(),      gtCommand(),      logCommand(),   budgetCommand(),
+          yFactorCommand(), moonCommand(),     offsetCommand(),  noiseCommand(),
       }
 {}
 

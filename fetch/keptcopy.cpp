@@ -1,6 +1,8 @@
 // Kept copies as small files: the address, the time, a blank line, the body.
 #include "fetch/keptcopy.h"
 
+#include "runtime/filetarget.h"
+
 #include "runtime/xdgfolder.h"
 
 #include <unistd.h>
@@ -59,23 +61,9 @@ bool keepCopy(const std::string &folder, const KeptCopy &copy)
     fs::create_directories(folder, error);
     if (error || copy.address.find('\n') != std::string::npos)
         return false;
-    const fs::path target = fs::path(folder) / nameOf(copy.address);
-    std::string hiddenName(".");
-    hiddenName.append(nameOf(copy.address)).append(".").append(std::to_string(::getpid()));
-    const fs::path temporary = fs::path(folder) / hiddenName;
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << copy.address << '\n' << copy.fetched << "\n\n" << copy.body;
-        file.flush();
-        if (!file) {
-            fs::remove(temporary, error);
-            return false;
-        }
-    }
-    fs::rename(temporary, target, error);
-    if (error)
-        fs::remove(temporary, error);
-    return !error;
+    std::string text = copy.address;
+    text.append("\n").append(std::to_string(copy.fetched)).append("\n\n").append(copy.body);
+    return !writeWholeFile((fs::path(folder) / nameOf(copy.address)).string(), text);
 }
 
 std::optional<KeptCopy> newestKeptCopy(const std::string &folder)

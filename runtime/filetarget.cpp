@@ -1,7 +1,11 @@
 // Checking a save's target before anything is written.
 #include "runtime/filetarget.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <system_error>
@@ -45,4 +49,44 @@ std::string whyNotReplaceable(const std::string &path)
     if (status.type() != fs::file_type::regular)
         return "普通のファイルではありません";
     return "書き込みが許されていないファイルです";
+}
+
+std::optional<std::string> writeWholeFile(const std::string &path, const std::string &text)
+{
+    const auto failed = [&path](const std::string &why) {
+        return std::optional<std::string>(path + " に書き込めません（" + why + "）");
+    };
+    const std::optional<std::string> target = fileToReplace(path);
+    if (!target)
+        return failed(whyNotReplaceable(path));
+    const fs::path final = *target;
+    std::string hidden(".");
+    hidden.append(final.filename().string()).append(".").append(std::to_string(::getpid())).append(".tmp");
+    const fs::path temporary = final.parent_path() / hidden;
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return failed(std::strerror(errno));
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += std::size_t(n);
+    }
+    const int why = written == text.size() && ::fsync(fd) == 0 ? 0 : (errno ? errno : EIO);
+    ::close(fd);
+    std::error_code error;
+    if (why != 0) {
+        fs::remove(temporary, error);
+        return failed(std::strerror(why));
+    }
+    fs::rename(temporary, final, error);
+    if (error) {
+        const std::string reason = error.message();
+        fs::remove(temporary, error);
+        return failed(reason);
+    }
+    return std::nullopt;
 }

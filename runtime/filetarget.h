@@ -11,3 +11,8 @@ std::optional<std::string> fileToReplace(const std::string &path);
 
 // Why fileToReplace gives nothing for the path, in a few words for the user.
 std::string whyNotReplaceable(const std::string &path);
+
+// Writes the whole text through a temporary file beside it that replaces the file only when
+// all of it is on the disk, and only a file that fileToReplace allows; the message
+// "<path> に書き込めません（<why>）", or nothing.
+std::optional<std::string> writeWholeFile(const std::string &path, const std::string &text);

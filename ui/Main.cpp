@@ -24,6 +24,7 @@
 #include "ui/serieswindow.h"
 #include "ui/stationdialog.h"
 #include "ui/memofill.h"
+#include "ui/noisewindow.h"
 #include "ui/offsetwindow.h"
 #include "ui/memotext.h"
 #include "ui/keyboardaccess.h"
@@ -134,6 +135,7 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     bCopy2 = form_->bCopy2;
     eMHz = form_->eMHz;
     bCalc3 = form_->bCalc3;
+    bNoise = form_->bNoise;
     eCold = form_->eCold;
     eSun = form_->eSun;
     eSunDb = form_->eSunDb;
@@ -185,6 +187,7 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     onClick(bSeries, &TForm1::bSeriesClick);
     onClick(bLog, &TForm1::bLogClick);
     onClick(bBudget, &TForm1::bBudgetClick);
+    onClick(bNoise, &TForm1::bNoiseClick);
     // A figure typed by hand has no source to name.
     connect(eSolarFlux, &QLineEdit::textEdited, this, [this] { fluxSource_.reset(); });
 
@@ -208,8 +211,8 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
         {bCopy2, TabSheet4, {"Alt+К", "Alt+R"}},     {bOpenUrl, TabSheet4, {"Alt+П", "Alt+G"}},
         {bSaveUrl, TabSheet4, {"Alt+С", "Alt+C"}},   {bStation, TabSheet4, {"Alt+Т", "Alt+N"}},
         {bSeries, TabSheet4, {"Alt+Е", "Alt+T"}},    {bLog, TabSheet4, {"Alt+Ж", "Alt+;"}},
-        {bBudget, TabSheet4, {"Alt+Б", "Alt+,"}},    {bHomePage, TabSheet3, {"Alt+Д", "Alt+L"}},
-        {bAbout, TabSheet3, {"Alt+П", "Alt+G"}},
+        {bBudget, TabSheet4, {"Alt+Б", "Alt+,"}},    {bNoise, TabSheet4, {"Alt+Ш", "Alt+I"}},
+        {bHomePage, TabSheet3, {"Alt+Д", "Alt+L"}},  {bAbout, TabSheet3, {"Alt+П", "Alt+G"}},
     };
     for (const auto &shortcut : shortcuts) {
         pressOnKeys(shortcut.button, shortcut.page, shortcut.keys);
@@ -608,6 +611,17 @@ void TForm1::bBudgetClick()
     if (!readSunSize(station.sunDeg, sunDeg))
         start.sunDiameterDeg = sunDeg;
     auto *window = new BudgetWindow(std::move(start), this);
+    window->show();
+}
+
+void TForm1::bNoiseClick()
+{
+    NoiseWindow::Page page{
+        readStation(settingsFile()).locator,
+        clock_,
+        [this](const std::vector<SeriesReading> &readings) { showSeriesWindow(readings, {}, std::nullopt); },
+    };
+    auto *window = new NoiseWindow(dialogs_, std::move(page), this);
     window->show();
 }
 

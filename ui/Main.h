@@ -83,6 +83,7 @@ public:
     QPushButton *bCopy2 = nullptr;
     QLineEdit *eMHz = nullptr;
     QPushButton *bCalc3 = nullptr;
+    QPushButton *bNoise = nullptr;
     QLineEdit *eCold = nullptr;
     QLineEdit *eSun = nullptr;
     QLineEdit *eSunDb = nullptr;
@@ -145,6 +146,7 @@ private:
     void bSeriesClick();
     void bLogClick();
     void bBudgetClick();
+    void bNoiseClick();
     // Opens the series window, with the readings given or with none; a logged record keeps its
     // own time, station and flux source.
     void showSeriesWindow(const std::vector<SeriesReading> &readings, const std::string &note,

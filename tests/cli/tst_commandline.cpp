@@ -5,6 +5,7 @@
 #include "journal/measurementlog.h"
 #include "runtime/formatting.h"
 #include "filetargets.h"
+#include "soundfiles.h"
 #include "testsupport.h"
 
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <sstream>
@@ -61,6 +63,7 @@ private slots:
     void unwritableOutputFails();
     void seriesDatedByItsReadings_data();
     void seriesDatedByItsReadings();
+    void noiseReadingsIntoTheSeries();
     void calculationsNeedNoQt_data();
     void calculationsNeedNoQt();
 };
@@ -238,6 +241,11 @@ void TestCommandLine::statuses_data()
         << "幅（短い軸）が高さ（長い軸）より大きくなっています: 縁の短い方を幅にしてください\n";
     QTest::newRow("offset: no depth") << QStringList{"offset", "--width", "460", "--height", "500"} << kExitUsage << 0
                                       << "zorvan-calc: --depth を入れてください（zorvan-calc --help を参照）\n";
+    QTest::newRow("noise: a file that is no sound")
+        << QStringList{"noise", "--file", QStringLiteral(ZORVAN_TEST_DATA "/design-start-values.txt")} << kExitMessage << 0
+        << "design-start-values.txt は読める音のファイル（WAV、FLAC など）ではありません\n";
+    QTest::newRow("noise: no file") << QStringList{"noise", "--steps"} << kExitUsage << 0
+                                    << "zorvan-calc: --file で録音のファイルを指定してください（zorvan-calc --help を参照）\n";
     QTest::newRow("yfactor") << QStringList{"yfactor", "--enr", "15", "--y", "10"} << kExitSuccess << 2 << "";
     QTest::newRow("yfactor: a Y above the sources'")
         << QStringList{"yfactor", "--hot", "370", "--cold", "270", "--y", "2"} << kExitMessage << 0
@@ -531,6 +539,33 @@ void TestCommandLine::seriesDatedByItsReadings()
     QCOMPARE(logged[0].timeUtc, std::string("2025-02-16T10:05Z"));
     QVERIFY(std::abs(*logged[0].sunElevation - sun.elevation) < 1e-9);
     QCOMPARE(logged[0].readings[2].time, std::string("2025-02-16T10:10Z"));
+}
+
+void TestCommandLine::noiseReadingsIntoTheSeries()
+{
+    // A recording of cold sky and sun, 10 dB apart, twice: its steps found and written as the
+    // readings that gt takes.
+    QTemporaryDir dir;
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toLocal8Bit());
+    const QString sound = dir.filePath("sun.wav");
+    QVERIFY(writeSound(sound, 80, 8000, [](double t, double gaussian) {
+        return gaussian * (int(t / 20) % 2 ? 0.01 * std::sqrt(10.0) : 0.01);
+    }));
+    const QString readings = dir.filePath("readings.csv");
+    const Run noise
+        = run({"noise", "--file", sound, "--steps", "--start", "2025-02-16T10:00:00Z", "--readings-out", readings});
+    QCOMPARE(noise.status, kExitSuccess);
+    const QStringList lines = QString::fromStdString(noise.out).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 7);
+    QCOMPARE(lines.filter(QRegularExpression("^Шум Солнца (9\\.9[5-9]|10\\.0[0-5]) db$")).size(), 2);
+    QFile written(readings);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readLine(), QByteArray("sun_db,time_utc\r\n"));
+    // Dated by their sun stretches' middles, 10:00:30 and 10:01:10.
+    const Run gt = run({"gt", "--readings", readings, "--freq", "1296", "--flux", "120"});
+    QCOMPARE(gt.status, kExitSuccess);
+    QVERIFY(QString::fromStdString(gt.out).contains("n = 2"));
+    QVERIFY(QString::fromStdString(gt.out).startsWith("Измерение: дата и время 2025-02-16 @ 10:01 UTC"));
 }
 
 void TestCommandLine::calculationsNeedNoQt_data()

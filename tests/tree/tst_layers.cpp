@@ -21,8 +21,9 @@ const QMap<QString, QSet<QString>> kMayInclude{
     {"render", {"calc", "physics", "runtime"}},
     {"fetch", {"runtime"}},
     {"journal", {"calc", "physics", "runtime"}},
-    {"ui", {"calc", "physics", "runtime", "settings", "render", "fetch", "journal"}},
-    {"cli", {"calc", "physics", "runtime", "render", "fetch", "journal", "settings"}},
+    {"audio", {"calc", "physics", "runtime"}},
+    {"ui", {"calc", "physics", "runtime", "settings", "render", "fetch", "journal", "audio"}},
+    {"cli", {"calc", "physics", "runtime", "render", "fetch", "journal", "settings", "audio"}},
 };
 const QSet<QString> kWithoutQt{"runtime", "physics", "calc", "settings", "fetch"};
 

@@ -1,0 +1,17 @@
+// A recording read for its noise power: a sound file through libsndfile, interval by
+// interval, mono or its left channel, with no Qt.
+#pragma once
+
+#include "calc/outcome.h"
+#include "physics/noisepower.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// `goOn` is told the share read so far (0 to 1) now and then and stops the reading by giving
+// false. The message: a file that is no sound, an empty one, one shorter than two intervals, a
+// band beyond half the sample rate.
+Outcome<NoiseRecording> readNoiseFile(const std::string &path, double intervalS, std::optional<AudioBand> band,
+                                      const std::function<bool(double share)> &goOn = {});

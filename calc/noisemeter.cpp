@@ -1,0 +1,185 @@
+// The noise meter's report.
+#include "calc/noisemeter.h"
+
+#include "calc/gtrecord.h"
+#include "calc/maidenhead.h"
+#include "calc/utctime.h"
+#include "physics/sunposition.h"
+#include "runtime/conversions.h"
+#include "runtime/formatting.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// "T0-T1": two numbers, the first below the second.
+std::optional<std::pair<double, double>> readSpan(const std::string &text)
+{
+    const std::size_t dash = text.find('-', 1);
+    if (dash == std::string::npos)
+        return std::nullopt;
+    const std::optional<double> from = floatWithin(text.substr(0, dash), -1e12, 1e12, true);
+    const std::optional<double> to = floatWithin(text.substr(dash + 1), -1e12, 1e12, true);
+    if (!from || !to || !(*from < *to))
+        return std::nullopt;
+    return std::pair{*from, *to};
+}
+
+std::string twoPlaces(double value)
+{
+    return twoDecimals(value);
+}
+
+void addFlags(ReportLines &lines, bool clipped, bool silent)
+{
+    if (clipped)
+        lines.push_back("Перегрузка: отсчёты на полной шкале, цифра неверна");
+    if (silent)
+        lines.push_back("Тишина: цифровой ноль, цифра неверна");
+}
+
+// The radiometer's check on the cold sky: the readings' spread against 1/√(B·τ).
+void addStability(ReportLines &lines, const NoiseRecording &recording, const PowerStretch &cold)
+{
+    const double expected = radiometerSpread(recording.bandwidthHz, recording.intervalS);
+    lines.push_back("Разброс " + twoPlaces(cold.relativeSpread * 100) + " %, по радиометру " + twoPlaces(expected * 100)
+                    + " % (1/√(Bτ))");
+}
+
+} // namespace
+
+Outcome<NoiseSettings> readNoiseSettings(const std::optional<std::string> &intervalS,
+                                         const std::optional<std::string> &band)
+{
+    NoiseSettings settings;
+    if (intervalS) {
+        const std::optional<double> read = floatWithin(*intervalS, 0.1, 10, true);
+        if (!read)
+            return CheckMessage{"区間は秒で 0.1 から 10 までの数にしてください"};
+        settings.intervalS = *read;
+    }
+    if (band) {
+        const std::optional<std::pair<double, double>> span = readSpan(*band);
+        if (!span || span->first < 0)
+            return CheckMessage{"帯域は 300-2700 のように Hz で下端と上端を入れてください"};
+        settings.band = AudioBand{span->first, span->second};
+    }
+    return settings;
+}
+
+Outcome<NoiseAnswer> answerNoise(const NoiseRecording &recording, const NoiseQuestion &question)
+{
+    NoiseAnswer answer;
+    ReportLines &lines = answer.lines;
+    const std::vector<PowerReading> &readings = recording.readings;
+    std::optional<UtcTime> start;
+    if (question.start) {
+        start = readReadingTime(*question.start);
+        if (!start)
+            return CheckMessage{"録音の始まりは 2025-02-16T10:00:00Z のように UTC で入れてください"};
+    }
+    const auto timeAt = [&](double seconds) { return utcFromUnixSeconds(unixSeconds(*start) + std::llround(seconds)); };
+
+    if (question.mode == NoiseMode::Summary) {
+        bool clipped = false;
+        bool silent = false;
+        double sum = 0;
+        for (const PowerReading &r : readings) {
+            sum += std::pow(10.0, r.powerDb / 10);
+            clipped = clipped || r.clipped;
+            silent = silent || r.silent;
+        }
+        lines.push_back("Запись " + fixedDecimals(double(readings.size()) * recording.intervalS, 1) + " с, отсчётов "
+                        + std::to_string(readings.size()) + " по " + twoPlaces(recording.intervalS) + " с");
+        lines.push_back("Уровень " + twoPlaces(10 * std::log10(sum / double(readings.size()))) + " db");
+        addFlags(lines, clipped, silent);
+        return answer;
+    }
+
+    if (question.mode == NoiseMode::Marked || question.mode == NoiseMode::Steps) {
+        if (question.mode == NoiseMode::Marked) {
+            const auto cold = readSpan(question.cold);
+            const auto sun = readSpan(question.sun);
+            if (!cold || !sun)
+                return CheckMessage{"冷たい空と太陽の区間は 10-40 のように秒で始まりと終わりを入れてください"};
+            const std::optional<PowerStretch> c = stretchOf(readings, cold->first, cold->second);
+            const std::optional<PowerStretch> s = stretchOf(readings, sun->first, sun->second);
+            if (!c || !s)
+                return CheckMessage{"区間に読み取りがありません: 録音の長さの中で選んでください"};
+            answer.steps.push_back({*c, *s, s->powerDb - c->powerDb});
+        } else {
+            answer.steps = findSteps(readings);
+            if (answer.steps.empty())
+                return CheckMessage{
+                    "冷たい空と太陽の段差が見つかりません（読み取りの雑音より大きな平均の変化がありません）"};
+        }
+        for (const NoiseStep &step : answer.steps) {
+            lines.push_back("Холод " + twoPlaces(step.cold.powerDb) + " db");
+            lines.push_back("Солнце " + twoPlaces(step.sun.powerDb) + " db");
+            lines.push_back("Шум Солнца " + twoPlaces(step.sunNoiseDb) + " db");
+            SeriesReading reading;
+            reading.volts = false;
+            reading.sunDb = twoPlaces(step.sunNoiseDb);
+            if (start)
+                reading.time = isoTimeWithSeconds(timeAt((step.sun.fromS + step.sun.toS) / 2));
+            answer.seriesReadings.push_back(reading);
+        }
+        addStability(lines, recording, answer.steps.front().cold);
+        bool clipped = false;
+        bool silent = false;
+        for (const NoiseStep &step : answer.steps) {
+            clipped = clipped || step.cold.clipped || step.sun.clipped;
+            silent = silent || step.cold.silent || step.sun.silent;
+        }
+        addFlags(lines, clipped, silent);
+        return answer;
+    }
+
+    answer.drift = fitDrift(readings);
+    if (!answer.drift)
+        return CheckMessage{"太陽が通り過ぎる山が見つかりません（録音の中に、まわりより高い山がありません）"};
+    const DriftFit &drift = *answer.drift;
+    lines.push_back("Пик " + twoPlaces(drift.peakDb) + " db в " + fixedDecimals(drift.peakTimeS, 1) + " с");
+    lines.push_back("Ширина " + fixedDecimals(drift.widthS, 1) + " с");
+    if (question.locator && start) {
+        std::string locator;
+        if (std::optional<CheckMessage> problem = readLocator(*question.locator, locator))
+            return *problem;
+        if (locator.empty())
+            return CheckMessage{"局のロケーターを入れてください"};
+        const GeoPosition where = *locatorCentre(locator);
+        const UtcTime peak = timeAt(drift.peakTimeS);
+        // The sun moves 15° an hour in hour angle, cos δ of it across the sky.
+        const double declination = sunEquatorial(peak).declination;
+        answer.beamwidthDeg = drift.widthS * 15.0 / 3600 * std::cos(declination * 3.14159265358979323846 / 180);
+        double aim = declination < where.latitude ? 180 : 0;
+        if (question.aimAzimuth) {
+            const std::optional<double> read = floatWithin(*question.aimAzimuth, 0, 360, true);
+            if (!read)
+                return CheckMessage{"アンテナの方位は 0 から 360 までの度で入れてください"};
+            aim = *read;
+        }
+        answer.azimuthErrorDeg = std::remainder(sunPosition(where, peak).azimuth - aim, 360.0);
+        char error[32];
+        std::snprintf(error, sizeof error, "%+.2f", *answer.azimuthErrorDeg);
+        lines.push_back("Уг.3дБ " + twoPlaces(*answer.beamwidthDeg) + " гр");
+        lines.push_back(std::string("Ошибка AZ ") + error + " гр");
+    }
+    bool clipped = false;
+    bool silent = false;
+    for (const PowerReading &r : readings) {
+        clipped = clipped || r.clipped;
+        silent = silent || r.silent;
+    }
+    addFlags(lines, clipped, silent);
+    return answer;
+}
+
+std::vector<std::string> noiseCsvLines(const std::vector<PowerReading> &readings)
+{
+    std::vector<std::string> lines{"time_s,power_db"};
+    for (const PowerReading &r : readings)
+        lines.push_back(fixedDecimals(r.timeS, 3) + "," + fixedDecimals(r.powerDb, 3));
+    return lines;
+}

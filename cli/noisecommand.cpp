@@ -1,0 +1,103 @@
+// zorvan-calc noise: a recording of the receiver's audio read as a noise meter reads it.
+#include "cli/command.h"
+
+#include "audio/noisefile.h"
+#include "calc/noisemeter.h"
+#include "calc/seriescsv.h"
+#include "runtime/filetarget.h"
+
+namespace {
+
+struct State
+{
+    std::string file, interval, band, cold, sun, steps, drift, format = "report", locator, start, aimAz, readingsOut;
+};
+
+} // namespace
+
+Command noiseCommand()
+{
+    Command command;
+    command.name = "noise";
+    command.synopses
+        = {"--file 音.wav [--interval 秒] [--band LO-HI] [--cold T0-T1 --sun T0-T1 | --steps | --drift "
+           "[--locator LOC --start 時刻 [--aim-az 度]]] [--format report|csv] [--readings-out 読み取り.csv]"};
+    command.summary
+        = "受信機の音の録音（WAV、FLAC など）から雑音の電力を区間ごとに求め、冷たい空と太陽の区間か見つけた段差から"
+          "太陽雑音を、太陽が止めたビームを通り過ぎる山からビーム幅と方位のずれを求めます";
+    command.conflicts = {{"cold", "steps"}, {"cold", "drift"}, {"steps", "drift"}, {"sun", "steps"}, {"sun", "drift"}};
+    const auto s = commandState<State>(command);
+    command.options = {
+        {"file", "録音のファイル（libsndfile が読めるもの。モノラルか左のチャンネル）", &s->file, false, true},
+        {"interval", "平均する区間 秒（0.1〜10、省略すると 0.5）", &s->interval},
+        {"band", "音の帯域 Hz（300-2700 のように。省略すると全帯域）", &s->band},
+        {"cold", "冷たい空の区間 秒（10-40 のように）", &s->cold},
+        {"sun", "太陽の区間 秒", &s->sun},
+        {"steps", "冷たい空と太陽の段差を見つけます", &s->steps, true},
+        {"drift", "太陽が通り過ぎる山にガウス曲線を当てはめます", &s->drift, true},
+        {"locator", "局のロケーター（山からビーム幅と方位のずれを）", &s->locator},
+        {"start", "録音の始まりの時刻 UTC（2025-02-16T10:00:00Z。読み取りの時刻と、山からビーム幅に）", &s->start},
+        {"aim-az", "アンテナの方位 度（省略すると太陽が子午線を通る方位）", &s->aimAz},
+        {"format", "report（報告）か csv（time_s,power_db の表）", &s->format},
+        {"readings-out", "見つけた読み取りを gt --readings が読む CSV に書きます", &s->readingsOut},
+    };
+    command.calculate = [s](CommandRun &run) -> Outcome<ReportLines> {
+        const auto given = [&run](const char *name, const std::string &value) -> std::optional<std::string> {
+            return run.isGiven(name) ? std::optional(value) : std::nullopt;
+        };
+        const Outcome<NoiseSettings> settings
+            = readNoiseSettings(given("interval", s->interval), given("band", s->band));
+        if (const auto *message = std::get_if<CheckMessage>(&settings))
+            return *message;
+        const NoiseSettings &how = std::get<NoiseSettings>(settings);
+        const Outcome<NoiseRecording> read = readNoiseFile(s->file, how.intervalS, how.band);
+        if (const auto *message = std::get_if<CheckMessage>(&read))
+            return *message;
+        const NoiseRecording &recording = std::get<NoiseRecording>(read);
+        if (s->format == "csv") {
+            run.lineEnd = "\r\n"; // as CSV has it
+            return noiseCsvLines(recording.readings);
+        }
+        NoiseQuestion question;
+        question.mode = run.isGiven("cold")    ? NoiseMode::Marked
+                        : run.isGiven("steps") ? NoiseMode::Steps
+                        : run.isGiven("drift") ? NoiseMode::Drift
+                                               : NoiseMode::Summary;
+        question.cold = s->cold;
+        question.sun = s->sun;
+        question.locator = given("locator", s->locator);
+        question.start = given("start", s->start);
+        question.aimAzimuth = given("aim-az", s->aimAz);
+        const Outcome<NoiseAnswer> answered = answerNoise(recording, question);
+        if (const auto *message = std::get_if<CheckMessage>(&answered))
+            return *message;
+        const NoiseAnswer &answer = std::get<NoiseAnswer>(answered);
+        if (run.isGiven("readings-out")) {
+            std::string csv;
+            for (const std::string &line : sunNoiseCsvLines(answer.seriesReadings))
+                csv.append(line).append("\r\n");
+            // The report is printed all the same where the file cannot be written.
+            if (std::optional<std::string> failure = writeWholeFile(s->readingsOut, csv))
+                run.failure = Exception(*failure);
+        }
+        return answer.lines;
+    };
+    command.usageProblem = [s](const std::set<std::string> &given) {
+        if (!given.count("file"))
+            return std::string("--file で録音のファイルを指定してください");
+        if (given.count("cold") != given.count("sun"))
+            return std::string("--cold と --sun は一緒に使います");
+        if (s->format != "report" && s->format != "csv")
+            return std::string("--format は report か csv です");
+        if (given.count("start") && !given.count("cold") && !given.count("steps") && !given.count("drift"))
+            return std::string("--start は --cold と --sun、--steps か --drift と一緒に使います");
+        for (const char *driftPart : {"locator", "aim-az"}) {
+            if (given.count(driftPart) && !given.count("drift"))
+                return "--" + std::string(driftPart) + " は --drift と一緒に使います";
+        }
+        if (given.count("readings-out") && !given.count("cold") && !given.count("steps"))
+            return std::string("--readings-out は --cold と --sun か --steps と一緒に使います");
+        return std::string();
+    };
+    return command;
+}

@@ -1,0 +1,115 @@
+// Mean squares and, for a band, FFTW's real transform of each interval.
+#include "physics/noisepower.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+// FFTW's planner is not thread-safe: one plan at a time across the program.
+std::mutex &plannerLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+double decibelsOf(double meanSquare)
+{
+    return 10 * std::log10(std::max(meanSquare, 1e-30));
+}
+
+} // namespace
+
+struct IntervalPower::Fft
+{
+    std::size_t n;
+    double *in;
+    fftw_complex *out;
+    fftw_plan plan;
+
+    explicit Fft(std::size_t size) : n(size)
+    {
+        const std::lock_guard<std::mutex> hold(plannerLock());
+        in = fftw_alloc_real(n);
+        out = fftw_alloc_complex(n / 2 + 1);
+        plan = fftw_plan_dft_r2c_1d(int(n), in, out, FFTW_ESTIMATE);
+    }
+    ~Fft()
+    {
+        const std::lock_guard<std::mutex> hold(plannerLock());
+        fftw_destroy_plan(plan);
+        fftw_free(in);
+        fftw_free(out);
+    }
+};
+
+IntervalPower::IntervalPower(double sampleRateHz, double intervalS, std::optional<AudioBand> band)
+    : rate_(sampleRateHz),
+      perInterval_(std::max<std::size_t>(2, std::size_t(std::llround(sampleRateHz * intervalS)))),
+      band_(band)
+{
+    if (band_) {
+        buffer_.resize(perInterval_);
+        fft_ = std::make_unique<Fft>(perInterval_);
+    }
+}
+
+IntervalPower::~IntervalPower() = default;
+
+double IntervalPower::bandwidthHz() const
+{
+    return band_ ? band_->highHz - band_->lowHz : rate_ / 2;
+}
+
+std::vector<PowerReading> IntervalPower::add(const float *samples, std::size_t count)
+{
+    std::vector<PowerReading> readings;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float s = samples[i];
+        if (std::abs(s) >= kFullScale)
+            clipped_ = true;
+        if (s != 0)
+            anyNonZero_ = true;
+        if (band_)
+            buffer_[filled_] = s;
+        else
+            squares_ += double(s) * s;
+        if (++filled_ == perInterval_)
+            readings.push_back(finish());
+    }
+    return readings;
+}
+
+PowerReading IntervalPower::finish()
+{
+    double meanSquare = 0;
+    const double n = double(perInterval_);
+    if (band_) {
+        std::copy(buffer_.begin(), buffer_.end(), fft_->in);
+        fftw_execute(fft_->plan);
+        // Parseval: the mean square is (|X₀|² + 2·Σ|X_k|² + |X_{n/2}|²)/n²; the band takes the
+        // bins whose frequency k·rate/n lies within it.
+        const std::size_t last = perInterval_ / 2;
+        double sum = 0;
+        for (std::size_t k = 0; k <= last; ++k) {
+            const double hz = double(k) * rate_ / n;
+            if (hz < band_->lowHz || hz > band_->highHz)
+                continue;
+            const double power = fft_->out[k][0] * fft_->out[k][0] + fft_->out[k][1] * fft_->out[k][1];
+            sum += (k == 0 || (perInterval_ % 2 == 0 && k == last)) ? power : 2 * power;
+        }
+        meanSquare = sum / (n * n);
+    } else {
+        meanSquare = squares_ / n;
+    }
+    PowerReading reading{(double(intervals_) + 0.5) * n / rate_, decibelsOf(meanSquare), clipped_, !anyNonZero_};
+    ++intervals_;
+    squares_ = 0;
+    filled_ = 0;
+    clipped_ = false;
+    anyNonZero_ = false;
+    return reading;
+}

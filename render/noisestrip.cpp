@@ -1,0 +1,125 @@
+// Columns of minimum and maximum, as an oscilloscope's envelope.
+#include "render/noisestrip.h"
+
+#include "runtime/formatting.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString text(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+void drawNoiseStrip(QPainter &painter, const std::vector<PowerReading> &readings,
+                    const std::vector<StripStretch> &stretches, const std::optional<DriftFit> &drift,
+                    const QRectF &target)
+{
+    painter.save();
+    painter.fillRect(target, Qt::white);
+    const QFontMetricsF metrics(painter.font());
+    const double line = metrics.height();
+    const double labels = metrics.horizontalAdvance(QStringLiteral("-100.0")) + 8;
+    const QRectF plot(target.left() + labels, target.top() + line * 0.6, target.width() - labels - 8,
+                      target.height() - line * 2.2);
+    painter.setPen(Qt::gray);
+    painter.drawRect(plot);
+    if (readings.empty()) {
+        painter.drawText(plot, Qt::AlignCenter, QStringLiteral("нет отсчётов"));
+        painter.restore();
+        return;
+    }
+    double low = 1e300;
+    double high = -1e300;
+    for (const PowerReading &r : readings) {
+        if (r.silent)
+            continue;
+        low = std::min(low, r.powerDb);
+        high = std::max(high, r.powerDb);
+    }
+    if (low > high) {
+        low = -100;
+        high = 0;
+    }
+    const double margin = std::max(0.5, (high - low) * 0.08);
+    low -= margin;
+    high += margin;
+    const double first = readings.front().timeS;
+    const double last = std::max(readings.back().timeS, first + 1e-9);
+    const auto xOf = [&](double t) { return plot.left() + plot.width() * (t - first) / (last - first); };
+    const auto yOf
+        = [&](double db) { return plot.bottom() - plot.height() * (std::clamp(db, low, high) - low) / (high - low); };
+
+    for (const StripStretch &stretch : stretches) {
+        const QRectF band(QPointF(xOf(std::max(stretch.fromS, first)), plot.top()),
+                          QPointF(xOf(std::min(stretch.toS, last)), plot.bottom()));
+        painter.fillRect(band, stretch.sun ? QColor(255, 220, 160) : QColor(200, 220, 255));
+    }
+
+    // Each column of pixels: the lowest and highest of its readings, joined to the next.
+    const int columns = std::max(1, int(plot.width()));
+    painter.setPen(QPen(QColor(30, 70, 140), 1));
+    QPainterPath envelope;
+    std::size_t i = 0;
+    bool started = false;
+    for (int column = 0; column < columns && i < readings.size(); ++column) {
+        const double until = first + (last - first) * (column + 1) / columns;
+        double lo = 1e300;
+        double hi = -1e300;
+        bool flagged = false;
+        for (; i < readings.size() && (readings[i].timeS <= until || column == columns - 1); ++i) {
+            lo = std::min(lo, readings[i].powerDb);
+            hi = std::max(hi, readings[i].powerDb);
+            flagged = flagged || readings[i].clipped || readings[i].silent;
+        }
+        if (lo > hi)
+            continue;
+        const double x = plot.left() + column + 0.5;
+        if (!started) {
+            envelope.moveTo(x, yOf(hi));
+            started = true;
+        }
+        envelope.lineTo(x, yOf(hi));
+        envelope.lineTo(x, yOf(lo));
+        if (flagged) {
+            // A clipped or silent reading: a red tick along the top.
+            painter.save();
+            painter.setPen(QPen(Qt::red, 2));
+            painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.top() + line * 0.5));
+            painter.restore();
+        }
+    }
+    painter.drawPath(envelope);
+
+    if (drift) {
+        painter.setPen(QPen(QColor(200, 60, 40), 1.5));
+        QPainterPath curve;
+        for (int column = 0; column <= columns; ++column) {
+            const double t = first + (last - first) * column / columns;
+            const double u = (t - drift->peakTimeS) / drift->widthS;
+            const double p = drift->baseline + drift->peak * std::exp(-4 * std::log(2.0) * u * u);
+            const QPointF point(xOf(t), yOf(10 * std::log10(p)));
+            column == 0 ? curve.moveTo(point) : curve.lineTo(point);
+        }
+        painter.drawPath(curve);
+    }
+
+    painter.setPen(Qt::black);
+    for (const double db : {low + margin, high - margin}) {
+        painter.drawText(QRectF(target.left(), yOf(db) - line / 2, labels - 4, line), Qt::AlignRight | Qt::AlignVCenter,
+                         text(fixedDecimals(db, 1)));
+    }
+    painter.drawText(QRectF(plot.left(), plot.bottom() + 2, plot.width(), line), Qt::AlignLeft | Qt::AlignTop,
+                     text(fixedDecimals(first, 0)) + QStringLiteral(" с"));
+    painter.drawText(QRectF(plot.left(), plot.bottom() + 2, plot.width(), line), Qt::AlignRight | Qt::AlignTop,
+                     text(fixedDecimals(last, 0)) + QStringLiteral(" с, db"));
+    painter.restore();
+}

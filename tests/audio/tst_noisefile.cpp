@@ -1,0 +1,220 @@
+// The noise meter on sound files made here: steps of known power read back to 0.05 dB, marked
+// or found; a drift of known width to 2 %; a band's response to tones inside and outside it;
+// the flags of a clipped and a silent stretch; the files it refuses; a read stopped half-way.
+#include "audio/noisefile.h"
+#include "calc/noisemeter.h"
+#include "soundfiles.h"
+#include "testsupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kRate = 8000;
+
+// Cold sky at an RMS of 0.01 and sun 10 dB above it, 20 s each, twice.
+double steps(double t, double gaussian)
+{
+    const bool sun = int(t / 20) % 2 == 1;
+    return gaussian * (sun ? 0.01 * std::sqrt(10.0) : 0.01);
+}
+
+NoiseRecording recordingOf(const QString &path, double interval = 0.5, std::optional<AudioBand> band = {})
+{
+    const Outcome<NoiseRecording> read = readNoiseFile(str(path), interval, band);
+    if (const auto *message = std::get_if<CheckMessage>(&read))
+        qFatal("%s", message->text.c_str());
+    return std::get<NoiseRecording>(read);
+}
+
+NoiseAnswer answerOf(const NoiseRecording &recording, const NoiseQuestion &question)
+{
+    const Outcome<NoiseAnswer> answer = answerNoise(recording, question);
+    if (const auto *message = std::get_if<CheckMessage>(&answer))
+        qFatal("%s", message->text.c_str());
+    return std::get<NoiseAnswer>(answer);
+}
+
+} // namespace
+
+class TestNoiseFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { dir_ = std::make_unique<QTemporaryDir>(); }
+    void stepsReadBack_data();
+    void stepsReadBack();
+    void drift();
+    void bandResponse_data();
+    void bandResponse();
+    void flags();
+    void refused_data();
+    void refused();
+    void stoppedKeepsWhatWasRead();
+
+private:
+    QString file(const char *name) const { return dir_->filePath(name); }
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TestNoiseFile::stepsReadBack_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("banded");
+    QTest::newRow("marked") << int(NoiseMode::Marked) << false;
+    QTest::newRow("found") << int(NoiseMode::Steps) << false;
+    QTest::newRow("found within 300–2700 Hz") << int(NoiseMode::Steps) << true;
+}
+
+void TestNoiseFile::stepsReadBack()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, banded);
+    QVERIFY(writeSound(file("steps.wav"), 80, kRate, steps));
+    const NoiseRecording recording
+        = recordingOf(file("steps.wav"), 0.5, banded ? std::optional(AudioBand{300, 2700}) : std::nullopt);
+    QCOMPARE(int(recording.readings.size()), 160);
+    NoiseQuestion question;
+    question.mode = NoiseMode(mode);
+    question.cold = "2-18";
+    question.sun = "22-38";
+    question.start = "2025-02-16T10:00:00Z";
+    const NoiseAnswer answer = answerOf(recording, question);
+    QCOMPARE(int(answer.steps.size()), NoiseMode(mode) == NoiseMode::Marked ? 1 : 2);
+    for (const NoiseStep &step : answer.steps)
+        QVERIFY2(std::abs(step.sunNoiseDb - 10) < 0.05, qPrintable(QString::number(step.sunNoiseDb)));
+    // White noise of RMS 0.01 is −40 dB of full scale; a band takes its share of the Nyquist.
+    const double expectedCold = -40 + (banded ? 10 * std::log10(2400.0 / 4000) : 0);
+    QVERIFY(std::abs(answer.steps.front().cold.powerDb - expectedCold) < 0.1);
+    // Each pair a reading for the series, at its sun stretch's middle.
+    QCOMPARE(int(answer.seriesReadings.size()), int(answer.steps.size()));
+    QVERIFY(!answer.seriesReadings.front().volts);
+    QVERIFY(answer.seriesReadings.front().time.starts_with("2025-02-16T10:00:"));
+    // The radiometer check: the spread agrees with 1/√(Bτ) for white noise.
+    QCOMPARE(answer.lines.at(0).substr(0, 10), std::string("Холод"));
+    const double spread = answer.steps.front().cold.relativeSpread;
+    const double expected = radiometerSpread(recording.bandwidthHz, 0.5);
+    QVERIFY2(std::abs(spread - expected) < 0.35 * expected, qPrintable(QString("%1 %2").arg(spread).arg(expected)));
+}
+
+void TestNoiseFile::drift()
+{
+    // The sun 9 times the baseline's power at its peak at 300 s, 120 s between half powers.
+    QVERIFY(writeSound(file("drift.wav"), 600, kRate, [](double t, double gaussian) {
+        const double u = (t - 300) / 120;
+        return gaussian * 0.01 * std::sqrt(1 + 9 * std::exp(-4 * std::log(2.0) * u * u));
+    }));
+    NoiseQuestion question;
+    question.mode = NoiseMode::Drift;
+    question.locator = "JO65";
+    question.start = "2025-06-21T10:55:00Z";
+    const NoiseAnswer answer = answerOf(recordingOf(file("drift.wav")), question);
+    QVERIFY2(std::abs(answer.drift->widthS - 120) < 0.02 * 120, qPrintable(QString::number(answer.drift->widthS)));
+    QVERIFY(std::abs(answer.drift->peakTimeS - 300) < 2);
+    QVERIFY(std::abs(answer.drift->peakDb - 10) < 0.1);
+    // 120 s of the June sun's motion, 15°/h·cos 23.4°.
+    QVERIFY(std::abs(*answer.beamwidthDeg - 120 * 15.0 / 3600 * std::cos(23.44 * M_PI / 180)) < 0.005);
+    // Its peak at 11:00 UTC, before JO65's noon near 11:08: the sun short of the meridian.
+    QVERIFY(*answer.azimuthErrorDeg < -2 && *answer.azimuthErrorDeg > -6);
+}
+
+void TestNoiseFile::bandResponse_data()
+{
+    QTest::addColumn<double>("hz");
+    QTest::addColumn<double>("db"); // of a tone of amplitude 0.1
+    QTest::newRow("inside the band") << 1000.0 << 20 * std::log10(0.1) - 10 * std::log10(2.0);
+    QTest::newRow("just inside") << 2650.0 << 20 * std::log10(0.1) - 10 * std::log10(2.0);
+    QTest::newRow("outside, above") << 3500.0 << -100.0;
+    QTest::newRow("outside, below") << 100.0 << -100.0;
+}
+
+void TestNoiseFile::bandResponse()
+{
+    QFETCH(double, hz);
+    QFETCH(double, db);
+    QVERIFY(writeSound(file("tone.wav"), 4, kRate, [hz](double t, double) { return 0.1 * std::sin(2 * M_PI * hz * t); }));
+    const NoiseRecording recording = recordingOf(file("tone.wav"), 0.5, AudioBand{300, 2700});
+    const double read = recording.readings.at(3).powerDb;
+    if (db > -100)
+        QVERIFY2(std::abs(read - db) < 0.05, qPrintable(QString::number(read)));
+    else
+        QVERIFY2(read < -60, qPrintable(QString::number(read)));
+}
+
+void TestNoiseFile::flags()
+{
+    // 10 s of noise, 4 s driven past full scale, 4 s of digital zero, 2 s of noise.
+    QVERIFY(writeSound(file("flags.wav"), 20, kRate, [](double t, double gaussian) {
+        if (t >= 10 && t < 14)
+            return gaussian * 2.0;
+        if (t >= 14 && t < 18)
+            return 0.0;
+        return gaussian * 0.01;
+    }));
+    const NoiseRecording recording = recordingOf(file("flags.wav"));
+    int clipped = 0;
+    int silent = 0;
+    for (const PowerReading &r : recording.readings) {
+        clipped += r.clipped;
+        silent += r.silent;
+    }
+    QCOMPARE(clipped, 8);
+    QCOMPARE(silent, 8);
+    NoiseQuestion question;
+    question.mode = NoiseMode::Marked;
+    question.cold = "1-9";
+    question.sun = "10-14";
+    const NoiseAnswer answer = answerOf(recording, question);
+    QVERIFY(std::find(answer.lines.begin(), answer.lines.end(), "Перегрузка: отсчёты на полной шкале, цифра неверна")
+            != answer.lines.end());
+    question.sun = "14-17.9";
+    const NoiseAnswer quiet = answerOf(recording, question);
+    QCOMPARE(quiet.lines.back(), "Тишина: цифровой ноль, цифра неверна");
+}
+
+void TestNoiseFile::refused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no sound") << "text" << "not.wav は読める音のファイル（WAV、FLAC など）ではありません";
+    QTest::newRow("empty") << "empty" << "not.wav は空です";
+    QTest::newRow("shorter than two intervals") << "short"
+                                                 << "not.wav は 0.90 秒で、区間 0.50 秒の 2 つ分より短いので読めません";
+    QTest::newRow("a band past the half rate") << "band" << "帯域の上端が標本化周波数の半分（4000 Hz）を超えています";
+}
+
+void TestNoiseFile::refused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    const QString path = file("not.wav");
+    if (kind == "text") {
+        QFile text(path);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("time_s,power_db\n0,1\n");
+    } else {
+        QVERIFY(writeSound(path, kind == "empty" ? 0 : kind == "short" ? 0.9 : 2, kRate,
+                           [](double, double gaussian) { return 0.01 * gaussian; }));
+    }
+    const Outcome<NoiseRecording> read
+        = readNoiseFile(str(path), 0.5, kind == "band" ? std::optional(AudioBand{300, 5000}) : std::nullopt);
+    QVERIFY(std::holds_alternative<CheckMessage>(read));
+    QCOMPARE(QString::fromStdString(std::get<CheckMessage>(read).text), message);
+}
+
+void TestNoiseFile::stoppedKeepsWhatWasRead()
+{
+    QVERIFY(writeSound(file("long.wav"), 60, kRate, steps));
+    const Outcome<NoiseRecording> read
+        = readNoiseFile(str(file("long.wav")), 0.5, std::nullopt, [](double share) { return share < 0.5; });
+    const NoiseRecording &recording = std::get<NoiseRecording>(read);
+    QVERIFY(recording.stopped);
+    QVERIFY(recording.readings.size() >= 55 && recording.readings.size() < 120);
+}
+
+QTEST_APPLESS_MAIN(TestNoiseFile)
+#include "tst_noisefile.moc"

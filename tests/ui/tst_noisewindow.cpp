@@ -1,0 +1,117 @@
+// The noise meter window: a recording opened from a file off the window's thread, its steps
+// found and sent to the series as readings; the live input where a sound card exists, and a
+// clear word where none does.
+#include "recordingdialogs.h"
+#include "soundfiles.h"
+#include "testsupport.h"
+#include "ui/Main.h"
+#include "ui/noisewindow.h"
+#include "ui/serieswindow.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+class TestNoiseWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void fileStepsIntoTheSeries();
+    void liveInput();
+
+private:
+    NoiseWindow *open()
+    {
+        form_->bNoise->click();
+        return form_->findChildren<NoiseWindow *>().value(0);
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    RecordingDialogs dialogs_;
+    TForm1 *form_ = nullptr;
+};
+
+void TestNoiseWindow::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    dialogs_ = RecordingDialogs();
+    form_ = new TForm1(dialogs_);
+    form_->setClock([] { return *readReadingTime("2025-02-16T10:00:00Z"); });
+    form_->show();
+}
+
+void TestNoiseWindow::cleanup()
+{
+    delete form_;
+    form_ = nullptr;
+}
+
+void TestNoiseWindow::fileStepsIntoTheSeries()
+{
+    NoiseWindow *window = open();
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), "Шумомер");
+    const QString sound = dir_->filePath("sun.wav");
+    QVERIFY(writeSound(sound, 80, 8000, [](double t, double gaussian) {
+        return gaussian * (int(t / 20) % 2 ? 0.01 * std::sqrt(10.0) : 0.01);
+    }));
+    dialogs_.openPath = sound;
+    window->fileButton->click();
+    QTRY_COMPARE(int(window->recording().readings.size()), 160);
+    QCOMPARE(window->reportLines().first(), "Запись 80.0 с, отсчётов 160 по 0.50 с");
+    QVERIFY(!window->seriesButton->isEnabled());
+    QVERIFY(!window->chart->grab().isNull());
+
+    window->start->setText("2025-02-16T10:00:00Z");
+    window->stepsButton->click();
+    const QStringList sunNoise = window->reportLines().filter("Шум Солнца ");
+    QCOMPARE(sunNoise.size(), 2);
+    for (const QString &line : sunNoise)
+        QVERIFY2(std::abs(line.section(' ', 2, 2).toDouble() - 10) < 0.05, qPrintable(line));
+    QVERIFY(window->seriesButton->isEnabled());
+    window->seriesButton->click();
+    SeriesWindow *series = form_->findChildren<SeriesWindow *>().value(0);
+    QVERIFY(series);
+    const std::vector<SeriesReading> readings = series->readings();
+    QCOMPARE(int(readings.size()), 2);
+    QVERIFY(!readings[0].volts);
+    QCOMPARE(readings[0].time, std::string("2025-02-16T10:00:30Z"));
+
+    // Marked stretches that hold no readings say so.
+    window->cold->setText("500-600");
+    window->sun->setText("22-38");
+    window->markedButton->click();
+    QCOMPARE(window->reportLines(), QStringList{"区間に読み取りがありません: 録音の長さの中で選んでください"});
+    QVERIFY(!window->seriesButton->isEnabled());
+}
+
+void TestNoiseWindow::liveInput()
+{
+    NoiseWindow *window = open();
+    if (QMediaDevices::audioInputs().isEmpty()) {
+        // No sound card: said in the window, the file still open to it.
+        QVERIFY(!window->liveButton->isEnabled());
+        QCOMPARE(window->status->text(), "録音できる音の入力がありません。録音のファイルは「Файл…」で開けます");
+        QVERIFY(window->fileButton->isEnabled());
+        return;
+    }
+    window->interval->setText("0.1");
+    window->liveButton->click();
+    QCOMPARE(window->status->text(), "録音中…");
+    QTRY_VERIFY_WITH_TIMEOUT(window->recording().readings.size() >= 3, 5000);
+    window->liveButton->click();
+    const std::size_t kept = window->recording().readings.size();
+    QVERIFY(kept >= 3);
+    QCOMPARE(window->status->text(), "止めました: 読み取りは残っています");
+}
+
+QTEST_MAIN(TestNoiseWindow)
+#include "tst_noisewindow.moc"

@@ -1,0 +1,254 @@
+// The noise meter window.
+#include "ui/noisewindow.h"
+
+#include "audio/noisefile.h"
+#include "audio/soundcard.h"
+#include "calc/utctime.h"
+#include "render/noisestrip.h"
+#include "ui/backgroundwork.h"
+#include "ui/dialogs.h"
+#include "ui/formlayout.h"
+#include "ui/pictureview.h"
+#include "ui/reportbox.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+std::optional<std::string> given(const QLineEdit *field)
+{
+    const QString text = field->text().trimmed();
+    return text.isEmpty() ? std::nullopt : std::optional(text.toStdString());
+}
+
+} // namespace
+
+NoiseWindow::NoiseWindow(Dialogs &dialogs, Page page, QWidget *parent)
+    : QDialog(parent),
+      input(new QComboBox(this)),
+      interval(new QLineEdit(QStringLiteral("0.5"), this)),
+      band(new QLineEdit(this)),
+      start(new QLineEdit(this)),
+      cold(new QLineEdit(this)),
+      sun(new QLineEdit(this)),
+      fileButton(new QPushButton(QStringLiteral("&Файл…"), this)),
+      liveButton(new QPushButton(QStringLiteral("С&тарт"), this)),
+      markedButton(new QPushButton(QStringLiteral("По &отметкам"), this)),
+      stepsButton(new QPushButton(QStringLiteral("Сту&пени"), this)),
+      driftButton(new QPushButton(QStringLiteral("&Дрейф"), this)),
+      seriesButton(new QPushButton(QStringLiteral("В &серию"), this)),
+      status(new QLabel(this)),
+      chart(new PictureView(
+          this,
+          [this](QPainter &painter, const QRectF &target) {
+              std::vector<StripStretch> stretches;
+              if (answer_) {
+                  for (const NoiseStep &step : answer_->steps) {
+                      stretches.push_back({step.cold.fromS, step.cold.toS, false});
+                      stretches.push_back({step.sun.fromS, step.sun.toS, true});
+                  }
+              }
+              drawNoiseStrip(painter, recording_.readings, stretches,
+                             answer_ ? answer_->drift : std::optional<DriftFit>(), target);
+          },
+          QSize(480, 220))),
+      report(new QPlainTextEdit(this)),
+      dialogs_(dialogs),
+      page_(std::move(page)),
+      meter_(new SoundCardMeter(
+          [this](const std::vector<PowerReading> &readings) {
+              recording_.readings.insert(recording_.readings.end(), readings.begin(), readings.end());
+              chart->update();
+          },
+          this))
+{
+    setWindowTitle(QStringLiteral("Шумомер"));
+    setFont(windowFont());
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(860, 640);
+    const QStringList inputs = SoundCardMeter::inputNames();
+    input->addItems(inputs);
+    if (inputs.isEmpty()) {
+        input->addItem(QStringLiteral("нет входов"));
+        input->setEnabled(false);
+        liveButton->setEnabled(false);
+        status->setText(QStringLiteral("録音できる音の入力がありません。録音のファイルは「Файл…」で開けます"));
+    }
+    band->setPlaceholderText(QStringLiteral("весь, или 300-2700"));
+    start->setPlaceholderText(QStringLiteral("2025-02-16T10:00:00Z"));
+    cold->setPlaceholderText(QStringLiteral("10-40"));
+    sun->setPlaceholderText(QStringLiteral("60-90"));
+    report->setReadOnly(true);
+    makeReportBox(report);
+    report->setLineWrapMode(QPlainTextEdit::NoWrap);
+    status->setWordWrap(true);
+    for (QLineEdit *field : {interval, band, cold, sun})
+        fitFieldToText(field, QStringLiteral("00000-00000"));
+    fitFieldToText(start, QStringLiteral("2025-02-16T10:00:00Z"));
+
+    auto *source = new QHBoxLayout;
+    source->addWidget(input, 1);
+    source->addWidget(liveButton);
+    source->addWidget(fileButton);
+    auto *fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Вход"), source);
+    fields->addRow(QStringLiteral("Интервал, с"), interval);
+    fields->addRow(QStringLiteral("Полоса, Hz"), band);
+    fields->addRow(QStringLiteral("Начало UTC"), start);
+    fields->addRow(QStringLiteral("Холод, с"), cold);
+    fields->addRow(QStringLiteral("Солнце, с"), sun);
+    auto *left = new QVBoxLayout;
+    left->addLayout(fields);
+    left->addWidget(status);
+    left->addStretch(1);
+    auto *top = new QHBoxLayout;
+    top->addLayout(left);
+    top->addWidget(report, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(markedButton);
+    buttons->addWidget(stepsButton);
+    buttons->addWidget(driftButton);
+    buttons->addStretch(1);
+    buttons->addWidget(seriesButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(chart, 1);
+    layout->addLayout(buttons);
+    seriesButton->setEnabled(false);
+
+    connect(fileButton, &QPushButton::clicked, this, [this] { openFile(); });
+    connect(liveButton, &QPushButton::clicked, this, [this] { toggleLive(); });
+    connect(markedButton, &QPushButton::clicked, this, [this] { answer(NoiseMode::Marked); });
+    connect(stepsButton, &QPushButton::clicked, this, [this] { answer(NoiseMode::Steps); });
+    connect(driftButton, &QPushButton::clicked, this, [this] { answer(NoiseMode::Drift); });
+    connect(seriesButton, &QPushButton::clicked, this, [this] {
+        if (answer_ && !answer_->seriesReadings.empty())
+            page_.toSeries(answer_->seriesReadings);
+    });
+}
+
+NoiseWindow::~NoiseWindow() = default;
+
+QStringList NoiseWindow::reportLines() const
+{
+    return report->toPlainText().split('\n');
+}
+
+std::optional<NoiseSettings> NoiseWindow::settings()
+{
+    const Outcome<NoiseSettings> read = readNoiseSettings(given(interval), given(band));
+    if (const auto *message = std::get_if<CheckMessage>(&read)) {
+        dialogs_.showMessage(QString::fromStdString(message->text));
+        return std::nullopt;
+    }
+    return std::get<NoiseSettings>(read);
+}
+
+void NoiseWindow::showRecording(const NoiseRecording &recording, const std::optional<UtcTime> &first)
+{
+    recording_ = recording;
+    answer_.reset();
+    if (first)
+        start->setText(QString::fromStdString(isoTimeWithSeconds(*first)));
+    seriesButton->setEnabled(false);
+    answer(NoiseMode::Summary);
+}
+
+void NoiseWindow::openFile()
+{
+    const std::optional<NoiseSettings> how = settings();
+    if (!how)
+        return;
+    const QString path
+        = dialogs_.askOpenFileName(QStringLiteral("Запись шума"),
+                                   {QStringLiteral("Звук (*.wav *.flac *.ogg *.aiff *.au)"), QStringLiteral("* (*)")});
+    if (path.isEmpty())
+        return;
+    if (meter_->running())
+        toggleLive();
+    // Read off the window's thread; a cancel keeps what was read so far.
+    auto read = std::make_shared<std::optional<Outcome<NoiseRecording>>>();
+    runWithProgress(
+        this, QStringLiteral("Читаю %1…").arg(QFileInfo(path).fileName()),
+        [read, file = path.toStdString(), how = *how](const DrawingProgress &progress) {
+            *read = readNoiseFile(file, how.intervalS, how.band,
+                                  [&progress](double share) { return progress(std::size_t(share * 1000), 1000); });
+        },
+        [this, read](const std::optional<std::string> &failure) {
+            if (failure) {
+                dialogs_.showError(QString::fromStdString(*failure));
+                return;
+            }
+            if (const auto *message = std::get_if<CheckMessage>(&**read)) {
+                dialogs_.showMessage(QString::fromStdString(message->text));
+                return;
+            }
+            const NoiseRecording &recording = std::get<NoiseRecording>(**read);
+            status->setText(recording.stopped ? QStringLiteral("途中で止めました: そこまでの読み取りを見せます")
+                                              : QString());
+            showRecording(recording, std::nullopt);
+        });
+}
+
+void NoiseWindow::toggleLive()
+{
+    if (meter_->running()) {
+        meter_->stop();
+        liveButton->setText(QStringLiteral("С&тарт"));
+        status->setText(QStringLiteral("止めました: 読み取りは残っています"));
+        answer(NoiseMode::Summary);
+        return;
+    }
+    const std::optional<NoiseSettings> how = settings();
+    if (!how)
+        return;
+    if (const std::optional<QString> failure = meter_->start(input->currentText(), how->intervalS, how->band)) {
+        dialogs_.showMessage(*failure);
+        return;
+    }
+    recording_ = NoiseRecording{meter_->rateHz(), how->intervalS, meter_->bandwidthHz(), {}, false};
+    answer_.reset();
+    start->setText(QString::fromStdString(isoTimeWithSeconds(page_.clock())));
+    liveButton->setText(QStringLiteral("С&топ"));
+    status->setText(QStringLiteral("録音中…"));
+    chart->update();
+}
+
+void NoiseWindow::answer(NoiseMode mode)
+{
+    if (recording_.readings.empty()) {
+        report->setPlainText(QStringLiteral("読み取りがありません: 入力から録音するか、ファイルを開いてください"));
+        return;
+    }
+    NoiseQuestion question;
+    question.mode = mode;
+    question.cold = cold->text().trimmed().toStdString();
+    question.sun = sun->text().trimmed().toStdString();
+    question.start = given(start);
+    if (!page_.locator.empty())
+        question.locator = page_.locator;
+    const Outcome<NoiseAnswer> outcome = answerNoise(recording_, question);
+    if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
+        report->setPlainText(QString::fromStdString(message->text));
+        answer_.reset();
+    } else {
+        answer_ = std::get<NoiseAnswer>(outcome);
+        QStringList lines;
+        for (const std::string &line : answer_->lines)
+            lines << QString::fromStdString(line);
+        report->setPlainText(lines.join('\n'));
+    }
+    seriesButton->setEnabled(answer_ && !answer_->seriesReadings.empty());
+    chart->update();
+}
