@@ -4,6 +4,7 @@
 #include "cli/command.h"
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
+#include "runtime/manualpage.h"
 
 #include <ostream>
 #include <set>
@@ -12,11 +13,17 @@
 namespace {
 
 constexpr const char *kProgram = "zorvan-calc";
-constexpr const char *kFiles
-    = "ファイル: 設定は $XDG_CONFIG_HOME/zorvan/Quenlo.ini（XDG_CONFIG_HOME がなければ ~/.config/zorvan/）、"
-      "測定記録は $XDG_DATA_HOME/zorvan/measurements.sqlite（XDG_DATA_HOME がなければ ~/.local/share/zorvan/）";
-constexpr const char *kExitStatuses = "0 成功、1 変換エラー、浮動小数点数の例外、ファイルやダウンロードや出力の失敗、"
-                                      "2 入力チェックのメッセージ、64 使い方の誤り";
+struct ExitStatus
+{
+    int code;
+    const char *meaning;
+};
+constexpr ExitStatus kExitStatuses[]{
+    {0, "成功"},
+    {1, "変換エラー、浮動小数点数の例外、ファイルやダウンロードや出力の失敗"},
+    {2, "入力チェックのメッセージ"},
+    {64, "使い方の誤り"},
+};
 
 // Math-library errors do not stop a calculation; each is a line on standard error.
 class StreamMathErrorSink : public MathErrorSink
@@ -85,50 +92,46 @@ void CommandLine::printHelp(std::ostream &out, const Command *only) const
         << "  --help     この説明を表示します（コマンドのあとでは、そのコマンドの説明）\n"
         << "  --version  版を表示します\n"
         << '\n'
-        << kFiles << "\n"
+        << filesLine() << "\n"
         << '\n'
-        << "終了コード: " << kExitStatuses << "\n";
+        << "終了コード:";
+    for (const ExitStatus &status : kExitStatuses)
+        out << (&status == kExitStatuses ? " " : "、") << status.code << ' ' << status.meaning;
+    out << '\n';
 }
 
 // The manual page from the same table as the help, so that the two never differ.
 void CommandLine::printManPage(std::ostream &out) const
 {
-    const auto roff = [](std::string text) {
-        std::string escaped;
-        for (const char c : text)
-            escaped += c == '-' ? std::string("\\-") : c == '\\' ? std::string("\\e") : std::string(1, c);
-        return escaped;
-    };
-    out << ".TH ZORVAN-CALC 1 \"\" \"Zorvan " ZORVAN_VERSION "\" \"User Commands\"\n"
-        << ".SH NAME\nzorvan\\-calc \\- parabolic dish calculations for radio amateurs\n"
-        << ".SH SYNOPSIS\n";
+    printManualHead(out, kProgram, "parabolic dish calculations for radio amateurs");
+    out << ".SH SYNOPSIS\n";
     for (const Command &command : commands_) {
         for (const std::string &synopsis : command.synopses)
-            out << ".br\n\\fB" << kProgram << ' ' << command.name << "\\fR " << roff(synopsis) << '\n';
+            out << "\\fB" << kProgram << ' ' << command.name << "\\fR " << roffText(synopsis) << "\n.br\n";
     }
-    out << ".br\n\\fB" << kProgram << "\\fR \\-\\-help | \\-\\-version\n"
+    out << "\\fB" << kProgram << "\\fR \\-\\-help | \\-\\-version\n"
         << ".SH DESCRIPTION\n"
-        << roff("値は入力欄の文字列としてそのまま読みます（空白も含む）。省略したオプションは入力欄の初期値です。")
+        << roffText("値は入力欄の文字列としてそのまま読みます（空白も含む）。省略したオプションは入力欄の初期値です。")
         << "\n.SH COMMANDS\n";
     for (const Command &command : commands_) {
-        out << ".SS " << command.name << '\n' << roff(command.summary) << '\n';
+        out << ".SS " << command.name << '\n' << roffText(command.summary) << '\n';
         for (const Option &option : command.options) {
-            out << ".TP\n\\fB\\-\\-" << roff(option.name) << "\\fR\n" << roff(option.meaning);
+            out << ".TP\n\\fB\\-\\-" << roffText(option.name) << "\\fR\n" << roffText(option.meaning);
             if (!option.flag && !option.required)
-                out << roff("（初期値 \"" + *option.field + "\"）");
+                out << roffText("（初期値 \"" + *option.field + "\"）");
             out << '\n';
         }
     }
-    out << ".SH FILES\n"
-        << roff(kFiles) << '\n'
-        << ".SH EXIT STATUS\n"
-        << roff(kExitStatuses) << '\n'
-        << ".SH EXAMPLES\n.nf\n"
-        << roff("zorvan-calc design --freq 10368 --diameter 1200 --fd 0.4") << '\n'
-        << roff("zorvan-calc gt --locator KP20le --dish 3000 --freq 10368") << '\n'
-        << roff("zorvan-calc flux --freq 1296 --file 7day_rad.txt") << '\n'
-        << roff("zorvan-calc fit --points profile.csv --out fit.png") << '\n'
+    out << ".SH EXIT STATUS\n";
+    for (const ExitStatus &status : kExitStatuses)
+        out << ".TP\n" << status.code << '\n' << roffText(status.meaning) << '\n';
+    out << ".SH EXAMPLES\n.nf\n"
+        << roffText("zorvan-calc design --freq 10368 --diameter 1200 --fd 0.4") << '\n'
+        << roffText("zorvan-calc gt --locator KP20le --dish 3000 --freq 10368") << '\n'
+        << roffText("zorvan-calc flux --freq 1296 --file 7day_rad.txt") << '\n'
+        << roffText("zorvan-calc fit --points profile.csv --out fit.png") << '\n'
         << ".fi\n";
+    printManualTail(out, ManualOf::CommandLine);
 }
 
 int CommandLine::usageError(std::ostream &err, const std::string &problem) const

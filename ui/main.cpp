@@ -4,6 +4,7 @@
 #include "ui/Main.h"
 #include "ui/messageboxes.h"
 #include "ui/qttexts.h"
+#include "ui/windowmanual.h"
 
 #include <QApplication>
 #include <QTranslator>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <sstream>
 
 namespace {
 
@@ -35,6 +37,13 @@ std::optional<int> answerOptions(int argc, char **argv)
             std::printf("使い方: zorvan [--help | --version]\n"
                         "パラボラアンテナの設計、今あるパラボラの計算、太陽雑音による G/T の測定の窓を開きます。\n"
                         "画面なしで計算するときは zorvan-calc を使います（zorvan-calc --help）。\n");
+            return 0;
+        }
+        // For the build, which installs it as the manual page.
+        if (std::strcmp(argv[i], "--man") == 0) {
+            std::ostringstream page;
+            printWindowManual(page);
+            std::fputs(page.str().c_str(), stdout);
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {

@@ -357,7 +357,10 @@ void TestCommandLine::helpOfOneCommand_data()
                        "[--format report|csv]",
                        "ファイル: 設定は $XDG_CONFIG_HOME/zorvan/Quenlo.ini（XDG_CONFIG_HOME がなければ ~/.config/zorvan/）、"
                        "測定記録は $XDG_DATA_HOME/zorvan/measurements.sqlite（XDG_DATA_HOME がなければ "
-                       "~/.local/share/zorvan/）"}
+                       "~/.local/share/zorvan/）、ダウンロードしたソーラーフラックスの写しは $XDG_CACHE_HOME/zorvan/"
+                       "（XDG_CACHE_HOME がなければ ~/.cache/zorvan/）",
+                       "終了コード: 0 成功、1 変換エラー、浮動小数点数の例外、ファイルやダウンロードや出力の失敗、"
+                       "2 入力チェックのメッセージ、64 使い方の誤り"}
         << QStringList();
 }
 

@@ -71,14 +71,19 @@ void TestCheckedArithmetic::faults_data()
     QTest::newRow("compare nan ==") << F([=] { (void)(Extended(nan) == nan); }) << Fault::InvalidOp;
     QTest::newRow("compare nan >=") << F([=] { (void)(one >= nan); }) << Fault::InvalidOp;
     QTest::newRow("compare inf") << F([=] { (void)(inf > one); }) << Fault::None;
-    QTest::newRow("stored past the double range") << F([=] { Double d = Extended(big) * 2; (void)d; })
-                                                  << Fault::Overflow;
-    QTest::newRow("past the extended range")
-        << F([=] { Extended(LDBL_MAX) * 2; }) << Fault::Overflow;
-    QTest::newRow("underflow is silent") << F([=] { Double d = Extended(DBL_MIN) * DBL_MIN; (void)d; })
-                                         << Fault::None;
-    QTest::newRow("storing inf is no overflow") << F([=] { Double d = Extended(inf) * 2; (void)d; })
-                                                << Fault::None;
+    QTest::newRow("stored past the double range") << F([=] {
+        Double d = Extended(big) * 2;
+        (void)d;
+    }) << Fault::Overflow;
+    QTest::newRow("past the extended range") << F([=] { Extended(LDBL_MAX) * 2; }) << Fault::Overflow;
+    QTest::newRow("underflow is silent") << F([=] {
+        Double d = Extended(DBL_MIN) * DBL_MIN;
+        (void)d;
+    }) << Fault::None;
+    QTest::newRow("storing inf is no overflow") << F([=] {
+        Double d = Extended(inf) * 2;
+        (void)d;
+    }) << Fault::None;
 }
 
 void TestCheckedArithmetic::faults()
@@ -109,10 +114,14 @@ void TestCheckedArithmetic::messages_data()
     QTest::newRow("zero divide") << QString::fromStdString(EZeroDivide().message()) << "0 による浮動小数点数除算.";
     QTest::newRow("overflow") << QString::fromStdString(EOverflow().message()) << "浮動小数点数のｵｰﾊﾞｰﾌﾛｰ.";
     QTest::newRow("invalid") << QString::fromStdString(EInvalidOp().message()) << "不正な浮動小数点数演算命令.";
-    QTest::newRow("ends after '.'") << "abc" << "abc.";
-    QTest::newRow("ends in '.'") << "abc." << "abc.";
-    QTest::newRow("ends before '.'") << "abc!" << "abc!";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("ends after '.'") << "abc"
+                                    << "abc.";
+    QTest::newRow("ends in '.'") << "abc."
+                                 << "abc.";
+    QTest::newRow("ends before '.'") << "abc!"
+                                     << "abc!";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestCheckedArithmetic::messages()

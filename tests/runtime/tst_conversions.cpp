@@ -47,12 +47,10 @@ void TestConversions::realNumbers_data()
     QTest::newRow("fraction digits with exponent") << "12.5e-1" << 1.25;
     // 2^53 + 1 + 2^-11: rounded first to 64 bits it lands on 2^53 + 1, a tie that goes to the
     // even 2^53; read straight to a double it would give 2^53 + 2.
-    QTest::newRow("formed in extended precision")
-        << "9007199254740993.00048828125" << 9007199254740992.0;
+    QTest::newRow("formed in extended precision") << "9007199254740993.00048828125" << 9007199254740992.0;
     // Rounded to 64 bits first, it lands on the tie that a double's even neighbour takes:
     // 0x1.3333333333334p-2, where one rounding straight to a double gives ...3p-2.
-    QTest::newRow("rounded twice, as the 64-bit type does")
-        << "0.30000000000000001665" << 0x1.3333333333334p-2;
+    QTest::newRow("rounded twice, as the 64-bit type does") << "0.30000000000000001665" << 0x1.3333333333334p-2;
 }
 
 void TestConversions::realNumbers()

@@ -38,8 +38,9 @@ void TestFormatting::twoDecimals_data()
     QTest::newRow("negative tie") << -2.5 << "-2.50";
     QTest::newRow("whole") << 1296.0 << "1296.00";
     QTest::newRow("large, every digit") << 1e20 << "100000000000000000000.00";
-    QTest::newRow("largest double") << DBL_MAX
-                                      << "179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328944075868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368.00";
+    QTest::newRow("largest double")
+        << DBL_MAX
+        << "179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328944075868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368.00";
     QTest::newRow("+INF") << inf << "+INF";
     QTest::newRow("-INF") << -inf << "-INF";
     QTest::newRow("+NAN") << std::copysign(nan, 1.0) << "+NAN";
@@ -80,8 +81,9 @@ void TestFormatting::sameAsPrintf()
     // Exact ties, near-ties on either side, and values of every size from a fixed seed; each
     // printed as the C library's "%.*f" prints it.
     QFETCH(int, decimals);
-    std::vector<double> values{0.125, 0.375, 2.5, 3.5,   -0.125, 1.005, 2.675, 0.045, 1e22, 5e-324, 1500.0,
-                               374.999999999, 0.0, -0.0, -0.001, 0.5, 0.05, 0.005, 5e-5, 2.2250738585072014e-308};
+    std::vector<double> values{
+        0.125,  0.375,         2.5, 3.5,  -0.125, 1.005, 2.675, 0.045, 1e22, 5e-324,
+        1500.0, 374.999999999, 0.0, -0.0, -0.001, 0.5,   0.05,  0.005, 5e-5, 2.2250738585072014e-308};
     // Where the scaled value stops fitting in 64 bits, on either side.
     for (double boundary = 9.223372036854775807e18; boundary > 1e13; boundary /= 10) {
         values.push_back(boundary);
