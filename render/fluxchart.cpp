@@ -38,6 +38,15 @@ void drawFluxSpectrum(QPainter &painter, const FluxList &list, const FluxDay &da
             highFlux = std::max(highFlux, double(*value));
         }
     }
+    // The selected observatory's figure at the frequency may be extrapolated beyond every
+    // measured one: the axes hold it too.
+    std::optional<FluxEstimate> estimate;
+    if (selected && mhz > 0)
+        estimate = fluxAt(day, *selected, mhz);
+    if (estimate && estimate->flux > 0) {
+        lowFlux = std::min(lowFlux, estimate->flux);
+        highFlux = std::max(highFlux, estimate->flux);
+    }
     if (highFlux <= 0) {
         lowFlux = 10;
         highFlux = 1000;
@@ -115,11 +124,11 @@ void drawFluxSpectrum(QPainter &painter, const FluxList &list, const FluxDay &da
         }
         painter.setPen(QPen(kColours[*selected % std::size(kColours)], 1.5, Qt::DashLine));
         painter.drawPath(line);
-        if (const std::optional<FluxEstimate> at = fluxAt(day, *selected, mhz)) {
+        if (estimate) {
             painter.setPen(QPen(Qt::black, 1));
             painter.drawLine(QPointF(map(mhz, 1).x(), plot.top()), QPointF(map(mhz, 1).x(), plot.bottom()));
             painter.setBrush(QColor(250, 210, 40));
-            painter.drawEllipse(map(mhz, at->flux), 5, 5);
+            painter.drawEllipse(map(mhz, estimate->flux), 5, 5);
         }
     }
     painter.restore();

@@ -35,6 +35,7 @@
 #include "ui_Main.h"
 
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QMenu>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -318,6 +319,17 @@ void TForm1::showEvent(QShowEvent *event)
     guarded([this] { FormShow(); });
 }
 
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    for (SeriesWindow *window : findChildren<SeriesWindow *>()) {
+        if (!window->mayClose()) {
+            event->ignore();
+            return;
+        }
+    }
+    QWidget::closeEvent(event);
+}
+
 void TForm1::FormShow()
 {
     setWindowTitle(QStringLiteral("Zorvan  ver" ZORVAN_VERSION));
@@ -501,7 +513,7 @@ void TForm1::bFitPointsClick()
             eDepth2->setText(QString::fromStdString(twoDecimals(depth)));
             guarded([this] { bCalc2Click(); });
         },
-        this);
+        dishPoints_, this);
     window->show();
 }
 
@@ -523,6 +535,8 @@ void TForm1::showFeedWindow(const std::function<FeedFields()> &fields)
         [this](const std::string &efficiency) { eKouritsu->setText(QString::fromStdString(efficiency)); },
     };
     auto *window = new FeedWindow(dialogs_, std::move(page), feed_, this);
+    for (QLineEdit *field : {eFd, eDiameter, eFreq})
+        connect(field, &QLineEdit::textChanged, window, &FeedWindow::pageChanged);
     window->show();
 }
 
@@ -549,11 +563,12 @@ void TForm1::bOffsetClick()
 
 void TForm1::bSeriesClick()
 {
-    showSeriesWindow({}, {}, std::nullopt);
+    showSeriesWindow(series_.readings, series_.note.toStdString(), std::nullopt,
+                     series_.unsaved ? SeriesWindow::Readings::New : SeriesWindow::Readings::Saved);
 }
 
 void TForm1::showSeriesWindow(const std::vector<SeriesReading> &readings, const std::string &note,
-                              const std::optional<GtRecord> &logged)
+                              const std::optional<GtRecord> &logged, SeriesWindow::Readings which)
 {
     SeriesWindow::Page page{
         [this] {
@@ -562,9 +577,9 @@ void TForm1::showSeriesWindow(const std::vector<SeriesReading> &readings, const 
         [this] { return currentReading(); },
         [this, logged] { return logged ? *logged : currentRecord(); },
     };
-    auto *window = new SeriesWindow(dialogs_, math_, std::move(page), this);
-    if (!readings.empty())
-        window->setReadings(readings, note);
+    auto *window = new SeriesWindow(dialogs_, math_, std::move(page), series_, this);
+    if (!readings.empty() || !note.empty())
+        window->setReadings(readings, note, which);
     window->show();
 }
 
@@ -585,7 +600,7 @@ void TForm1::bLogClick()
             own.time = readUtcTime(record.timeUtc).value_or(own.time);
             own.locator = record.locator;
             own.fluxSource = record.fluxSource;
-            showSeriesWindow(record.readings, record.note, own);
+            showSeriesWindow(record.readings, record.note, own, SeriesWindow::Readings::Saved);
         },
         this);
     window->show();
@@ -619,7 +634,9 @@ void TForm1::bNoiseClick()
     NoiseWindow::Page page{
         readStation(settingsFile()).locator,
         clock_,
-        [this](const std::vector<SeriesReading> &readings) { showSeriesWindow(readings, {}, std::nullopt); },
+        [this](const std::vector<SeriesReading> &readings) {
+            showSeriesWindow(readings, {}, std::nullopt, SeriesWindow::Readings::New);
+        },
     };
     auto *window = new NoiseWindow(dialogs_, std::move(page), this);
     window->show();

@@ -10,6 +10,8 @@
 #include "ui/buildersoutputs.h"
 #include "ui/feedwindow.h"
 #include "ui/fluxwindow.h"
+#include "ui/dishfitwindow.h"
+#include "ui/serieswindow.h"
 
 #include <QWidget>
 
@@ -111,6 +113,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // A series not saved to the log is not lost with the window: the user is asked first.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // Shows the math-library error box and lets the calculation go on.
@@ -150,7 +154,7 @@ private:
     // Opens the series window, with the readings given or with none; a logged record keeps its
     // own time, station and flux source.
     void showSeriesWindow(const std::vector<SeriesReading> &readings, const std::string &note,
-                          const std::optional<GtRecord> &logged);
+                          const std::optional<GtRecord> &logged, SeriesWindow::Readings which);
     // The record of a measurement made now: the time, the saved station, the flux's source.
     GtRecord currentRecord() const;
     // The page's reading: volts or decibels, by its tab, at the time now.
@@ -179,9 +183,12 @@ private:
     // Where the flux field's figure came from, until the user types into the field.
     std::optional<FluxSource> fluxSource_;
     std::function<UtcTime()> clock_ = utcNowToTheSecond;
-    // What the tool windows keep for the session: the last flux list, the feed's values.
+    // What the tool windows keep for the session: the last flux list, the feed's values, the
+    // measured points, the last series not saved.
     FluxWindow::Kept fluxList_;
     FeedWindow::Kept feed_;
+    DishFitWindow::Kept dishPoints_;
+    SeriesWindow::Kept series_;
     // The sun noise of the last G/T report and its frequency, for the budget window; empty
     // before the first.
     std::string lastSunNoiseDb_;

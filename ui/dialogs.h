@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+// What to do with work that is not saved yet.
+enum class UnsavedAnswer { Save, Discard, Stay };
+
 class Dialogs
 {
 public:
@@ -23,4 +26,6 @@ public:
     virtual QString askOpenFileName(const QString &caption, const QStringList &filters) = 0;
     // A question with "yes" and "no", "no" the default: true for "yes".
     virtual bool askYesNo(const QString &text) = 0;
+    // Before unsaved work goes: save it, discard it, or stay with it (the default, and Esc).
+    virtual UnsavedAnswer askUnsaved(const QString &text) = 0;
 };

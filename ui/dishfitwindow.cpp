@@ -33,7 +33,7 @@ QString text(const std::string &s)
 
 } // namespace
 
-DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, QWidget *parent)
+DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, Kept &kept, QWidget *parent)
     : QDialog(parent),
       kind(new QComboBox(this)),
       table(new QTableWidget(0, 3, this)),
@@ -53,7 +53,8 @@ DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, QWidget *parent)
           },
           QSize(320, 220))),
       dialogs_(dialogs),
-      use_(std::move(use))
+      use_(std::move(use)),
+      kept_(kept)
 {
     setWindowTitle(QStringLiteral("Точки профиля"));
     // The main window's font, whose Latin and Cyrillic letters match: a window does not inherit it.
@@ -68,6 +69,15 @@ DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, QWidget *parent)
     makeReportBox(result);
     result->setLineWrapMode(QPlainTextEdit::NoWrap);
     diameter->setPlaceholderText(QStringLiteral("по точкам"));
+    const Kept &before = kept;
+    kind->setCurrentIndex(before.kind);
+    diameter->setText(before.diameter);
+    table->setRowCount(int(before.rows.size()));
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QStringList &cells = before.rows[std::size_t(row)];
+        for (int column = 0; column < cells.size() && column < table->columnCount(); ++column)
+            table->setItem(row, column, new QTableWidgetItem(cells[column]));
+    }
 
     auto *top = new QHBoxLayout;
     top->addWidget(kind, 1);
@@ -95,7 +105,10 @@ DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, QWidget *parent)
     });
     fitFieldToText(diameter, QStringLiteral("100000.0"));
     connect(diameter, &QLineEdit::textChanged, this, [this] { recompute(); });
-    connect(addRowButton, &QPushButton::clicked, this, [this] { table->insertRow(table->rowCount()); });
+    connect(addRowButton, &QPushButton::clicked, this, [this] {
+        table->insertRow(table->rowCount());
+        keep();
+    });
     connect(openButton, &QPushButton::clicked, this, [this] { openCsv(); });
     connect(pictureButton, &QPushButton::clicked, this, [this] { savePicture(); });
     connect(useButton, &QPushButton::clicked, this, [this] {
@@ -134,8 +147,24 @@ QStringList DishFitWindow::resultLines() const
     return result->toPlainText().split('\n');
 }
 
+void DishFitWindow::keep()
+{
+    Kept now{kind->currentIndex(), {}, diameter->text()};
+    now.rows.reserve(std::size_t(table->rowCount()));
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QTableWidgetItem *item = table->item(row, column);
+            cells << (item ? item->text() : QString());
+        }
+        now.rows.push_back(std::move(cells));
+    }
+    kept_ = std::move(now);
+}
+
 void DishFitWindow::recompute()
 {
+    keep();
     fit_.reset();
     points_.clear();
     const bool surface = kind->currentIndex() == 1;

@@ -5,9 +5,11 @@
 #include "calc/dishfit.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class Dialogs;
 class QComboBox;
@@ -23,7 +25,14 @@ class DishFitWindow : public QDialog
 public:
     // `use` receives the fitted diameter and the fitted paraboloid's depth at the rim.
     using Use = std::function<void(double diameter, double depth)>;
-    DishFitWindow(Dialogs &dialogs, Use use, QWidget *parent);
+    // The points and the diameter as typed, kept by the main window for the session.
+    struct Kept
+    {
+        int kind = 0; // the profile, or the surface
+        std::vector<QStringList> rows;
+        QString diameter;
+    };
+    DishFitWindow(Dialogs &dialogs, Use use, Kept &kept, QWidget *parent);
 
     void setPoints(PointKind kind, const std::vector<MeasuredPoint> &points);
     const std::optional<DishFit> &fit() const { return fit_; }
@@ -41,12 +50,15 @@ public:
     QWidget *picture;
 
 private:
+    // The table and the diameter into the session's keeping.
+    void keep();
     void recompute();
     void openCsv();
     void savePicture();
 
     Dialogs &dialogs_;
     Use use_;
+    Kept &kept_;
     std::vector<MeasuredPoint> points_;
     std::optional<DishFit> fit_;
     bool filling_ = false;

@@ -39,6 +39,8 @@ public:
     };
     FeedWindow(Dialogs &dialogs, Page page, Kept &kept, QWidget *parent);
 
+    // The page's fields changed: the result, and what "В расчёт" transfers, follow them.
+    void pageChanged() { recompute(); }
     const std::optional<FeedResult> &result() const { return result_; }
     QStringList resultLines() const;
 

@@ -138,3 +138,22 @@ bool MessageBoxes::askYesNo(const QString &text)
     box.setText(text);
     return box.exec() == QMessageBox::Yes;
 }
+
+UnsavedAnswer MessageBoxes::askUnsaved(const QString &text)
+{
+    FittedBox box(QMessageBox::Warning, applicationTitle(QCoreApplication::applicationFilePath()));
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return UnsavedAnswer::Save;
+    case QMessageBox::Discard:
+        return UnsavedAnswer::Discard;
+    default:
+        return UnsavedAnswer::Stay;
+    }
+}

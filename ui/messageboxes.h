@@ -14,6 +14,7 @@ public:
                             QString &chosenFilter) override;
     QString askOpenFileName(const QString &caption, const QStringList &filters) override;
     bool askYesNo(const QString &text) override;
+    UnsavedAnswer askUnsaved(const QString &text) override;
 
 private:
     LastFolder folder_; // the file dialogs of the session open where the last one ended

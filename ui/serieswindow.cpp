@@ -29,7 +29,7 @@ QString text(const std::string &s)
 
 } // namespace
 
-SeriesWindow::SeriesWindow(Dialogs &dialogs, const MathLibrary &math, Page page, QWidget *parent)
+SeriesWindow::SeriesWindow(Dialogs &dialogs, const MathLibrary &math, Page page, Kept &kept, QWidget *parent)
     : QDialog(parent),
       table(new QTableWidget(0, kColumns, this)),
       addButton(new QPushButton(QStringLiteral("&Добавить"), this)),
@@ -41,7 +41,8 @@ SeriesWindow::SeriesWindow(Dialogs &dialogs, const MathLibrary &math, Page page,
       status(new QLabel(this)),
       dialogs_(dialogs),
       math_(math),
-      page_(std::move(page))
+      page_(std::move(page)),
+      kept_(kept)
 {
     setWindowTitle(QStringLiteral("Серия измерений"));
     // The main window's font, whose Latin and Cyrillic letters match: a window does not inherit it.
@@ -77,29 +78,69 @@ SeriesWindow::SeriesWindow(Dialogs &dialogs, const MathLibrary &math, Page page,
 
     connect(addButton, &QPushButton::clicked, this, [this] {
         addRow(page_.reading());
-        recompute();
+        changed();
     });
     connect(removeButton, &QPushButton::clicked, this, [this] {
-        if (table->currentRow() >= 0)
-            table->removeRow(table->currentRow());
-        recompute();
+        if (table->currentRow() < 0)
+            return;
+        table->removeRow(table->currentRow());
+        changed();
     });
     connect(table, &QTableWidget::itemChanged, this, [this] {
         if (!filling_)
-            recompute();
+            changed();
     });
+    connect(note, &QLineEdit::textEdited, this, [this] { changed(); });
     connect(copyButton, &QPushButton::clicked, this, [this] { copy(); });
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
     recompute();
 }
 
-void SeriesWindow::setReadings(const std::vector<SeriesReading> &readings, const std::string &text)
+void SeriesWindow::setReadings(const std::vector<SeriesReading> &readings, const std::string &text, Readings which)
 {
     table->setRowCount(0);
     for (const SeriesReading &reading : readings)
         addRow(reading);
     note->setText(QString::fromStdString(text));
+    if (which == Readings::New)
+        changed();
+    else
+        recompute();
+}
+
+void SeriesWindow::changed()
+{
+    unsaved_ = table->rowCount() > 0;
+    kept_ = Kept{readings(), note->text(), unsaved_};
     recompute();
+}
+
+bool SeriesWindow::mayClose()
+{
+    if (!unsaved_)
+        return true;
+    const QString question
+        = QStringLiteral("この一連の読み取り（%1 件）は測定記録に保存されていません。保存しますか？\n"
+                         "破棄しても、このプログラムを閉じるまでは「Серия…」でまた開けます。")
+              .arg(table->rowCount());
+    switch (dialogs_.askUnsaved(question)) {
+    case UnsavedAnswer::Save:
+        return save();
+    case UnsavedAnswer::Discard:
+        unsaved_ = false;
+        kept_.unsaved = false;
+        return true;
+    case UnsavedAnswer::Stay:
+        break;
+    }
+    return false;
+}
+
+void SeriesWindow::reject()
+{
+    // Esc, the title bar's close and close() all come here.
+    if (mayClose())
+        QDialog::reject();
 }
 
 void SeriesWindow::addRow(const SeriesReading &reading)
@@ -175,13 +216,13 @@ void SeriesWindow::copy()
     QGuiApplication::clipboard()->setText(copied);
 }
 
-void SeriesWindow::save()
+bool SeriesWindow::save()
 {
     const std::vector<SeriesReading> all = readings();
     const Outcome<SeriesResult> outcome = measureSeries(page_.fields(), all, page_.record(), math_);
     if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
         dialogs_.showMessage(text(message->text));
-        return;
+        return false;
     }
     LogRecord entry = logRecordOf(std::get<SeriesResult>(outcome), all);
     entry.note = note->text().toStdString();
@@ -190,7 +231,10 @@ void SeriesWindow::save()
         log.save(entry);
     } catch (const Exception &error) {
         dialogs_.showError(text(defaultErrorText(error)));
-        return;
+        return false;
     }
     status->setText(QStringLiteral("Сохранено в журнал."));
+    unsaved_ = false;
+    kept_ = Kept{};
+    return true;
 }

@@ -30,10 +30,23 @@ public:
         std::function<GtRecord()> record;       // the time, station and flux source
     };
 
-    SeriesWindow(Dialogs &dialogs, const MathLibrary &math, Page page, QWidget *parent);
+    // The last series not saved to the log, kept by the main window for the session, so that
+    // "Серия…" shows it again.
+    struct Kept
+    {
+        std::vector<SeriesReading> readings;
+        QString note;
+        bool unsaved = false; // not saved, and not discarded after the question
+    };
+    SeriesWindow(Dialogs &dialogs, const MathLibrary &math, Page page, Kept &kept, QWidget *parent);
 
-    // Replaces the table's readings, as when a logged measurement is opened.
-    void setReadings(const std::vector<SeriesReading> &readings, const std::string &note);
+    // Replaces the table's readings: a logged measurement's (saved) or new ones (not saved).
+    enum class Readings { Saved, New };
+    void setReadings(const std::vector<SeriesReading> &readings, const std::string &note, Readings which);
+    // Before the window goes: true when nothing unsaved is lost, after asking whether to save
+    // it, discard it or stay.
+    bool mayClose();
+    void reject() override;
     std::vector<SeriesReading> readings() const;
     // The report shown, one line an entry; or the message of the failed check.
     QStringList reportLines() const;
@@ -49,12 +62,17 @@ public:
 
 private:
     void addRow(const SeriesReading &reading);
+    // After the user's change: the series is unsaved, and kept for the session.
+    void changed();
     void recompute();
     void copy();
-    void save();
+    // Saves the series to the log; false, after saying why, when it is not saved.
+    bool save();
 
     Dialogs &dialogs_;
     const MathLibrary &math_;
     Page page_;
+    Kept &kept_;
+    bool unsaved_ = false;
     bool filling_ = false;
 };

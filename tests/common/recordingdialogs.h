@@ -43,8 +43,16 @@ public:
         return answer;
     }
 
+    // Answers with `unsavedAnswer`.
+    UnsavedAnswer askUnsaved(const QString &text) override
+    {
+        shown << "unsaved: " + text;
+        return unsavedAnswer;
+    }
+
     QStringList shown;
     bool answer = true;
+    UnsavedAnswer unsavedAnswer = UnsavedAnswer::Stay;
     QString openPath;
     QString savePath;
     QString saveFilter;

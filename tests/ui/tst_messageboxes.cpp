@@ -26,7 +26,11 @@ private slots:
     void titles_data();
     void titles();
     void qtTextsAreJapanese();
+    void unsavedQuestion_data();
+    void unsavedQuestion();
 };
+
+Q_DECLARE_METATYPE(UnsavedAnswer)
 
 void TestMessageBoxes::boxes_data()
 {
@@ -149,6 +153,38 @@ void TestMessageBoxes::qtTextsAreJapanese()
         entries << action->text();
     QApplication::removeTranslator(&translator);
     QVERIFY2(entries.join('|').contains("貼り付け"), qPrintable(entries.join('|')));
+}
+
+void TestMessageBoxes::unsavedQuestion_data()
+{
+    QTest::addColumn<int>("button"); // none for Esc
+    QTest::addColumn<UnsavedAnswer>("answer");
+
+    QTest::newRow("save") << int(QMessageBox::Save) << UnsavedAnswer::Save;
+    QTest::newRow("discard") << int(QMessageBox::Discard) << UnsavedAnswer::Discard;
+    QTest::newRow("cancel stays") << int(QMessageBox::Cancel) << UnsavedAnswer::Stay;
+    QTest::newRow("Esc stays") << int(QMessageBox::NoButton) << UnsavedAnswer::Stay;
+}
+
+void TestMessageBoxes::unsavedQuestion()
+{
+    QFETCH(int, button);
+    QFETCH(UnsavedAnswer, answer);
+
+    bool staysByDefault = false;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        staysByDefault = box->defaultButton() == box->button(QMessageBox::Cancel)
+                         && box->escapeButton() == box->button(QMessageBox::Cancel);
+        if (button == QMessageBox::NoButton)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->button(QMessageBox::StandardButton(button))->click();
+    });
+    MessageBoxes boxes;
+    QCOMPARE(boxes.askUnsaved(QStringLiteral("保存されていません")), answer);
+    QVERIFY(staysByDefault);
 }
 
 QTEST_MAIN(TestMessageBoxes)
