@@ -103,7 +103,7 @@ void CommandLine::printHelp(std::ostream &out, const Command *only) const
 // The manual page from the same table as the help, so that the two never differ.
 void CommandLine::printManPage(std::ostream &out) const
 {
-    printManualHead(out, kProgram, "parabolic dish calculations for radio amateurs");
+    printManualHead(out, kProgram, ZORVAN_VERSION, "parabolic dish calculations for radio amateurs");
     out << ".SH SYNOPSIS\n";
     for (const Command &command : commands_) {
         for (const std::string &synopsis : command.synopses)

@@ -96,12 +96,12 @@ std::string roffText(std::string_view text)
     return roff;
 }
 
-void printManualHead(std::ostream &out, std::string_view program, std::string_view summary)
+void printManualHead(std::ostream &out, std::string_view program, std::string_view version, std::string_view summary)
 {
     std::string title;
     for (const char c : program)
         title += char(std::toupper(static_cast<unsigned char>(c)));
-    out << ".TH " << roffText(title) << " 1 \"\" \"Zorvan " ZORVAN_VERSION "\" \"User Commands\"\n"
+    out << ".TH " << roffText(title) << " 1 \"\" \"Zorvan " << roffText(version) << "\" \"User Commands\"\n"
         << ".nh\n.ad l\n"
         << ".SH NAME\n"
         << roffText(program) << " \\- " << roffText(summary) << '\n';

@@ -12,7 +12,7 @@
 std::string roffText(std::string_view text);
 
 // .TH and NAME, with groff told neither to hyphenate nor to spread lines it cannot fill.
-void printManualHead(std::ostream &out, std::string_view program, std::string_view summary);
+void printManualHead(std::ostream &out, std::string_view program, std::string_view version, std::string_view summary);
 
 // FILES, ENVIRONMENT and SEE ALSO; the window's page adds the display's variables.
 enum class ManualOf { Window, CommandLine };

@@ -49,7 +49,7 @@ void printHelpSections(std::ostream &out, const char *help)
 
 void printWindowManual(std::ostream &out)
 {
-    printManualHead(out, "zorvan", "parabolic dish calculator for radio amateurs");
+    printManualHead(out, "zorvan", ZORVAN_VERSION, "parabolic dish calculator for radio amateurs");
     out << ".SH SYNOPSIS\n\\fBzorvan\\fR [\\-\\-help | \\-\\-version]\n"
         << ".SH DESCRIPTION\n"
         << roffText("パラボラアンテナを自作したり測ったりするための窓を開きます。"
