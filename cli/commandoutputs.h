@@ -1,13 +1,16 @@
-// What the commands that draw or keep the measurement log do through Qt. It lives in
-// a module of its own (zorvan-calc-outputs.so) that only those commands load, so that the
-// calculations start without mapping Qt's libraries. Each capability has its own small
-// interface; every failure is thrown as Exception.
+// What the commands that draw, download, read sound or keep the measurement log do through
+// Qt, libcurl and libsndfile. It lives in a module of its own (zorvan-calc-outputs.so) that
+// only those commands load, so that the calculations start without mapping those libraries.
+// Each capability has its own small interface; every failure is thrown as Exception, or
+// returned as the callee's own does.
 #pragma once
 
 #include "calc/dishfit.h"
 #include "calc/dishprofile.h"
 #include "calc/gtseries.h"
 #include "calc/ribtemplate.h"
+#include "fetch/fluxfetch.h"
+#include "physics/noisepower.h"
 
 #include <functional>
 #include <optional>
@@ -36,11 +39,32 @@ public:
     virtual std::string logCsv(std::optional<double> bandMhz) const = 0;
 };
 
+class NetworkOutputs
+{
+public:
+    virtual ~NetworkOutputs() = default;
+    // fetchFlux of fetch/fluxfetch.h.
+    virtual FluxFetch fetchFlux(const std::vector<std::string> &addresses,
+                                const std::function<bool(const std::string &)> &usable,
+                                const FluxFetchSettings &settings) const = 0;
+};
+
+class SoundOutputs
+{
+public:
+    virtual ~SoundOutputs() = default;
+    // readNoiseFile of audio/noisefile.h.
+    virtual Outcome<NoiseRecording> readNoiseFile(const std::string &path, double intervalS,
+                                                  std::optional<AudioBand> band) const = 0;
+};
+
 // What the module gives: one of each.
 struct CommandOutputs
 {
     const DrawingOutputs &drawings;
     const LogOutputs &log;
+    const NetworkOutputs &network;
+    const SoundOutputs &sound;
 };
 
 // Gives the outputs when a command first needs them.

@@ -8,7 +8,6 @@
 #include "calc/fluxtable.h"
 #include "calc/textfile.h"
 #include "calc/utctime.h"
-#include "fetch/fluxfetch.h"
 #include "fetch/keptcopy.h"
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
@@ -70,7 +69,7 @@ std::string sourceText(const State &state, CommandRun &run)
         const FluxAddresses settings = readFluxAddresses(IniFile(settingsFilePath(kSettingsFileName)));
         addresses = {settings.feed, settings.list};
     }
-    const FluxFetch fetched = fetchFlux(
+    const FluxFetch fetched = run.outputs().network.fetchFlux(
         addresses, [](const std::string &text) { return std::holds_alternative<FluxFeed>(readFluxSource(text)); },
         {DownloadLimits{}, kept, run.isGiven("offline"), now()});
     if (!fetched.failure.empty())

@@ -1,7 +1,6 @@
 // zorvan-calc noise: a recording of the receiver's audio read as a noise meter reads it.
 #include "cli/command.h"
 
-#include "audio/noisefile.h"
 #include "calc/noisemeter.h"
 #include "calc/seriescsv.h"
 #include "runtime/filetarget.h"
@@ -50,7 +49,7 @@ Command noiseCommand()
         if (const auto *message = std::get_if<CheckMessage>(&settings))
             return *message;
         const NoiseSettings &how = std::get<NoiseSettings>(settings);
-        const Outcome<NoiseRecording> read = readNoiseFile(s->file, how.intervalS, how.band);
+        const Outcome<NoiseRecording> read = run.outputs().sound.readNoiseFile(s->file, how.intervalS, how.band);
         if (const auto *message = std::get_if<CheckMessage>(&read))
             return *message;
         const NoiseRecording &recording = std::get<NoiseRecording>(read);

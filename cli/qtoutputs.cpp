@@ -1,6 +1,9 @@
 // The command outputs through Qt's painter, socket and SQL.
 #include "cli/qtoutputs.h"
 
+#include "audio/noisefile.h"
+#include "fetch/fluxfetch.h"
+
 #include "journal/logcsv.h"
 #include "journal/measurementlog.h"
 #include "render/dishfitdrawing.h"
@@ -77,10 +80,33 @@ public:
 
 } // namespace
 
+class CurlNetwork : public NetworkOutputs
+{
+public:
+    FluxFetch fetchFlux(const std::vector<std::string> &addresses,
+                        const std::function<bool(const std::string &)> &usable,
+                        const FluxFetchSettings &settings) const override
+    {
+        return ::fetchFlux(addresses, usable, settings);
+    }
+};
+
+class SndfileSound : public SoundOutputs
+{
+public:
+    Outcome<NoiseRecording> readNoiseFile(const std::string &path, double intervalS,
+                                          std::optional<AudioBand> band) const override
+    {
+        return ::readNoiseFile(path, intervalS, band);
+    }
+};
+
 const CommandOutputs &qtOutputs()
 {
     static const QtDrawings drawings;
     static const SqlLog log;
-    static const CommandOutputs outputs{drawings, log};
+    static const CurlNetwork network;
+    static const SndfileSound sound;
+    static const CommandOutputs outputs{drawings, log, network, sound};
     return outputs;
 }
