@@ -48,28 +48,25 @@ Command budgetCommand()
         {"flux-error", "フラックスの相対誤差 %（省略すると 5）", &s->fluxError},
     };
     command.calculate = [s](CommandRun &run) -> Outcome<ReportLines> {
-        const auto given = [&run](const char *name, const std::string &value) -> std::optional<std::string> {
-            return run.isGiven(name) ? std::optional(value) : std::nullopt;
-        };
         BudgetFields fields;
         fields.mhz = s->freq;
-        fields.diameterMm = given("diameter", s->diameter);
-        fields.efficiency = given("efficiency", s->efficiency);
-        fields.gainDbi = given("gain", s->gain);
-        fields.systemK = given("tsys", s->tsys);
-        fields.noiseFigureDb = given("nf", s->nf);
-        fields.lossDb = given("loss", s->loss);
-        fields.skyK = given("tsky", s->tsky);
-        fields.groundK = given("tground", s->tground);
-        fields.fd = given("fd", s->fd);
-        fields.q = given("q", s->q);
-        fields.bw10 = given("bw10", s->bw10);
+        fields.diameterMm = run.ifGiven("diameter", s->diameter);
+        fields.efficiency = run.ifGiven("efficiency", s->efficiency);
+        fields.gainDbi = run.ifGiven("gain", s->gain);
+        fields.systemK = run.ifGiven("tsys", s->tsys);
+        fields.noiseFigureDb = run.ifGiven("nf", s->nf);
+        fields.lossDb = run.ifGiven("loss", s->loss);
+        fields.skyK = run.ifGiven("tsky", s->tsky);
+        fields.groundK = run.ifGiven("tground", s->tground);
+        fields.fd = run.ifGiven("fd", s->fd);
+        fields.q = run.ifGiven("q", s->q);
+        fields.bw10 = run.ifGiven("bw10", s->bw10);
         fields.fluxSfu = s->flux;
-        fields.measuredDb = given("measured", s->measured);
-        fields.groundYDb = given("ground-y", s->groundY);
-        fields.bandwidthHz = given("bandwidth", s->bandwidth);
-        fields.integrationS = given("integration", s->integration);
-        fields.fluxErrorPercent = given("flux-error", s->fluxError);
+        fields.measuredDb = run.ifGiven("measured", s->measured);
+        fields.groundYDb = run.ifGiven("ground-y", s->groundY);
+        fields.bandwidthHz = run.ifGiven("bandwidth", s->bandwidth);
+        fields.integrationS = run.ifGiven("integration", s->integration);
+        fields.fluxErrorPercent = run.ifGiven("flux-error", s->fluxError);
         const Outcome<BudgetResult> outcome = calculateBudget(fields);
         if (const auto *message = std::get_if<CheckMessage>(&outcome))
             return *message;

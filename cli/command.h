@@ -39,6 +39,11 @@ struct CommandRun
                                          // printed all the same, then this, with exit status 1
 
     bool isGiven(const std::string &option) const { return given.count(option) != 0; }
+    // The option's value where it was given; nothing where it was left out.
+    std::optional<std::string> ifGiven(const std::string &option, const std::string &value) const
+    {
+        return isGiven(option) ? std::optional(value) : std::nullopt;
+    }
 };
 
 struct Command

@@ -44,29 +44,26 @@ Command moonCommand()
         {"measured", "測った月の雑音 dB", &s->measured},
     };
     command.calculate = [s](CommandRun &run) -> Outcome<ReportLines> {
-        const auto given = [&run](const char *name, const std::string &value) -> std::optional<std::string> {
-            return run.isGiven(name) ? std::optional(value) : std::nullopt;
-        };
         MoonFields fields;
         fields.locator = s->locator;
-        fields.time = given("time", s->time);
-        fields.mhz = given("freq", s->freq);
+        fields.time = run.ifGiven("time", s->time);
+        fields.mhz = run.ifGiven("freq", s->freq);
         if (run.isGiven("diameter")) {
             BudgetFields station;
             station.diameterMm = s->diameter;
-            station.gainDbi = given("gain", s->gain);
-            station.efficiency = given("efficiency", s->efficiency);
-            station.systemK = given("tsys", s->tsys);
-            station.noiseFigureDb = given("nf", s->nf);
-            station.lossDb = given("loss", s->loss);
-            station.skyK = given("tsky", s->tsky);
-            station.groundK = given("tground", s->tground);
+            station.gainDbi = run.ifGiven("gain", s->gain);
+            station.efficiency = run.ifGiven("efficiency", s->efficiency);
+            station.systemK = run.ifGiven("tsys", s->tsys);
+            station.noiseFigureDb = run.ifGiven("nf", s->nf);
+            station.lossDb = run.ifGiven("loss", s->loss);
+            station.skyK = run.ifGiven("tsky", s->tsky);
+            station.groundK = run.ifGiven("tground", s->tground);
             fields.station = station;
         }
-        fields.powerW = given("power", s->power);
-        fields.txLossDb = given("tx-loss", s->txLoss);
-        fields.bandwidthHz = given("bandwidth", s->bandwidth);
-        fields.measuredDb = given("measured", s->measured);
+        fields.powerW = run.ifGiven("power", s->power);
+        fields.txLossDb = run.ifGiven("tx-loss", s->txLoss);
+        fields.bandwidthHz = run.ifGiven("bandwidth", s->bandwidth);
+        fields.measuredDb = run.ifGiven("measured", s->measured);
         const Outcome<MoonResult> outcome = calculateMoon(fields, utcNowToTheSecond());
         if (const auto *message = std::get_if<CheckMessage>(&outcome))
             return *message;

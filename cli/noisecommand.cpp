@@ -41,11 +41,8 @@ Command noiseCommand()
         {"readings-out", "見つけた読み取りを gt --readings が読む CSV に書きます", &s->readingsOut},
     };
     command.calculate = [s](CommandRun &run) -> Outcome<ReportLines> {
-        const auto given = [&run](const char *name, const std::string &value) -> std::optional<std::string> {
-            return run.isGiven(name) ? std::optional(value) : std::nullopt;
-        };
         const Outcome<NoiseSettings> settings
-            = readNoiseSettings(given("interval", s->interval), given("band", s->band));
+            = readNoiseSettings(run.ifGiven("interval", s->interval), run.ifGiven("band", s->band));
         if (const auto *message = std::get_if<CheckMessage>(&settings))
             return *message;
         const NoiseSettings &how = std::get<NoiseSettings>(settings);
@@ -64,9 +61,9 @@ Command noiseCommand()
                                                : NoiseMode::Summary;
         question.cold = s->cold;
         question.sun = s->sun;
-        question.locator = given("locator", s->locator);
-        question.start = given("start", s->start);
-        question.aimAzimuth = given("aim-az", s->aimAz);
+        question.locator = run.ifGiven("locator", s->locator);
+        question.start = run.ifGiven("start", s->start);
+        question.aimAzimuth = run.ifGiven("aim-az", s->aimAz);
         const Outcome<NoiseAnswer> answered = answerNoise(recording, question);
         if (const auto *message = std::get_if<CheckMessage>(&answered))
             return *message;

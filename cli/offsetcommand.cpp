@@ -34,17 +34,14 @@ Command offsetCommand()
         {"sat-lon", "静止衛星の経度 度 東経（省略すると 26.0）", &s->satLon},
     };
     command.calculate = [s](CommandRun &run) -> Outcome<ReportLines> {
-        const auto given = [&run](const char *name, const std::string &value) -> std::optional<std::string> {
-            return run.isGiven(name) ? std::optional(value) : std::nullopt;
-        };
         const OffsetFields fields{s->width,
                                   s->height,
                                   s->depth,
-                                  given("freq", s->freq),
-                                  given("efficiency", s->efficiency),
-                                  given("step", s->step),
-                                  given("locator", s->locator),
-                                  given("sat-lon", s->satLon)};
+                                  run.ifGiven("freq", s->freq),
+                                  run.ifGiven("efficiency", s->efficiency),
+                                  run.ifGiven("step", s->step),
+                                  run.ifGiven("locator", s->locator),
+                                  run.ifGiven("sat-lon", s->satLon)};
         const Outcome<OffsetResult> outcome = calculateOffset(fields);
         if (const auto *message = std::get_if<CheckMessage>(&outcome))
             return *message;

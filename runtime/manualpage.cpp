@@ -1,8 +1,10 @@
 // Manual pages in roff.
 #include "runtime/manualpage.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <vector>
 
 namespace {
 
@@ -21,24 +23,32 @@ constexpr std::array kKeptFiles{
 
 constexpr const char *kHomePage = "/usr/share/doc/zorvan/index.html";
 
-std::size_t sequenceLength(unsigned char lead)
+struct Character
 {
-    return lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
-}
+    std::string_view bytes;
+    char32_t code;
+};
 
-char32_t codePoint(std::string_view sequence)
+// The text's characters, a sequence cut short read as far as it goes.
+std::vector<Character> charactersOf(std::string_view text)
 {
-    const auto byte = [&](std::size_t i) { return char32_t(static_cast<unsigned char>(sequence[i])); };
-    switch (sequence.size()) {
-    case 2:
-        return (byte(0) & 0x1f) << 6 | (byte(1) & 0x3f);
-    case 3:
-        return (byte(0) & 0x0f) << 12 | (byte(1) & 0x3f) << 6 | (byte(2) & 0x3f);
-    case 4:
-        return (byte(0) & 0x07) << 18 | (byte(1) & 0x3f) << 12 | (byte(2) & 0x3f) << 6 | (byte(3) & 0x3f);
-    default:
-        return byte(0);
+    std::vector<Character> characters;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = [&](std::size_t k) { return char32_t(static_cast<unsigned char>(text[i + k])); };
+        const char32_t lead = byte(0);
+        const std::size_t length = std::min<std::size_t>(lead < 0x80    ? 1
+                                                         : lead >= 0xf0 ? 4
+                                                         : lead >= 0xe0 ? 3
+                                                         : lead >= 0xc0 ? 2
+                                                                        : 1,
+                                                         text.size() - i);
+        char32_t code = length == 1 ? lead : lead & (0x7f >> length);
+        for (std::size_t k = 1; k < length; ++k)
+            code = code << 6 | (byte(k) & 0x3f);
+        characters.push_back({text.substr(i, length), code});
+        i += length;
     }
+    return characters;
 }
 
 bool isWide(char32_t c)
@@ -70,28 +80,20 @@ void printTagged(std::ostream &out, std::string_view tag, std::string_view text)
 
 std::string roffText(std::string_view text)
 {
+    const std::vector<Character> characters = charactersOf(text);
     std::string roff;
-    bool lineStart = true;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = std::min(sequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
-        const std::string_view sequence = text.substr(i, length);
-        const char32_t c = codePoint(sequence);
-        i += length;
-        if (lineStart && (c == '.' || c == '\''))
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const char32_t c = characters[i].code;
+        if ((i == 0 || characters[i - 1].code == '\n') && (c == '.' || c == '\''))
             roff += "\\&";
-        lineStart = c == '\n';
         if (c == '-')
             roff += "\\-";
         else if (c == '\\')
             roff += "\\e";
         else
-            roff += sequence;
-        if (i < text.size() && isWide(c) && !opens(c)) {
-            const std::size_t nextLength
-                = std::min(sequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
-            if (!mayNotStartLine(codePoint(text.substr(i, nextLength))))
-                roff += "\\:";
-        }
+            roff += characters[i].bytes;
+        if (i + 1 < characters.size() && isWide(c) && !opens(c) && !mayNotStartLine(characters[i + 1].code))
+            roff += "\\:";
     }
     return roff;
 }
