@@ -101,7 +101,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 9;
     RecordingDialogs dialogs;
-    TForm1 form(dialogs);
+    TForm1 form(dialogs, builtInToolWindows);
     form.show();
     std::printf("%-12s %12s %10s %6s %10s %14s\n", "rows", "calculation", "shown", "ratio", "whole", "longest wait");
     for (const Size &size :

@@ -17,7 +17,7 @@ int main(int argc, char **argv)
     if (loadJapaneseQtTexts(qtTexts))
         QApplication::installTranslator(&qtTexts);
     MessageBoxes boxes;
-    TForm1 Form1(boxes);
+    TForm1 Form1(boxes, loadedToolWindows);
     const FirstPaint paint(&Form1, argv[1]);
     Form1.show();
     return QApplication::exec();

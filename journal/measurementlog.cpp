@@ -5,7 +5,6 @@
 #include "physics/sunposition.h"
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
-#include "runtime/xdgfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,11 +79,6 @@ std::string datedReadingTime(const std::string &time, const std::string &recordT
 }
 
 } // namespace
-
-std::string measurementLogPath()
-{
-    return (std::filesystem::path(zorvanFolder("XDG_DATA_HOME", ".local/share")) / "measurements.sqlite").string();
-}
 
 MeasurementLog::MeasurementLog(const std::string &path, Access access, std::chrono::milliseconds busyWait)
     : path_(path),

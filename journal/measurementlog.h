@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calc/gtseries.h"
+#include "journal/measurementlogpath.h"
 
 #include <chrono>
 #include <optional>
@@ -79,9 +80,6 @@ private:
     bool empty_ = false; // no log there yet: nothing to read
     int version_ = 0;
 };
-
-// $XDG_DATA_HOME/zorvan/measurements.sqlite, by default ~/.local/share/zorvan/.
-std::string measurementLogPath();
 
 // A record of a measured series, at the series' own time.
 LogRecord logRecordOf(const SeriesResult &series, const std::vector<SeriesReading> &readings);

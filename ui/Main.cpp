@@ -6,26 +6,17 @@
 #include "calc/sunnoise.h"
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
-#include "fetch/webaddress.h"
 #include "fetch/keptcopy.h"
 #include "settings/fluxaddresses.h"
 #include "settings/inifile.h"
 #include "settings/settingslocation.h"
 #include "settings/stationsettings.h"
-#include "ui/budgetwindow.h"
 #include "ui/dialogs.h"
-#include "ui/dishfitwindow.h"
-#include "ui/feedwindow.h"
 #include "ui/enterpressesbutton.h"
-#include "ui/fluxwindow.h"
 #include "ui/formlayout.h"
 #include "ui/keypressfilter.h"
-#include "ui/logwindow.h"
-#include "ui/serieswindow.h"
 #include "ui/stationdialog.h"
 #include "ui/memofill.h"
-#include "ui/noisewindow.h"
-#include "ui/offsetwindow.h"
 #include "ui/memotext.h"
 #include "ui/keyboardaccess.h"
 #include "ui/reportbox.h"
@@ -75,15 +66,17 @@ void TForm1::MathErrorBox::mathError(const MathError &error)
     dialogs_.showMathError(QString::fromStdString(error.text()));
 }
 
-TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
+TForm1::TForm1(Dialogs &dialogs, ToolWindowsSource windows, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::WindowSystemMenuHint),
       form_(std::make_unique<Ui::TForm1>()),
       dialogs_(dialogs),
+      windowsSource_(windows),
       mathErrorBox_(dialogs),
       math_(mathErrorBox_),
       keyFilter_(new KeyPressFilter(this)),
-      outputs_(dialogs, math_, this)
+      outputs_(
+          dialogs, math_, [this]() -> const ToolWindows & { return this->windows(); }, this)
 {
     // The icon lives in this static library, whose resources the linker would otherwise drop.
     Q_INIT_RESOURCE(zorvan);
@@ -287,15 +280,20 @@ void TForm1::showSolarFluxWindow()
     } catch (const Exception &) {
         // No home folder: nothing is kept, the download still works.
     }
-    auto *window = new FluxWindow(
+    windows().showFlux(
         dialogs_, std::move(sources), mhz.value(),
         [this](int flux, const FluxSource &source) {
             eSolarFlux->setText(QString::fromStdString(std::to_string(flux)));
             fluxSource_ = source;
         },
         fluxList_, this);
-    window->setWindowModality(Qt::WindowModal);
-    window->show();
+}
+
+const ToolWindows &TForm1::windows()
+{
+    if (!windows_)
+        windows_ = &windowsSource_();
+    return *windows_;
 }
 
 void TForm1::guarded(const std::function<void()> &handler)
@@ -321,11 +319,10 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    for (SeriesWindow *window : findChildren<SeriesWindow *>()) {
-        if (!window->mayClose()) {
-            event->ignore();
-            return;
-        }
+    // No tool window has opened where there is none to ask.
+    if (windows_ && !windows_->mayClose(this)) {
+        event->ignore();
+        return;
     }
     QWidget::closeEvent(event);
 }
@@ -368,7 +365,7 @@ void TForm1::bCopy2Click()
 
 void TForm1::bOpenUrlClick()
 {
-    const std::optional<std::string> address = webAddress(eWebUrl->text().toStdString());
+    const std::optional<std::string> address = windows().webAddress(eWebUrl->text().toStdString());
     openInBrowser(address ? std::optional(QUrl(QString::fromStdString(*address))) : std::nullopt, eWebUrl->text());
 }
 
@@ -505,7 +502,7 @@ SeriesReading TForm1::currentReading() const
 
 void TForm1::bFitPointsClick()
 {
-    auto *window = new DishFitWindow(
+    windows().showDishFit(
         dialogs_,
         [this](double diameter, double depth) {
             // The fitted dish, to the hundredth of a millimetre the page's results show.
@@ -514,7 +511,6 @@ void TForm1::bFitPointsClick()
             guarded([this] { bCalc2Click(); });
         },
         dishPoints_, this);
-    window->show();
 }
 
 void TForm1::bFeedClick()
@@ -534,10 +530,7 @@ void TForm1::showFeedWindow(const std::function<FeedFields()> &fields)
         fields,
         [this](const std::string &efficiency) { eKouritsu->setText(QString::fromStdString(efficiency)); },
     };
-    auto *window = new FeedWindow(dialogs_, std::move(page), feed_, this);
-    for (QLineEdit *field : {eFd, eDiameter, eFreq})
-        connect(field, &QLineEdit::textChanged, window, &FeedWindow::pageChanged);
-    window->show();
+    windows().showFeed(dialogs_, std::move(page), feed_, {eFd, eDiameter, eFreq}, this);
 }
 
 void TForm1::bOffsetClick()
@@ -557,8 +550,7 @@ void TForm1::bOffsetClick()
             });
         },
     };
-    auto *window = new OffsetWindow(dialogs_, std::move(page), this);
-    window->show();
+    windows().showOffset(dialogs_, std::move(page), this);
 }
 
 void TForm1::bSeriesClick()
@@ -577,15 +569,12 @@ void TForm1::showSeriesWindow(const std::vector<SeriesReading> &readings, const 
         [this] { return currentReading(); },
         [this, logged] { return logged ? *logged : currentRecord(); },
     };
-    auto *window = new SeriesWindow(dialogs_, math_, std::move(page), series_, this);
-    if (!readings.empty() || !note.empty())
-        window->setReadings(readings, note, which);
-    window->show();
+    windows().showSeries(dialogs_, math_, std::move(page), series_, readings, note, which, this);
 }
 
 void TForm1::bLogClick()
 {
-    auto *window = new LogWindow(
+    windows().showLog(
         dialogs_,
         [this](const LogRecord &record) {
             // The page takes the record's flux and frequency, on which its readings rest.
@@ -603,7 +592,6 @@ void TForm1::bLogClick()
             showSeriesWindow(record.readings, record.note, own, SeriesWindow::Readings::Saved);
         },
         this);
-    window->show();
 }
 
 void TForm1::bBudgetClick()
@@ -625,8 +613,7 @@ void TForm1::bBudgetClick()
     double sunDeg = kRadioSunDegrees;
     if (!readSunSize(station.sunDeg, sunDeg))
         start.sunDiameterDeg = sunDeg;
-    auto *window = new BudgetWindow(std::move(start), this);
-    window->show();
+    windows().showBudget(std::move(start), this);
 }
 
 void TForm1::bNoiseClick()
@@ -638,8 +625,7 @@ void TForm1::bNoiseClick()
             showSeriesWindow(readings, {}, std::nullopt, SeriesWindow::Readings::New);
         },
     };
-    auto *window = new NoiseWindow(dialogs_, std::move(page), this);
-    window->show();
+    windows().showNoise(dialogs_, std::move(page), this);
 }
 
 void TForm1::bStationClick()

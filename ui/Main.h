@@ -8,10 +8,7 @@
 #include "runtime/mathlibrary.h"
 #include "settings/settingslocation.h"
 #include "ui/buildersoutputs.h"
-#include "ui/feedwindow.h"
-#include "ui/fluxwindow.h"
-#include "ui/dishfitwindow.h"
-#include "ui/serieswindow.h"
+#include "ui/toolwindows.h"
 
 #include <QWidget>
 
@@ -43,7 +40,8 @@ class TForm1 : public QWidget
     Q_OBJECT
 
 public:
-    explicit TForm1(Dialogs &dialogs, QWidget *parent = nullptr);
+    // The tool windows come from `windows`, asked when the first of them opens.
+    TForm1(Dialogs &dialogs, ToolWindowsSource windows, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // The controls, by the names of the form; the window owns them.
@@ -165,6 +163,8 @@ private:
     void SaveUrl();
     void showSolarFluxWindow();
 
+    // The tool windows, from their source at the first call.
+    const ToolWindows &windows();
     // Runs a handler; an exception that leaves it goes to the default error box.
     void guarded(const std::function<void()> &handler);
     void onClick(QPushButton *button, void (TForm1::*handler)());
@@ -173,6 +173,8 @@ private:
 
     std::unique_ptr<Ui::TForm1> form_; // what uic makes of Main.ui, kept out of this header
     Dialogs &dialogs_;
+    ToolWindowsSource windowsSource_;
+    const ToolWindows *windows_ = nullptr; // none until a tool window opens
     MathErrorBox mathErrorBox_;
     MathLibrary math_;
     KeyPressFilter *keyFilter_;

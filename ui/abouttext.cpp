@@ -1,7 +1,7 @@
 // What the About box says.
 #include "ui/abouttext.h"
 
-#include "journal/measurementlog.h"
+#include "journal/measurementlogpath.h"
 #include "runtime/exceptions.h"
 #include "settings/settingslocation.h"
 #include "ui/Main.h"

@@ -10,11 +10,14 @@
 class Dialogs;
 class QMenu;
 class QWidget;
+class ToolWindows;
 
 class BuildersOutputs
 {
 public:
-    BuildersOutputs(Dialogs &dialogs, const MathLibrary &math, QWidget *window);
+    // The outputs themselves are the tool windows' (drawings, SVG): taken from them when chosen.
+    BuildersOutputs(Dialogs &dialogs, const MathLibrary &math, std::function<const ToolWindows &()> windows,
+                    QWidget *window);
 
     // The last design run that succeeded.
     void setDesign(const RibDesign &design) { design_ = design; }
@@ -22,13 +25,10 @@ public:
     // The entries, disabled until there is a design; each runs through the guard.
     void addTo(QMenu *menu, const std::function<void(const std::function<void()> &)> &guard);
 
-    void saveCsv();
-    void saveTemplate();
-    void showProfile();
-
 private:
     Dialogs &dialogs_;
     const MathLibrary &math_;
+    std::function<const ToolWindows &()> windows_;
     QWidget *window_;
     std::optional<RibDesign> design_;
 };

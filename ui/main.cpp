@@ -69,7 +69,7 @@ int main(int argc, char **argv)
 
     MessageBoxes boxes;
     try {
-        TForm1 Form1(boxes);
+        TForm1 Form1(boxes, loadedToolWindows);
         Form1.show();
         QApplication::exec();
     } catch (const Exception &error) {

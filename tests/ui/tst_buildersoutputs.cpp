@@ -81,7 +81,7 @@ void TestBuildersOutputs::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
     dialogs_ = RecordingDialogs();
-    form_ = new TForm1(dialogs_);
+    form_ = new TForm1(dialogs_, builtInToolWindows);
     form_->show();
 }
 

@@ -37,7 +37,7 @@ private:
 void TestDishFitWindow::init()
 {
     dialogs_ = RecordingDialogs();
-    form_ = new TForm1(dialogs_);
+    form_ = new TForm1(dialogs_, builtInToolWindows);
     form_->show();
 }
 

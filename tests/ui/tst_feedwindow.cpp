@@ -35,7 +35,7 @@ private:
 void TestFeedWindow::init()
 {
     dialogs_ = RecordingDialogs();
-    form_ = new TForm1(dialogs_);
+    form_ = new TForm1(dialogs_, builtInToolWindows);
     form_->show();
 }
 

@@ -111,7 +111,7 @@ void TestFluxWindow::init()
         settings.write("[URL]\r\nSOLAR_FLUX_FEED=\r\n");
     settings.close();
     dialogs_ = RecordingDialogs();
-    form_ = new TForm1(dialogs_);
+    form_ = new TForm1(dialogs_, builtInToolWindows);
     form_->show();
 }
 

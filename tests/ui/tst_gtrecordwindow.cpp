@@ -68,7 +68,7 @@ void TestGtRecordWindow::init()
     file.write("; mine\r\n[URL]\r\nSOLAR_FLUX=http://example.org/list.txt\r\n\r\n[OTHER]\r\nKEEP=1\r\n");
     file.close();
     dialogs_ = RecordingDialogs();
-    form_ = new TForm1(dialogs_);
+    form_ = new TForm1(dialogs_, builtInToolWindows);
     form_->setClock([] { return *readUtcTime("2025-02-16T10:00Z"); });
     form_->show();
 }

@@ -36,7 +36,7 @@ private:
 
 void TestKeyPressFilter::init()
 {
-    form_ = new TForm1(dialogs_);
+    form_ = new TForm1(dialogs_, builtInToolWindows);
 }
 
 void TestKeyPressFilter::cleanup()

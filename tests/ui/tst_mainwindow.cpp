@@ -76,7 +76,7 @@ private:
 void TestMainWindow::init()
 {
     dialogs_.shown.clear();
-    form_ = new TForm1(dialogs_);
+    form_ = new TForm1(dialogs_, builtInToolWindows);
     form_->setClock([] { return *readUtcTime("2025-02-16T10:00Z"); });
 }
 

@@ -142,7 +142,7 @@ void TestMemoFill::windowCopiesTheWholeReport()
     QFETCH(QString, lineEnd);
     QApplication::clipboard()->clear();
     RecordingDialogs dialogs;
-    TForm1 form(dialogs);
+    TForm1 form(dialogs, builtInToolWindows);
     form.show();
     // 15001 rows are whole when the click returns; 100001 are not.
     form.eStep->setText("0.1");

@@ -43,7 +43,7 @@ void TestNoiseWindow::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
     dialogs_ = RecordingDialogs();
-    form_ = new TForm1(dialogs_);
+    form_ = new TForm1(dialogs_, builtInToolWindows);
     form_->setClock([] { return *readReadingTime("2025-02-16T10:00:00Z"); });
     form_->show();
 }

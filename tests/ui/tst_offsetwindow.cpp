@@ -46,7 +46,7 @@ void TestOffsetWindow::init()
     settings.write("[STATION]\r\nLOCATOR=JO65\r\n");
     settings.close();
     dialogs_ = RecordingDialogs();
-    form_ = new TForm1(dialogs_);
+    form_ = new TForm1(dialogs_, builtInToolWindows);
     form_->show();
 }
 

@@ -58,7 +58,7 @@ void TestSeriesWindow::init()
     qputenv("XDG_CONFIG_HOME", dir_->filePath("config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", dir_->filePath("data").toLocal8Bit());
     dialogs_ = RecordingDialogs();
-    form_ = new TForm1(dialogs_);
+    form_ = new TForm1(dialogs_, builtInToolWindows);
     form_->setClock([] { return *readUtcTime("2025-02-16T10:00Z"); });
     form_->show();
 }

@@ -82,7 +82,7 @@ void TestSessionWork::init()
     qputenv("XDG_DATA_HOME", dir_->filePath("data").toLocal8Bit());
     qputenv("XDG_CACHE_HOME", dir_->filePath("cache").toLocal8Bit());
     dialogs_ = RecordingDialogs();
-    form_ = new TForm1(dialogs_);
+    form_ = new TForm1(dialogs_, builtInToolWindows);
     form_->show();
 }
 

@@ -190,7 +190,7 @@ void TestSoak::randomActions()
     });
 
     RecordingDialogs dialogs;
-    TForm1 form(dialogs);
+    TForm1 form(dialogs, builtInToolWindows);
     // A fixed day, far from the galactic plane, so that a report has one shape whenever it runs.
     form.setClock([] { return *readUtcTime("2025-02-16T10:00Z"); });
     form.show();

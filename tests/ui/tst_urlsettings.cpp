@@ -30,7 +30,7 @@ private:
     // A new start of the program: a new window, shown.
     std::unique_ptr<TForm1> start()
     {
-        auto form = std::make_unique<TForm1>(dialogs_);
+        auto form = std::make_unique<TForm1>(dialogs_, builtInToolWindows);
         form->show();
         return form;
     }

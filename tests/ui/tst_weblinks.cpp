@@ -61,7 +61,7 @@ void TestWebLinks::cleanupTestCase()
 void TestWebLinks::init()
 {
     browser_.opened.clear();
-    form_ = new TForm1(dialogs_);
+    form_ = new TForm1(dialogs_, builtInToolWindows);
     form_->setClock([] { return *readUtcTime("2025-02-16T10:00Z"); });
     form_->show();
 }

@@ -1,0 +1,45 @@
+#include "runtime/privatemodule.h"
+
+#include "runtime/exceptions.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+std::vector<std::filesystem::path> moduleFolders(const char *fromProgramFolder)
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    const std::filesystem::path folder = program.parent_path();
+    return {folder / fromProgramFolder, folder};
+}
+
+} // namespace
+
+void *privateModuleEntry(const char *module, const char *entry, const char *fromProgramFolder, const std::string &what)
+{
+    std::string failure = "見つかりません";
+    for (const std::filesystem::path &folder : moduleFolders(fromProgramFolder)) {
+        const std::filesystem::path file = folder / module;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(file, error))
+            continue;
+        void *handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            failure = dlerror();
+            break;
+        }
+        if (void *address = dlsym(handle, entry))
+            return address;
+        failure = dlerror();
+        break;
+    }
+    throw Exception(
+        std::string(what).append(" ").append(module).append(" を読み込めません（").append(failure).append("）"));
+}
