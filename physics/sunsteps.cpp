@@ -1,6 +1,8 @@
 // Binary segmentation of the level, and the drift's Gaussian by Levenberg–Marquardt.
 #include "physics/sunsteps.h"
 
+#include "physics/radio.h"
+
 #include <Eigen/Dense>
 #include <unsupported/Eigen/NonLinearOptimization>
 #include <unsupported/Eigen/NumericalDiff>
@@ -9,16 +11,6 @@
 #include <cmath>
 
 namespace {
-
-double linear(double db)
-{
-    return std::pow(10.0, db / 10);
-}
-
-double decibels(double ratio)
-{
-    return 10 * std::log10(ratio);
-}
 
 double median(std::vector<double> values)
 {
@@ -37,7 +29,7 @@ PowerStretch stretchBetween(const std::vector<PowerReading> &readings, std::size
     double sum = 0;
     double squares = 0;
     for (std::size_t i = first; i <= last; ++i) {
-        const double p = linear(readings[i].powerDb);
+        const double p = ratioOfDecibels(readings[i].powerDb);
         sum += p;
         squares += p * p;
         stretch.clipped = stretch.clipped || readings[i].clipped;
@@ -180,7 +172,7 @@ std::optional<DriftFit> fitDrift(const std::vector<PowerReading> &readings)
     std::vector<double> p;
     for (const PowerReading &r : readings) {
         t.push_back(r.timeS);
-        p.push_back(linear(r.powerDb));
+        p.push_back(ratioOfDecibels(r.powerDb));
     }
     // Starts: the baseline from the lowest fifth, the peak where a five-reading mean is highest,
     // the width where that mean stands above half the peak.

@@ -9,15 +9,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QString text(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-
-} // namespace
-
 void drawBudget(QPainter &painter, const Budget &budget, const QRectF &target)
 {
     painter.save();
@@ -27,7 +18,7 @@ void drawBudget(QPainter &painter, const Budget &budget, const QRectF &target)
     const double line = metrics.height();
     painter.setPen(Qt::black);
     painter.drawText(QPointF(target.left() + 6, target.top() + metrics.ascent() + 4),
-                     QStringLiteral("Tсист %1 K").arg(text(fixedDecimals(budget.system.totalK, 1))));
+                     QStringLiteral("Tсист %1 K").arg(QString::fromStdString(fixedDecimals(budget.system.totalK, 1))));
 
     // The system temperature's parts, left to right, each as wide as its share.
     const struct
@@ -48,8 +39,8 @@ void drawBudget(QPainter &painter, const Budget &budget, const QRectF &target)
         const double width = sum > 0 ? bar.width() * part.kelvin / sum : 0;
         const QRectF piece(x, bar.top(), width, bar.height());
         painter.fillRect(piece, part.colour);
-        const QString label
-            = QStringLiteral("%1 %2").arg(QString::fromUtf8(part.name), text(fixedDecimals(part.kelvin, 1)));
+        const QString label = QStringLiteral("%1 %2").arg(QString::fromUtf8(part.name),
+                                                          QString::fromStdString(fixedDecimals(part.kelvin, 1)));
         if (metrics.horizontalAdvance(label) + 4 < width) {
             painter.setPen(Qt::white);
             painter.drawText(piece, Qt::AlignCenter, label);
@@ -61,8 +52,8 @@ void drawBudget(QPainter &painter, const Budget &budget, const QRectF &target)
     // The legend under the bar, every part named whatever its width.
     double legend = bar.left();
     for (const auto &part : parts) {
-        const QString label
-            = QStringLiteral("%1 %2 K").arg(QString::fromUtf8(part.name), text(fixedDecimals(part.kelvin, 1)));
+        const QString label = QStringLiteral("%1 %2 K").arg(QString::fromUtf8(part.name),
+                                                            QString::fromStdString(fixedDecimals(part.kelvin, 1)));
         painter.fillRect(QRectF(legend, bar.bottom() + line * 0.4, line * 0.8, line * 0.8), part.colour);
         painter.setPen(Qt::black);
         painter.drawText(QPointF(legend + line, bar.bottom() + line * 0.4 + metrics.ascent() * 0.85), label);
@@ -80,7 +71,7 @@ void drawBudget(QPainter &painter, const Budget &budget, const QRectF &target)
         const QRectF piece(target.left() + 6 + labelWidth, y, std::max(0.0, room * db / most), line);
         painter.fillRect(piece, colour);
         painter.drawText(QPointF(piece.right() + 4, y + metrics.ascent()),
-                         text(twoDecimals(db)) + QStringLiteral(" db"));
+                         QString::fromStdString(twoDecimals(db)) + QStringLiteral(" db"));
     };
     sunBar(top, QStringLiteral("прогноз"), budget.sunNoiseDb, QColor(30, 70, 140));
     if (budget.measured)

@@ -10,15 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-QString text(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-
-} // namespace
-
 void drawMoonHours(QPainter &painter, const std::vector<MoonHour> &hours, double startHourUtc, const QRectF &target)
 {
     painter.save();
@@ -44,7 +35,8 @@ void drawMoonHours(QPainter &painter, const std::vector<MoonHour> &hours, double
         painter.drawLine(QPointF(plot.left(), yOfElevation(el)), QPointF(plot.right(), yOfElevation(el)));
         painter.setPen(Qt::black);
         painter.drawText(QRectF(target.left(), yOfElevation(el) - line / 2, plot.left() - target.left() - 4, line),
-                         Qt::AlignRight | Qt::AlignVCenter, text(fixedDecimals(el, 0)) + QStringLiteral("°"));
+                         Qt::AlignRight | Qt::AlignVCenter,
+                         QString::fromStdString(fixedDecimals(el, 0)) + QStringLiteral("°"));
         painter.setPen(QPen(Qt::lightGray, 1));
     }
     // Every 3 hours of UTC along the bottom.
@@ -98,7 +90,7 @@ void drawMoonHours(QPainter &painter, const std::vector<MoonHour> &hours, double
         painter.setPen(colour);
         for (const double db : {low, high}) {
             painter.drawText(QRectF(plot.right() + 4, yOfSnr(db) - line / 2, target.right() - plot.right() - 4, line),
-                             Qt::AlignLeft | Qt::AlignVCenter, text(fixedDecimals(db, 0)));
+                             Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(fixedDecimals(db, 0)));
         }
         painter.drawText(QPointF(plot.right() - metrics.horizontalAdvance(QStringLiteral("S/N db")), plot.top() - 4),
                          QStringLiteral("S/N db"));

@@ -10,15 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-QString text(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-
-} // namespace
-
 void drawNoiseStrip(QPainter &painter, const std::vector<PowerReading> &readings,
                     const std::vector<StripStretch> &stretches, const std::optional<DriftFit> &drift,
                     const QRectF &target)
@@ -115,11 +106,11 @@ void drawNoiseStrip(QPainter &painter, const std::vector<PowerReading> &readings
     painter.setPen(Qt::black);
     for (const double db : {low + margin, high - margin}) {
         painter.drawText(QRectF(target.left(), yOf(db) - line / 2, labels - 4, line), Qt::AlignRight | Qt::AlignVCenter,
-                         text(fixedDecimals(db, 1)));
+                         QString::fromStdString(fixedDecimals(db, 1)));
     }
     painter.drawText(QRectF(plot.left(), plot.bottom() + 2, plot.width(), line), Qt::AlignLeft | Qt::AlignTop,
-                     text(fixedDecimals(first, 0)) + QStringLiteral(" с"));
+                     QString::fromStdString(fixedDecimals(first, 0)) + QStringLiteral(" с"));
     painter.drawText(QRectF(plot.left(), plot.bottom() + 2, plot.width(), line), Qt::AlignRight | Qt::AlignTop,
-                     text(fixedDecimals(last, 0)) + QStringLiteral(" с, db"));
+                     QString::fromStdString(fixedDecimals(last, 0)) + QStringLiteral(" с, db"));
     painter.restore();
 }

@@ -10,15 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-QString text(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-
-} // namespace
-
 void drawOffsetDish(QPainter &painter, const OffsetDish &dish, const QRectF &target)
 {
     painter.save();
@@ -65,7 +56,8 @@ void drawOffsetDish(QPainter &painter, const OffsetDish &dish, const QRectF &tar
     const QPointF onEdge = deepest + QPointF(-std::sin(slope), -std::cos(slope)) * (dish.depthMm * scale);
     painter.setPen(QPen(QColor(0, 120, 60), 1.5));
     painter.drawLine(deepest, onEdge);
-    painter.drawText(onEdge + QPointF(4, -4), QStringLiteral("d %1 mm").arg(text(fixedDecimals(dish.depthMm, 1))));
+    painter.drawText(onEdge + QPointF(4, -4),
+                     QStringLiteral("d %1 mm").arg(QString::fromStdString(fixedDecimals(dish.depthMm, 1))));
 
     // The focus, the two tapes, the feed's aim towards the middle of the dish.
     const QPointF focus = at(0, f);
@@ -83,12 +75,13 @@ void drawOffsetDish(QPainter &painter, const OffsetDish &dish, const QRectF &tar
         const QPointF place = (from + to) / 2;
         painter.drawText(place + QPointF(-metrics.horizontalAdvance(what) - 4, 0), what);
     };
-    label(focus, bottom, text(fixedDecimals(dish.feedToBottomMm, 1)) + QStringLiteral(" mm"));
-    label(focus, rimTop, text(fixedDecimals(dish.feedToTopMm, 1)) + QStringLiteral(" mm"));
+    label(focus, bottom, QString::fromStdString(fixedDecimals(dish.feedToBottomMm, 1)) + QStringLiteral(" mm"));
+    label(focus, rimTop, QString::fromStdString(fixedDecimals(dish.feedToTopMm, 1)) + QStringLiteral(" mm"));
 
     painter.drawText(QRectF(target.left() + 6, target.top() + 2, target.width() - 12, line), Qt::AlignLeft,
                      QStringLiteral("f %1 mm, смещение %2 mm, угол офсета %3 гр, облучатель %4 гр от оси")
-                         .arg(text(fixedDecimals(f, 1)), text(fixedDecimals(yc, 1)),
-                              text(twoDecimals(dish.offsetAngleDeg)), text(twoDecimals(dish.feedAimDeg))));
+                         .arg(QString::fromStdString(fixedDecimals(f, 1)), QString::fromStdString(fixedDecimals(yc, 1)),
+                              QString::fromStdString(twoDecimals(dish.offsetAngleDeg)),
+                              QString::fromStdString(twoDecimals(dish.feedAimDeg))));
     painter.restore();
 }
