@@ -73,6 +73,7 @@ int main()
         {"1296", "3000", "-55", "0.5", "50.0"},
         {"1e400", "3000", "55", "0.5", "50.0"},
         {"1296", "3000", "55", "0.5", "0.0149999"},
+        {"1296", "3000", "55", "0.30000000000000001665", "50.0"},
     };
     for (const DesignFields &fields : designs) {
         show("design " + fields.freq + " " + fields.diameter + " " + fields.efficiency + " " + fields.fd + " "
@@ -96,6 +97,7 @@ int main()
     show("gt volts", [&] { return measureGtFromVolts({}, math); });
     show("gt volts 0.9", [&] { return measureGtFromVolts({{"130", "1296"}, "0.9", "1.0"}, math); });
     show("gt decibels", [&] { return measureGtFromDecibels({{"100", "10368"}, "4.14"}, math); });
+    show("gt decibels 1296", [&] { return measureGtFromDecibels({{"100", "1296"}, "4.14"}, math); });
     show("gt cold 0", [&] { return measureGtFromVolts({{"130", "1296"}, "1.61", "0"}, math); });
     return 0;
 }
