@@ -309,7 +309,7 @@ long long MeasurementLog::save(const LogRecord &record)
         " sun_db_sd, gt_db, gt_ci95, k, gt_corrected, note, gt_ci_minus, gt_ci_plus, predicted_sun_db)"
         " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     const std::optional<GtInterval> &interval = record.gtInterval;
-    const QVariant none(QMetaType(QMetaType::Double));
+    const QVariant none{QMetaType(QMetaType::Double)};
     // Half the interval's width, as a reader of the older column takes it.
     const QVariant halfWidth = interval ? QVariant((interval->minus + interval->plus) / 2) : none;
     for (const QVariant &value :

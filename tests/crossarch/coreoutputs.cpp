@@ -84,10 +84,9 @@ int main()
              });
     }
 
-    for (const auto &[diameter, depth] :
-         {std::pair{"3000", "468.75"}, {"1200", "225"}, {"1e200", "1e-200"}, {"0", "1"}}) {
-        show(std::string("existing ") + diameter + " " + depth, [&] {
-            const Outcome<ExistingDishResult> outcome = calculateExistingDish({diameter, depth}, math);
+    for (const auto &dish : {std::pair{"3000", "468.75"}, {"1200", "225"}, {"1e200", "1e-200"}, {"0", "1"}}) {
+        show(std::string("existing ") + dish.first + " " + dish.second, [&] {
+            const Outcome<ExistingDishResult> outcome = calculateExistingDish({dish.first, dish.second}, math);
             if (const auto *message = std::get_if<CheckMessage>(&outcome))
                 return Outcome<ReportLines>(*message);
             return Outcome<ReportLines>(existingDishLines(std::get<ExistingDishResult>(outcome)));
