@@ -5,7 +5,7 @@
 namespace {
 
 // The design's own value of pi for angles; atan2 keeps the exact one.
-constexpr double kPi = 3.1415;
+constexpr double kPagePi = 3.1415;
 
 struct UnitReflector
 {
@@ -32,7 +32,7 @@ Double ParabolaHeight(Double x, Double diameter, Double fd)
 
 Double RadToDeg(Double x)
 {
-    return x / kPi * 180;
+    return x / kPagePi * 180;
 }
 
 Double ApertureAngle(Double fd, const MathLibrary &math)

@@ -6,7 +6,7 @@
 
 namespace {
 
-struct State
+struct BudgetState
 {
     std::string freq, diameter, efficiency, gain, tsys, nf, loss, tsky, tground, fd, q, bw10, flux, measured, groundY,
         bandwidth, integration, fluxError;
@@ -26,7 +26,7 @@ Command budgetCommand()
         = "局の予算: パラボラと受信機とその日のフラックスから太陽雑音と G/T を予測し、測った太陽雑音や地面と空の比から"
           "利得と雑音温度を分けて求めます（正確な定数で）";
     command.conflicts = {{"tsys", "nf"}, {"q", "bw10"}};
-    const auto s = commandState<State>(command);
+    const auto s = commandState<BudgetState>(command);
     command.options = {
         {"freq", "周波数 MHz", &s->freq, false, true},
         {"diameter", "パラボラの直径 mm", &s->diameter},

@@ -6,7 +6,7 @@
 
 namespace {
 
-struct State
+struct DesignState
 {
     DesignFields fields;
     std::string format = "report";
@@ -21,7 +21,7 @@ Command designCommand()
     command.synopses = {"[--freq 値] [--diameter 値] [--efficiency 値] [--fd 値] [--step 値] [--format report|csv]"};
     command.summary
         = "新しいパラボラを設計し、焦点距離、放射角、エッジ損失、利得、ビーム幅、リブの座標表と長さを書きます";
-    const auto state = commandState<State>(command);
+    const auto state = commandState<DesignState>(command);
     command.options = {
         {"freq", "周波数 MHz", &state->fields.freq},
         {"diameter", "直径 mm", &state->fields.diameter},

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct State
+struct FitState
 {
     std::string points;
     std::string diameter;
@@ -25,7 +25,7 @@ Command fitCommand()
     command.synopses = {"--points ファイル.csv [--diameter MM] [--out ファイル.png|ファイル.svg]"};
     command.summary = "測った点（x_mm,depth_mm か x_mm,y_mm,z_mm）に放物面を当てはめ、焦点距離、面の誤差と"
                       "各バンドでの利得の損失を書きます";
-    const auto state = commandState<State>(command);
+    const auto state = commandState<FitState>(command);
     command.options = {
         {"points", "測った点の CSV（見出し x_mm,depth_mm か x_mm,y_mm,z_mm、どの順でも）", &state->points, false, true},
         {"diameter", "リムの直径 mm（省略すると点から）", &state->diameter},

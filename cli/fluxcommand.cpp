@@ -18,7 +18,7 @@
 
 namespace {
 
-struct State
+struct FluxState
 {
     std::string freq = "1296";
     std::string file;
@@ -50,7 +50,7 @@ long long now()
 
 // The text from the file, the address, or the settings' sources in turn with the kept copy
 // behind them; Exception when none can be had. A kept copy's age is told as a note.
-std::string sourceText(const State &state, CommandRun &run)
+std::string sourceText(const FluxState &state, CommandRun &run)
 {
     if (run.isGiven("file")) {
         FileText saved = readTextFile(state.file, kMaxFluxListSize);
@@ -90,7 +90,7 @@ Command fluxCommand()
         = "太陽電波フラックスの一覧（JSON か7日間のテキスト）から、その周波数での各観測所のフラックスを求めます。"
           "--time があれば、その時刻に一番近い観測所の値と、観測所どうしの開きも書きます";
     command.conflicts = {{"file", "url"}, {"day", "time"}, {"offline", "file"}, {"offline", "url"}};
-    const auto state = commandState<State>(command);
+    const auto state = commandState<FluxState>(command);
     command.options = {
         {"freq", "周波数 MHz", &state->freq},
         {"file", "保存した一覧のファイル（省略すると設定のアドレスから、JSON、テキストの順に）", &state->file},

@@ -13,7 +13,7 @@
 
 namespace {
 
-struct State
+struct GtState
 {
     SunNoiseVoltsFields volts;
     std::string sunDb = SunNoiseDecibelsFields().sunDb;
@@ -32,7 +32,7 @@ struct State
 };
 
 // The readings of the file, or of the fields as a series of one.
-Outcome<std::vector<SeriesReading>> readingsOf(const State &state, const CommandRun &run)
+Outcome<std::vector<SeriesReading>> readingsOf(const GtState &state, const CommandRun &run)
 {
     if (!run.isGiven("readings")) {
         const bool volts = !run.isGiven("sun-db");
@@ -60,7 +60,7 @@ Command gtCommand()
                       "太陽の仰角と方位、直径があれば太陽の大きさの補正も書きます";
     command.conflicts
         = {{"sun-db", "sun"}, {"sun-db", "cold"}, {"readings", "sun"}, {"readings", "cold"}, {"readings", "sun-db"}};
-    const auto state = commandState<State>(command);
+    const auto state = commandState<GtState>(command);
     // One solar flux and frequency for both ways of entering the measurement.
     command.options = {
         {"flux", "ソーラーフラックス（整数）", &state->volts.solarFlux},

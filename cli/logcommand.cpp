@@ -6,7 +6,7 @@
 
 namespace {
 
-struct State
+struct LogState
 {
     std::string band;
     std::string format = "table";
@@ -20,7 +20,7 @@ Command logCommand()
     command.name = "log";
     command.synopses = {"[--band MHz] [--format table|csv]"};
     command.summary = "測定記録（保存した G/T の測定）を新しい順に書きます";
-    const auto state = commandState<State>(command);
+    const auto state = commandState<LogState>(command);
     command.options = {
         {"band", "この周波数 MHz（±5 %）の記録だけ", &state->band},
         {"format", "table（表）か csv", &state->format},

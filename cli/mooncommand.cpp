@@ -7,7 +7,7 @@
 
 namespace {
 
-struct State
+struct MoonState
 {
     std::string locator, time, freq, diameter, gain, efficiency, tsys, nf, loss, tsky, tground, power, txLoss,
         bandwidth, measured;
@@ -25,7 +25,7 @@ Command moonCommand()
     command.summary = "月の仰角と方位、距離、視直径、EME の伝搬損失と自分のエコーのドップラー。パラボラと受信機が"
                       "あれば月の雑音、送信電力があればエコーの S/N も求めます";
     command.conflicts = {{"tsys", "nf"}, {"gain", "efficiency"}};
-    const auto s = commandState<State>(command);
+    const auto s = commandState<MoonState>(command);
     command.options = {
         {"locator", "局のメイデンヘッド・ロケーター", &s->locator, false, true},
         {"time", "時刻 UTC（2025-02-16T10:00Z か 2025-02-16T10:00:30Z、省略すると今）", &s->time},

@@ -7,7 +7,7 @@
 
 namespace {
 
-struct State
+struct NoiseState
 {
     std::string file, interval, band, cold, sun, steps, drift, format = "report", locator, start, aimAz, readingsOut;
 };
@@ -25,7 +25,7 @@ Command noiseCommand()
         = "受信機の音の録音（WAV、FLAC など）から雑音の電力を区間ごとに求め、冷たい空と太陽の区間か見つけた段差から"
           "太陽雑音を、太陽が止めたビームを通り過ぎる山からビーム幅と方位のずれを求めます";
     command.conflicts = {{"cold", "steps"}, {"cold", "drift"}, {"steps", "drift"}, {"sun", "steps"}, {"sun", "drift"}};
-    const auto s = commandState<State>(command);
+    const auto s = commandState<NoiseState>(command);
     command.options = {
         {"file", "録音のファイル（libsndfile が読めるもの。モノラルか左のチャンネル）", &s->file, false, true},
         {"interval", "平均する区間 秒（0.1〜10、省略すると 0.5）", &s->interval},

@@ -5,7 +5,7 @@
 
 namespace {
 
-struct State
+struct OffsetState
 {
     std::string width, height, depth, freq, efficiency, step, format = "report", locator, satLon;
 };
@@ -21,7 +21,7 @@ Command offsetCommand()
            "[--locator LOC [--sat-lon 度]]"};
     command.summary = "オフセットパラボラの縁の幅と高さと深さから、親の放物面の焦点、一次放射器までの距離と向き、"
                       "等価な f/D、利得、長い軸に沿った深さ、静止衛星（既定は 26.0° E）への向きを求めます";
-    const auto s = commandState<State>(command);
+    const auto s = commandState<OffsetState>(command);
     command.options = {
         {"width", "縁の幅（短い軸、横） mm", &s->width, false, true},
         {"height", "縁の高さ（長い軸、上から下） mm", &s->height, false, true},

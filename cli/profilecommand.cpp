@@ -5,7 +5,7 @@
 
 namespace {
 
-struct State
+struct ProfileState
 {
     DesignFields fields;
     std::string out;
@@ -19,7 +19,7 @@ Command profileCommand()
     command.name = "profile";
     command.synopses = {"[--diameter 値] [--fd 値] --out ファイル.png|ファイル.svg"};
     command.summary = "パラボラの断面図（焦点、開口角、焦点距離、深さ、直径）を書きます";
-    const auto state = commandState<State>(command);
+    const auto state = commandState<ProfileState>(command);
     command.options = {
         {"diameter", "直径 mm", &state->fields.diameter},
         {"fd", "f/D比", &state->fields.fd},

@@ -5,7 +5,7 @@
 
 namespace {
 
-struct State
+struct TemplateState
 {
     DesignFields fields;
     std::string paper = "a4";
@@ -20,7 +20,7 @@ Command templateCommand()
     command.name = "template";
     command.synopses = {"[--diameter 値] [--fd 値] [--step 値] [--paper a4|letter] --out ファイル.pdf|ファイル.svg"};
     command.summary = "リブの原寸の型紙を書きます: PDF は用紙に分けて印刷用に、SVG は一枚でカット用に";
-    const auto state = commandState<State>(command);
+    const auto state = commandState<TemplateState>(command);
     command.options = {
         {"diameter", "直径 mm", &state->fields.diameter},      {"fd", "f/D比", &state->fields.fd},
         {"step", "目盛りのステップ mm", &state->fields.step},  {"paper", "PDF の用紙: a4 か letter", &state->paper},

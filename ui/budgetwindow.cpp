@@ -1,6 +1,8 @@
 // The budget window.
 #include "ui/budgetwindow.h"
 
+#include "ui/giventext.h"
+
 #include "render/budgetchart.h"
 #include "ui/formlayout.h"
 #include "ui/moonwindow.h"
@@ -18,12 +20,6 @@
 namespace {
 
 // A field left empty is one not given.
-std::optional<std::string> given(const QLineEdit *field)
-{
-    const QString text = field->text().trimmed();
-    return text.isEmpty() ? std::nullopt : std::optional(text.toStdString());
-}
-
 } // namespace
 
 BudgetWindow::BudgetWindow(Start start, QWidget *parent)
@@ -118,15 +114,15 @@ BudgetFields BudgetWindow::budgetFields() const
 {
     BudgetFields fields;
     fields.mhz = mhz->text().trimmed().toStdString();
-    fields.diameterMm = given(diameter);
-    fields.efficiency = given(efficiency);
-    fields.noiseFigureDb = given(noiseFigure);
-    fields.lossDb = given(loss);
+    fields.diameterMm = givenText(diameter);
+    fields.efficiency = givenText(efficiency);
+    fields.noiseFigureDb = givenText(noiseFigure);
+    fields.lossDb = givenText(loss);
     fields.fluxSfu = flux->text().trimmed().toStdString();
-    fields.measuredDb = given(measured);
-    fields.groundYDb = given(groundY);
-    fields.bandwidthHz = given(bandwidth);
-    fields.integrationS = given(integration);
+    fields.measuredDb = givenText(measured);
+    fields.groundYDb = givenText(groundY);
+    fields.bandwidthHz = givenText(bandwidth);
+    fields.integrationS = givenText(integration);
     fields.sunDiameterDeg = sunDiameterDeg_;
     return fields;
 }

@@ -24,15 +24,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QString text(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-
-} // namespace
-
 DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, Kept &kept, QWidget *parent)
     : QDialog(parent),
       kind(new QComboBox(this)),
@@ -202,11 +193,11 @@ void DishFitWindow::recompute()
             fit_ = std::get<DishFit>(outcome);
     }
     if (problem) {
-        result->setPlainText(text(*problem));
+        result->setPlainText(QString::fromStdString(*problem));
     } else {
         QStringList lines;
         for (const std::string &line : dishFitLines(*fit_, points_))
-            lines << text(line);
+            lines << QString::fromStdString(line);
         result->setPlainText(lines.join('\n'));
     }
     useButton->setEnabled(fit_.has_value());
@@ -222,12 +213,12 @@ void DishFitWindow::openCsv()
         return;
     const FileText file = readTextFile(path.toStdString(), kMaxPointsFileSize);
     if (file.failure) {
-        dialogs_.showMessage(text(*file.failure));
+        dialogs_.showMessage(QString::fromStdString(*file.failure));
         return;
     }
     const Outcome<PointTable> read = readPointsCsv(file.text, QFileInfo(path).fileName().toStdString());
     if (const auto *message = std::get_if<CheckMessage>(&read)) {
-        dialogs_.showMessage(text(message->text));
+        dialogs_.showMessage(QString::fromStdString(message->text));
         return;
     }
     setPoints(std::get<PointTable>(read).kind, std::get<PointTable>(read).points);
@@ -245,6 +236,6 @@ void DishFitWindow::savePicture()
         ::savePicture(file->path, file->format, QSize(960, 560), QStringLiteral("Параболоид по точкам"),
                       [this](QPainter &painter, const QRectF &target) { drawDishFit(painter, *fit_, target); });
     } catch (const Exception &error) {
-        dialogs_.showError(text(defaultErrorText(error)));
+        dialogs_.showError(QString::fromStdString(defaultErrorText(error)));
     }
 }

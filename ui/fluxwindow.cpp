@@ -25,11 +25,6 @@
 
 namespace {
 
-QString text(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-
 // The whole number "Подставить" puts into the flux field; not set where there is none.
 constexpr int kInsertableRole = Qt::UserRole + 1;
 
@@ -128,12 +123,12 @@ FluxWindow::FluxWindow(Dialogs &dialogs, Sources sources, double mhz, Insert ins
     connect(&fetcher_, &FluxFetcher::finished, this, [this](const FluxFetch &fetched) {
         downloading(false);
         if (!fetched.failure.empty()) {
-            dialogs_.showMessage(text(fetched.failure));
+            dialogs_.showMessage(QString::fromStdString(fetched.failure));
             return;
         }
-        showList(QByteArray::fromStdString(fetched.text), text(fetched.source));
+        showList(QByteArray::fromStdString(fetched.text), QString::fromStdString(fetched.source));
         if (!fetched.warning.empty())
-            dialogs_.showMessage(text(fetched.warning));
+            dialogs_.showMessage(QString::fromStdString(fetched.warning));
     });
     connect(days, &QComboBox::activated, this, [this](int index) { showDay(index); });
     connect(table, &QTableWidget::itemSelectionChanged, this, [this] {
@@ -187,7 +182,7 @@ void FluxWindow::openFile()
         return;
     const FileText saved = readTextFile(path.toStdString(), kMaxFluxListSize);
     if (saved.failure) {
-        dialogs_.showMessage(text(*saved.failure));
+        dialogs_.showMessage(QString::fromStdString(*saved.failure));
         return;
     }
     showList(QByteArray::fromStdString(saved.text), path);
@@ -197,28 +192,29 @@ void FluxWindow::showList(const QByteArray &body, const QString &source)
 {
     const Outcome<FluxFeed> outcome = readFluxSource(std::string_view(body.constData(), std::size_t(body.size())));
     if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
-        dialogs_.showMessage(text(message->text));
+        dialogs_.showMessage(QString::fromStdString(message->text));
         return;
     }
     const FluxFeed &feed = std::get<FluxFeed>(outcome);
     list_ = feed.list;
     kept_ = Kept{body, source};
-    QString about = QStringLiteral("Список: ") + (source.isEmpty() ? QStringLiteral("—") : source)
-                    + (list_.issued.empty() ? QString() : QStringLiteral(", выпуск ") + text(list_.issued));
+    QString about
+        = QStringLiteral("Список: ") + (source.isEmpty() ? QStringLiteral("—") : source)
+          + (list_.issued.empty() ? QString() : QStringLiteral(", выпуск ") + QString::fromStdString(list_.issued));
     if (!feed.refused.empty() || feed.dropped > 0) {
         about += QStringLiteral("\nНе учтено: %1 значений с отметкой качества, %2 неполных отчётов")
                      .arg(feed.refused.size())
                      .arg(feed.dropped);
         QStringList refused;
         for (const std::string &line : feed.refused)
-            refused << text(line);
+            refused << QString::fromStdString(line);
         sourceLabel->setToolTip(refused.join('\n'));
     }
     sourceLabel->setText(about);
     showAtTime();
     days->clear();
     for (const FluxDay &day : list_.days)
-        days->addItem(text(day.date));
+        days->addItem(QString::fromStdString(day.date));
     const std::optional<std::size_t> newest = newestDayWithValues(list_);
     // The day of the figure offered for the measurement, else the newest with values.
     const int index = !atTime_.observatories.empty() ? int(atTime_.observatories.front().day)
@@ -259,7 +255,7 @@ void FluxWindow::showDay(int index)
     const FluxDay &day = list_.days[std::size_t(index)];
     if (!day.hasValues()) {
         spectrum->update();
-        dialogs_.showMessage(text(day.date) + QStringLiteral(" の値は一覧にありません"));
+        dialogs_.showMessage(QString::fromStdString(day.date) + QStringLiteral(" の値は一覧にありません"));
         return;
     }
     const long long dayTime = sources_.measurement % 86400;
@@ -269,8 +265,9 @@ void FluxWindow::showDay(int index)
     for (const FluxTableRow &entry : rows_) {
         const int row = table->rowCount();
         table->insertRow(row);
-        const QStringList cells{text(entry.name), text(entry.utc), text(entry.flux), text(entry.span),
-                                entry.estimate ? text(kFluxEstimateMark) : QString()};
+        const QStringList cells{QString::fromStdString(entry.name), QString::fromStdString(entry.utc),
+                                QString::fromStdString(entry.flux), QString::fromStdString(entry.span),
+                                entry.estimate ? QString::fromStdString(kFluxEstimateMark) : QString()};
         for (int column = 0; column < cells.size(); ++column) {
             auto *item = new QTableWidgetItem(cells[column]);
             item->setData(Qt::UserRole, qulonglong(entry.observatory));
@@ -300,13 +297,14 @@ void FluxWindow::showAtTime()
     }
     QStringList lines;
     const std::vector<std::string> summary = fluxAtTimeLines(atTime_);
-    lines << text(summary.front());
+    lines << QString::fromStdString(summary.front());
     for (std::size_t i = 1; i < atTime_.observatories.size(); ++i) {
         const TimedFlux &other = atTime_.observatories[i];
         lines << QStringLiteral("  %1, %2%3 ч: %4")
-                     .arg(text(other.observatory), other.hours < 0 ? QString() : QStringLiteral("+"),
-                          text(fixedDecimals(other.hours, 1)), text(fixedDecimals(other.estimate.flux, 1)));
+                     .arg(QString::fromStdString(other.observatory), other.hours < 0 ? QString() : QStringLiteral("+"),
+                          QString::fromStdString(fixedDecimals(other.hours, 1)),
+                          QString::fromStdString(fixedDecimals(other.estimate.flux, 1)));
     }
-    lines << text(summary.back());
+    lines << QString::fromStdString(summary.back());
     nearestLabel->setText(lines.join('\n'));
 }

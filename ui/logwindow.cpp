@@ -30,15 +30,10 @@
 
 namespace {
 
-QString text(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-
 // The band of a record, by its frequency to the MHz.
 QString bandOf(double mhz)
 {
-    return text(fixedDecimals(std::round(mhz), 0));
+    return QString::fromStdString(fixedDecimals(std::round(mhz), 0));
 }
 
 std::vector<GtHistoryPoint> historyOf(const std::vector<LogRecord> &records)
@@ -158,7 +153,7 @@ void LogWindow::reload()
     try {
         all_ = MeasurementLog(measurementLogPath(), MeasurementLog::Access::Read).records(std::nullopt, false);
     } catch (const Exception &error) {
-        dialogs_.showError(text(defaultErrorText(error)));
+        dialogs_.showError(QString::fromStdString(defaultErrorText(error)));
     }
     std::set<double> found;
     for (const LogRecord &record : all_)
@@ -189,13 +184,14 @@ void LogWindow::showBand()
     for (const LogRecord &record : shown_) {
         const int row = table->rowCount();
         table->insertRow(row);
-        const QStringList cells{text(record.timeUtc),
-                                text(fixedDecimals(record.mhz, 1)),
-                                text(twoDecimals(record.gtDb)),
-                                record.gtInterval ? text(intervalText(*record.gtInterval)) : QString(),
-                                text(std::to_string(record.n)),
-                                text(record.locator),
-                                text(record.note)};
+        const QStringList cells{QString::fromStdString(record.timeUtc),
+                                QString::fromStdString(fixedDecimals(record.mhz, 1)),
+                                QString::fromStdString(twoDecimals(record.gtDb)),
+                                record.gtInterval ? QString::fromStdString(intervalText(*record.gtInterval))
+                                                  : QString(),
+                                QString::fromStdString(std::to_string(record.n)),
+                                QString::fromStdString(record.locator),
+                                QString::fromStdString(record.note)};
         for (int column = 0; column < cells.size(); ++column)
             table->setItem(row, column, new QTableWidgetItem(cells[column]));
     }
@@ -228,7 +224,7 @@ void LogWindow::openRecord(LogRecord record)
         record.readings
             = MeasurementLog(measurementLogPath(), MeasurementLog::Access::Read).readings(record.id, record.timeUtc);
     } catch (const Exception &error) {
-        dialogs_.showError(text(defaultErrorText(error)));
+        dialogs_.showError(QString::fromStdString(defaultErrorText(error)));
         return;
     }
     open_(record);
@@ -240,13 +236,14 @@ void LogWindow::removeSelected()
     if (!row)
         return;
     const LogRecord &record = shown_[*row];
-    if (!dialogs_.askYesNo(QStringLiteral("%1 の測定（%2 MHz）を測定記録から消しますか？")
-                               .arg(text(record.timeUtc), text(fixedDecimals(record.mhz, 1)))))
+    if (!dialogs_.askYesNo(
+            QStringLiteral("%1 の測定（%2 MHz）を測定記録から消しますか？")
+                .arg(QString::fromStdString(record.timeUtc), QString::fromStdString(fixedDecimals(record.mhz, 1)))))
         return;
     try {
         MeasurementLog(measurementLogPath(), MeasurementLog::Access::Write).remove(record.id);
     } catch (const Exception &error) {
-        dialogs_.showError(text(defaultErrorText(error)));
+        dialogs_.showError(QString::fromStdString(defaultErrorText(error)));
     }
     reload();
 }
@@ -263,7 +260,7 @@ void LogWindow::exportCsv()
         saveFile(QString::fromStdString(withExtension(path.toStdString(), "csv")),
                  [&](QIODevice &file) { return file.write(csv) == csv.size(); });
     } catch (const Exception &error) {
-        dialogs_.showError(text(defaultErrorText(error)));
+        dialogs_.showError(QString::fromStdString(defaultErrorText(error)));
     }
 }
 
@@ -279,6 +276,6 @@ void LogWindow::saveChart()
             file->path, file->format, QSize(900, 500), chartTitle(),
             [&](QPainter &painter, const QRectF &target) { drawGtHistory(painter, points, chartTitle(), target); });
     } catch (const Exception &error) {
-        dialogs_.showError(text(defaultErrorText(error)));
+        dialogs_.showError(QString::fromStdString(defaultErrorText(error)));
     }
 }

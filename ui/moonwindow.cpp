@@ -1,6 +1,8 @@
 // The moon window.
 #include "ui/moonwindow.h"
 
+#include "ui/giventext.h"
+
 #include "calc/utctime.h"
 #include "render/moonchart.h"
 #include "ui/formlayout.h"
@@ -17,12 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-std::optional<std::string> given(const QLineEdit *field)
-{
-    const QString text = field->text().trimmed();
-    return text.isEmpty() ? std::nullopt : std::optional(text.toStdString());
-}
 
 // The chart is drawn again when the minute it starts at is this old.
 constexpr long long kChartRedrawSeconds = 600;
@@ -118,15 +114,15 @@ void MoonWindow::recompute()
 {
     MoonFields fields;
     fields.locator = locator->text().trimmed().toStdString();
-    fields.time = given(time);
+    fields.time = givenText(time);
     if (station_) {
         fields.station = *station_;
         fields.mhz = station_->mhz;
     }
-    fields.powerW = given(power);
-    fields.txLossDb = given(txLoss);
-    fields.bandwidthHz = given(bandwidth);
-    fields.measuredDb = given(measured);
+    fields.powerW = givenText(power);
+    fields.txLossDb = givenText(txLoss);
+    fields.bandwidthHz = givenText(bandwidth);
+    fields.measuredDb = givenText(measured);
     const Outcome<MoonResult> outcome = calculateMoon(fields, clock_());
     result_.reset();
     if (const auto *failed = std::get_if<CheckMessage>(&outcome)) {

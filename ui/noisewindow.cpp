@@ -1,6 +1,8 @@
 // The noise meter window.
 #include "ui/noisewindow.h"
 
+#include "ui/giventext.h"
+
 #include "audio/noisefile.h"
 #include "audio/soundcard.h"
 #include "calc/utctime.h"
@@ -23,16 +25,6 @@
 #include <QVBoxLayout>
 
 #include <memory>
-
-namespace {
-
-std::optional<std::string> given(const QLineEdit *field)
-{
-    const QString text = field->text().trimmed();
-    return text.isEmpty() ? std::nullopt : std::optional(text.toStdString());
-}
-
-} // namespace
 
 NoiseWindow::NoiseWindow(Dialogs &dialogs, Page page, QWidget *parent)
     : QDialog(parent),
@@ -147,7 +139,7 @@ QStringList NoiseWindow::reportLines() const
 
 std::optional<NoiseSettings> NoiseWindow::settings()
 {
-    const Outcome<NoiseSettings> read = readNoiseSettings(given(interval), given(band));
+    const Outcome<NoiseSettings> read = readNoiseSettings(givenText(interval), givenText(band));
     if (const auto *message = std::get_if<CheckMessage>(&read)) {
         dialogs_.showMessage(QString::fromStdString(message->text));
         return std::nullopt;
@@ -235,7 +227,7 @@ void NoiseWindow::answer(NoiseMode mode)
     question.mode = mode;
     question.cold = cold->text().trimmed().toStdString();
     question.sun = sun->text().trimmed().toStdString();
-    question.start = given(start);
+    question.start = givenText(start);
     if (!page_.locator.empty())
         question.locator = page_.locator;
     const Outcome<NoiseAnswer> outcome = answerNoise(recording_, question);

@@ -22,11 +22,6 @@ namespace {
 
 enum Column { kIncluded, kTime, kSun, kCold, kSunDb, kColumns };
 
-QString text(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-
 } // namespace
 
 SeriesWindow::SeriesWindow(Dialogs &dialogs, const MathLibrary &math, Page page, Kept &kept, QWidget *parent)
@@ -152,10 +147,11 @@ void SeriesWindow::addRow(const SeriesReading &reading)
     included->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     included->setCheckState(reading.included ? Qt::Checked : Qt::Unchecked);
     table->setItem(row, kIncluded, included);
-    table->setItem(row, kTime, new QTableWidgetItem(text(reading.time)));
-    table->setItem(row, kSun, new QTableWidgetItem(reading.volts ? text(reading.sun) : QString()));
-    table->setItem(row, kCold, new QTableWidgetItem(reading.volts ? text(reading.cold) : QString()));
-    table->setItem(row, kSunDb, new QTableWidgetItem(reading.volts ? QString() : text(reading.sunDb)));
+    table->setItem(row, kTime, new QTableWidgetItem(QString::fromStdString(reading.time)));
+    table->setItem(row, kSun, new QTableWidgetItem(reading.volts ? QString::fromStdString(reading.sun) : QString()));
+    table->setItem(row, kCold, new QTableWidgetItem(reading.volts ? QString::fromStdString(reading.cold) : QString()));
+    table->setItem(row, kSunDb,
+                   new QTableWidgetItem(reading.volts ? QString() : QString::fromStdString(reading.sunDb)));
     filling_ = false;
 }
 
@@ -196,15 +192,15 @@ void SeriesWindow::recompute()
     try {
         const Outcome<SeriesResult> outcome = measureSeries(page_.fields(), all, page_.record(), math_);
         if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
-            result->setPlainText(text(message->text));
+            result->setPlainText(QString::fromStdString(message->text));
             return;
         }
         QStringList lines;
         for (const std::string &line : std::get<SeriesResult>(outcome).report)
-            lines << text(line);
+            lines << QString::fromStdString(line);
         result->setPlainText(lines.join('\n'));
     } catch (const Exception &error) {
-        result->setPlainText(text(defaultErrorText(error)));
+        result->setPlainText(QString::fromStdString(defaultErrorText(error)));
     }
 }
 
@@ -221,7 +217,7 @@ bool SeriesWindow::save()
     const std::vector<SeriesReading> all = readings();
     const Outcome<SeriesResult> outcome = measureSeries(page_.fields(), all, page_.record(), math_);
     if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
-        dialogs_.showMessage(text(message->text));
+        dialogs_.showMessage(QString::fromStdString(message->text));
         return false;
     }
     LogRecord entry = logRecordOf(std::get<SeriesResult>(outcome), all);
@@ -230,7 +226,7 @@ bool SeriesWindow::save()
         MeasurementLog log(measurementLogPath(), MeasurementLog::Access::Write);
         log.save(entry);
     } catch (const Exception &error) {
-        dialogs_.showError(text(defaultErrorText(error)));
+        dialogs_.showError(QString::fromStdString(defaultErrorText(error)));
         return false;
     }
     status->setText(QStringLiteral("Сохранено в журнал."));
