@@ -3,13 +3,15 @@
 #include "cli/command.h"
 
 #include "calc/budget.h"
+#include "cli/receiveroptions.h"
 
 namespace {
 
 struct BudgetState
 {
-    std::string freq, diameter, efficiency, gain, tsys, nf, loss, tsky, tground, fd, q, bw10, flux, measured, groundY,
-        bandwidth, integration, fluxError;
+    std::string freq;
+    ReceiverOptions receiver;
+    std::string fd, q, bw10, flux, measured, groundY, bandwidth, integration, fluxError;
 };
 
 } // namespace
@@ -29,14 +31,14 @@ Command budgetCommand()
     const auto s = commandState<BudgetState>(command);
     command.options = {
         {"freq", "周波数 MHz", &s->freq, false, true},
-        {"diameter", "パラボラの直径 mm", &s->diameter},
-        {"efficiency", "開口効率 %（省略すると 55）", &s->efficiency},
-        {"gain", "アンテナの利得 dBi（八木アンテナなど。直径とともにあれば効率も）", &s->gain},
-        {"tsys", "システム雑音温度 K", &s->tsys},
-        {"nf", "前置増幅器の雑音指数 dB", &s->nf},
-        {"loss", "前置増幅器までの給電線の損失 dB（290 K で）", &s->loss},
-        {"tsky", "空の温度 K（省略すると 2.725 + 25.2·(f/408)^-2.75）", &s->tsky},
-        {"tground", "スピルオーバーが見る地面の温度 K（省略すると一次放射器から、なければ 15）", &s->tground},
+        {"diameter", "パラボラの直径 mm", &s->receiver.diameter},
+        {"efficiency", "開口効率 %（省略すると 55）", &s->receiver.efficiency},
+        {"gain", "アンテナの利得 dBi（八木アンテナなど。直径とともにあれば効率も）", &s->receiver.gain},
+        {"tsys", "システム雑音温度 K", &s->receiver.tsys},
+        {"nf", "前置増幅器の雑音指数 dB", &s->receiver.nf},
+        {"loss", "前置増幅器までの給電線の損失 dB（290 K で）", &s->receiver.loss},
+        {"tsky", "空の温度 K（省略すると 2.725 + 25.2·(f/408)^-2.75）", &s->receiver.tsky},
+        {"tground", "スピルオーバーが見る地面の温度 K（省略すると一次放射器から、なければ 15）", &s->receiver.tground},
         {"fd", "一次放射器のモデルに使う f/D", &s->fd},
         {"q", "一次放射器の cos^q の q", &s->q},
         {"bw10", "一次放射器の -10 dB ビーム幅 度", &s->bw10},
@@ -50,14 +52,7 @@ Command budgetCommand()
     command.calculate = [s](CommandRun &run) -> Outcome<ReportLines> {
         BudgetFields fields;
         fields.mhz = s->freq;
-        fields.diameterMm = run.ifGiven("diameter", s->diameter);
-        fields.efficiency = run.ifGiven("efficiency", s->efficiency);
-        fields.gainDbi = run.ifGiven("gain", s->gain);
-        fields.systemK = run.ifGiven("tsys", s->tsys);
-        fields.noiseFigureDb = run.ifGiven("nf", s->nf);
-        fields.lossDb = run.ifGiven("loss", s->loss);
-        fields.skyK = run.ifGiven("tsky", s->tsky);
-        fields.groundK = run.ifGiven("tground", s->tground);
+        readReceiver(run, s->receiver, fields);
         fields.fd = run.ifGiven("fd", s->fd);
         fields.q = run.ifGiven("q", s->q);
         fields.bw10 = run.ifGiven("bw10", s->bw10);

@@ -4,13 +4,15 @@
 
 #include "calc/moon.h"
 #include "calc/utctime.h"
+#include "cli/receiveroptions.h"
 
 namespace {
 
 struct MoonState
 {
-    std::string locator, time, freq, diameter, gain, efficiency, tsys, nf, loss, tsky, tground, power, txLoss,
-        bandwidth, measured;
+    std::string locator, time, freq;
+    ReceiverOptions receiver;
+    std::string power, txLoss, bandwidth, measured;
 };
 
 } // namespace
@@ -30,14 +32,14 @@ Command moonCommand()
         {"locator", "局のメイデンヘッド・ロケーター", &s->locator, false, true},
         {"time", "時刻 UTC（2025-02-16T10:00Z か 2025-02-16T10:00:30Z、省略すると今）", &s->time},
         {"freq", "周波数 MHz（省略すると 1296）", &s->freq},
-        {"diameter", "パラボラの直径 mm", &s->diameter},
-        {"gain", "アンテナの利得 dBi", &s->gain},
-        {"efficiency", "開口効率 %（省略すると 55）", &s->efficiency},
-        {"tsys", "システム雑音温度 K", &s->tsys},
-        {"nf", "前置増幅器の雑音指数 dB", &s->nf},
-        {"loss", "前置増幅器までの給電線の損失 dB", &s->loss},
-        {"tsky", "空の温度 K", &s->tsky},
-        {"tground", "地面からの雑音温度 K", &s->tground},
+        {"diameter", "パラボラの直径 mm", &s->receiver.diameter},
+        {"gain", "アンテナの利得 dBi", &s->receiver.gain},
+        {"efficiency", "開口効率 %（省略すると 55）", &s->receiver.efficiency},
+        {"tsys", "システム雑音温度 K", &s->receiver.tsys},
+        {"nf", "前置増幅器の雑音指数 dB", &s->receiver.nf},
+        {"loss", "前置増幅器までの給電線の損失 dB", &s->receiver.loss},
+        {"tsky", "空の温度 K", &s->receiver.tsky},
+        {"tground", "地面からの雑音温度 K", &s->receiver.tground},
         {"power", "送信電力 W", &s->power},
         {"tx-loss", "送信側の給電線の損失 dB", &s->txLoss},
         {"bandwidth", "エコーを受ける帯域幅 Hz（省略すると 50）", &s->bandwidth},
@@ -50,14 +52,7 @@ Command moonCommand()
         fields.mhz = run.ifGiven("freq", s->freq);
         if (run.isGiven("diameter")) {
             BudgetFields station;
-            station.diameterMm = s->diameter;
-            station.gainDbi = run.ifGiven("gain", s->gain);
-            station.efficiency = run.ifGiven("efficiency", s->efficiency);
-            station.systemK = run.ifGiven("tsys", s->tsys);
-            station.noiseFigureDb = run.ifGiven("nf", s->nf);
-            station.lossDb = run.ifGiven("loss", s->loss);
-            station.skyK = run.ifGiven("tsky", s->tsky);
-            station.groundK = run.ifGiven("tground", s->tground);
+            readReceiver(run, s->receiver, station);
             fields.station = station;
         }
         fields.powerW = run.ifGiven("power", s->power);

@@ -20,6 +20,13 @@ std::vector<std::filesystem::path> moduleFolders(const char *fromProgramFolder)
     return {folder / fromProgramFolder, folder};
 }
 
+// dlerror() is null where nothing failed: an entry whose address is null.
+std::string dynamicLinkerError()
+{
+    const char *error = dlerror();
+    return error ? error : "入口がありません";
+}
+
 } // namespace
 
 void *privateModuleEntry(const char *module, const char *entry, const char *fromProgramFolder, const std::string &what)
@@ -32,12 +39,13 @@ void *privateModuleEntry(const char *module, const char *entry, const char *from
             continue;
         void *handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
-            failure = dlerror();
+            failure = dynamicLinkerError();
             break;
         }
+        dlerror(); // an earlier failure is not this one's
         if (void *address = dlsym(handle, entry))
             return address;
-        failure = dlerror();
+        failure = dynamicLinkerError();
         break;
     }
     throw Exception(

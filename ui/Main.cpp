@@ -75,8 +75,7 @@ TForm1::TForm1(Dialogs &dialogs, ToolWindowsSource windows, QWidget *parent)
       mathErrorBox_(dialogs),
       math_(mathErrorBox_),
       keyFilter_(new KeyPressFilter(this)),
-      outputs_(
-          dialogs, math_, [this]() -> const ToolWindows & { return this->windows(); }, this)
+      outputs_(dialogs, math_, windows, this)
 {
     // The icon lives in this static library, whose resources the linker would otherwise drop.
     Q_INIT_RESOURCE(zorvan);

@@ -1,10 +1,9 @@
 // The budget window.
 #include "ui/budgetwindow.h"
 
-#include "ui/giventext.h"
-
 #include "render/budgetchart.h"
 #include "ui/formlayout.h"
+#include "ui/giventext.h"
 #include "ui/moonwindow.h"
 #include "ui/pictureview.h"
 #include "ui/reportbox.h"
@@ -16,11 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// A field left empty is one not given.
-} // namespace
 
 BudgetWindow::BudgetWindow(Start start, QWidget *parent)
     : QDialog(parent),

@@ -5,11 +5,10 @@
 
 #include <QMenu>
 
-BuildersOutputs::BuildersOutputs(Dialogs &dialogs, const MathLibrary &math,
-                                 std::function<const ToolWindows &()> windows, QWidget *window)
+BuildersOutputs::BuildersOutputs(Dialogs &dialogs, const MathLibrary &math, ToolWindowsSource windows, QWidget *window)
     : dialogs_(dialogs),
       math_(math),
-      windows_(std::move(windows)),
+      windows_(windows),
       window_(window)
 {}
 

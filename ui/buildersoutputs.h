@@ -3,6 +3,7 @@
 
 #include "calc/ribprofile.h"
 #include "runtime/mathlibrary.h"
+#include "ui/toolwindows.h"
 
 #include <functional>
 #include <optional>
@@ -10,14 +11,12 @@
 class Dialogs;
 class QMenu;
 class QWidget;
-class ToolWindows;
 
 class BuildersOutputs
 {
 public:
     // The outputs themselves are the tool windows' (drawings, SVG): taken from them when chosen.
-    BuildersOutputs(Dialogs &dialogs, const MathLibrary &math, std::function<const ToolWindows &()> windows,
-                    QWidget *window);
+    BuildersOutputs(Dialogs &dialogs, const MathLibrary &math, ToolWindowsSource windows, QWidget *window);
 
     // The last design run that succeeded.
     void setDesign(const RibDesign &design) { design_ = design; }
@@ -28,7 +27,7 @@ public:
 private:
     Dialogs &dialogs_;
     const MathLibrary &math_;
-    std::function<const ToolWindows &()> windows_;
+    ToolWindowsSource windows_;
     QWidget *window_;
     std::optional<RibDesign> design_;
 };

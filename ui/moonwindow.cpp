@@ -1,11 +1,10 @@
 // The moon window.
 #include "ui/moonwindow.h"
 
-#include "ui/giventext.h"
-
 #include "calc/utctime.h"
 #include "render/moonchart.h"
 #include "ui/formlayout.h"
+#include "ui/giventext.h"
 #include "ui/pictureview.h"
 
 #include <QFormLayout>

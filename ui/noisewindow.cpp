@@ -1,8 +1,6 @@
 // The noise meter window.
 #include "ui/noisewindow.h"
 
-#include "ui/giventext.h"
-
 #include "audio/noisefile.h"
 #include "audio/soundcard.h"
 #include "calc/utctime.h"
@@ -10,6 +8,7 @@
 #include "ui/backgroundwork.h"
 #include "ui/dialogs.h"
 #include "ui/formlayout.h"
+#include "ui/giventext.h"
 #include "ui/pictureview.h"
 #include "ui/reportbox.h"
 

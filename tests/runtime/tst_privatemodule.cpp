@@ -2,6 +2,8 @@
 #include "runtime/exceptions.h"
 #include "runtime/privatemodule.h"
 
+#include <dlfcn.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -22,6 +24,12 @@ void TestPrivateModule::unloadableModulesSaySo_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing") << QByteArray() << "（見つかりません）";
     QTest::newRow("not a module") << QByteArray(4096, 'x') << "invalid ELF header";
+    // A shared library of the system's, which has no such entry.
+    Dl_info library{};
+    QVERIFY(dladdr(reinterpret_cast<void *>(&qVersion), &library) != 0);
+    QFile qtCore(QString::fromLocal8Bit(library.dli_fname));
+    QVERIFY(qtCore.open(QIODevice::ReadOnly));
+    QTest::newRow("no entry") << qtCore.readAll() << "undefined symbol: entry";
 }
 
 void TestPrivateModule::unloadableModulesSaySo()

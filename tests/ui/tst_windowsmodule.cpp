@@ -72,7 +72,9 @@ void TestWindowsModule::toolWindowsOpenFromTheModule()
     RecordingDialogs dialogs;
     TForm1 form(dialogs, loadedToolWindows);
     form.show();
-    form.findChild<QPushButton *>(button)->click();
+    QPushButton *pressed = form.findChild<QPushButton *>(button);
+    QVERIFY(pressed);
+    pressed->click();
     QCOMPARE(dialogs.shown, QStringList());
     QStringList titles;
     for (const QDialog *window : form.findChildren<QDialog *>())
