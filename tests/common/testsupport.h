@@ -3,7 +3,8 @@
 
 #include <QFile>
 #include <QString>
-#include <QtTest>
+// The class's header, not the module's, which reads all of Qt Core: seconds a test.
+#include <QTest>
 
 #include <bit>
 #include <cstdint>
