@@ -3,17 +3,17 @@
 #include "calc/dishfit.h"
 
 #include "calc/csvtable.h"
+#include "physics/leastsquares.h"
 #include "physics/radio.h"
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
 
 #include <Eigen/Dense>
-#include <unsupported/Eigen/NonLinearOptimization>
-#include <unsupported/Eigen/NumericalDiff>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace {
@@ -129,18 +129,11 @@ Outcome<Frame> linearFit(const std::vector<Point3> &points, bool surface, double
 // Levenberg–Marquardt; a profile's frame has no y and no tilt about x.
 struct Residuals
 {
-    using Scalar = double;
-    using InputType = Eigen::VectorXd;
-    using ValueType = Eigen::VectorXd;
-    using JacobianType = Eigen::MatrixXd;
-    enum { InputsAtCompileTime = Eigen::Dynamic, ValuesAtCompileTime = Eigen::Dynamic };
-
     const std::vector<Point3> &points;
     const std::vector<double> &weights;
     bool surface;
 
-    int inputs() const { return surface ? 6 : 4; }
-    int values() const { return int(points.size()); }
+    Eigen::Index values() const { return Eigen::Index(points.size()); }
 
     Frame frameOf(const Eigen::VectorXd &x) const
     {
@@ -155,27 +148,22 @@ struct Residuals
             x << f.x0, f.z0, f.tiltY, f.a;
         return x;
     }
-    int operator()(const Eigen::VectorXd &x, Eigen::VectorXd &residuals) const
+    void operator()(const Eigen::VectorXd &x, Eigen::VectorXd &residuals) const
     {
         const Frame f = frameOf(x);
         for (std::size_t i = 0; i < points.size(); ++i) {
             const DishPoint p = localPoint(f, points[i], surface);
             residuals(Eigen::Index(i)) = std::sqrt(weights[i]) * normalDeviation(f.a, p.r, p.h);
         }
-        return 0;
     }
 };
 
 Frame refine(const std::vector<Point3> &points, const std::vector<double> &weights, bool surface, const Frame &start)
 {
-    Residuals residuals{points, weights, surface};
-    Eigen::NumericalDiff<Residuals> differences(residuals);
-    Eigen::LevenbergMarquardt<Eigen::NumericalDiff<Residuals>> solver(differences);
-    solver.parameters.maxfev = 4000;
-    solver.parameters.xtol = 1e-12;
-    solver.parameters.ftol = 1e-14;
+    const Residuals residuals{points, weights, surface};
     Eigen::VectorXd x = Residuals::parametersOf(start, surface);
-    solver.minimize(x);
+    minimizeLeastSquares(std::cref(residuals), residuals.values(), x,
+                         {.maxEvaluations = 4000, .parameterTolerance = 1e-12, .sumTolerance = 1e-14});
     return residuals.frameOf(x);
 }
 

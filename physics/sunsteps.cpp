@@ -1,11 +1,8 @@
 // Binary segmentation of the level, and the drift's Gaussian by Levenberg–Marquardt.
 #include "physics/sunsteps.h"
 
+#include "physics/leastsquares.h"
 #include "physics/radio.h"
-
-#include <Eigen/Dense>
-#include <unsupported/Eigen/NonLinearOptimization>
-#include <unsupported/Eigen/NumericalDiff>
 
 #include <algorithm>
 #include <cmath>
@@ -77,30 +74,6 @@ void split(const std::vector<double> &db, const std::vector<double> &prefix, std
     cuts.push_back(at);
     split(db, prefix, at, last, noise, cuts);
 }
-
-struct DriftResiduals
-{
-    using Scalar = double;
-    using InputType = Eigen::VectorXd;
-    using ValueType = Eigen::VectorXd;
-    using JacobianType = Eigen::MatrixXd;
-    enum { InputsAtCompileTime = Eigen::Dynamic, ValuesAtCompileTime = Eigen::Dynamic };
-
-    const std::vector<double> &t;
-    const std::vector<double> &p;
-
-    int inputs() const { return 4; }
-    int values() const { return int(t.size()); }
-    int operator()(const Eigen::VectorXd &x, Eigen::VectorXd &residuals) const
-    {
-        // b, A, t₀, w: the baseline, the peak, its time and its width at half power.
-        for (std::size_t i = 0; i < t.size(); ++i) {
-            const double u = (t[i] - x(2)) / x(3);
-            residuals(Eigen::Index(i)) = x(0) + x(1) * std::exp(-4 * std::log(2.0) * u * u) - p[i];
-        }
-        return 0;
-    }
-};
 
 } // namespace
 
@@ -200,11 +173,14 @@ std::optional<DriftFit> fitDrift(const std::vector<PowerReading> &readings)
         ++right;
     Eigen::VectorXd x(4);
     x << baseline, height, t[top], std::max(t[right] - t[left], t[1] - t[0]);
-    DriftResiduals residuals{t, p};
-    Eigen::NumericalDiff<DriftResiduals> differences(residuals);
-    Eigen::LevenbergMarquardt<Eigen::NumericalDiff<DriftResiduals>> solver(differences);
-    solver.parameters.maxfev = 2000;
-    solver.minimize(x);
+    const auto residuals = [&](const Eigen::VectorXd &at, Eigen::VectorXd &out) {
+        // b, A, t₀, w: the baseline, the peak, its time and its width at half power.
+        for (std::size_t i = 0; i < n; ++i) {
+            const double u = (t[i] - at(2)) / at(3);
+            out(Eigen::Index(i)) = at(0) + at(1) * std::exp(-4 * std::log(2.0) * u * u) - p[i];
+        }
+    };
+    minimizeLeastSquares(residuals, Eigen::Index(n), x, {.maxEvaluations = 2000});
     DriftFit fit{x(0), x(1), 0, x(2), std::abs(x(3))};
     const double span = t.back() - t.front();
     if (!(fit.baseline > 0) || !(fit.peak > 0) || fit.peakTimeS < t.front() || fit.peakTimeS > t.back()
