@@ -3,8 +3,42 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <memory>
-#include <regex>
+
+namespace {
+
+bool isLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isSchemeCharacter(char c)
+{
+    return isLetter(c) || isDigit(c) || c == '+' || c == '-' || c == '.';
+}
+
+// The length of the scheme that starts the address (a letter, then letters, digits, "+", "-",
+// "."), up to its colon; none where a digit follows the colon: that is a host and its port
+// ("localhost:8080").
+std::optional<std::size_t> schemeLength(const std::string &address)
+{
+    if (address.empty() || !isLetter(address[0]))
+        return std::nullopt;
+    std::size_t n = 1;
+    while (n < address.size() && isSchemeCharacter(address[n]))
+        ++n;
+    if (n == address.size() || address[n] != ':' || (n + 1 < address.size() && isDigit(address[n + 1])))
+        return std::nullopt;
+    return n;
+}
+
+} // namespace
 
 std::optional<std::string> webAddress(const std::string &text)
 {
@@ -12,14 +46,11 @@ std::optional<std::string> webAddress(const std::string &text)
     if (first == std::string::npos)
         return std::nullopt;
     std::string address = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-    // A scheme, but not a host followed by its port ("localhost:8080").
-    static const std::regex schemePrefix("^([A-Za-z][A-Za-z0-9+.-]*):(?![0-9])");
-    std::smatch match;
-    if (std::regex_search(address, match, schemePrefix)) {
-        std::string scheme = match[1];
+    if (const std::optional<std::size_t> length = schemeLength(address)) {
+        std::string scheme = address.substr(0, *length);
         for (char &c : scheme)
             c = char(std::tolower(static_cast<unsigned char>(c)));
-        if ((scheme != "http" && scheme != "https") || address.compare(match[0].length(), 2, "//") != 0)
+        if ((scheme != "http" && scheme != "https") || address.compare(*length + 1, 2, "//") != 0)
             return std::nullopt;
     } else {
         address = "http://" + address;
