@@ -9,7 +9,7 @@ const CommandOutputs &load()
 {
     using Entry = const CommandOutputs *(*)();
     const auto entry = reinterpret_cast<Entry>(privateModuleEntry("zorvan-calc-outputs.so", "zorvanCommandOutputs",
-                                                                  ZORVAN_OUTPUTS_FROM_BINDIR,
+                                                                  ZORVAN_MODULES_FROM_BINDIR,
                                                                   "描画とダウンロードと測定記録のモジュール"));
     return *entry();
 }
