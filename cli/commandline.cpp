@@ -88,9 +88,11 @@ void CommandLine::printHelp(std::ostream &out, const Command *only) const
         out << '\n';
         printCommandHelp(out, command);
     }
+    // A command takes --help alone of the two.
     out << '\n'
-        << "  --help     この説明を表示します（コマンドのあとでは、そのコマンドの説明）\n"
-        << "  --version  版を表示します\n"
+        << (only ? "  --help     このコマンドの説明を表示します\n"
+                 : "  --help     この説明を表示します（コマンドのあとでは、そのコマンドの説明）\n"
+                   "  --version  版を表示します\n")
         << '\n'
         << filesLine() << "\n"
         << '\n'

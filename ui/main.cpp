@@ -12,8 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -27,6 +31,42 @@ void startingPlatform(QtMsgType type, const QMessageLogContext &, const QString 
                "画面なしでは zorvan-calc で計算できます\n",
                stderr);
     std::_Exit(1);
+}
+
+// What QApplication takes from the command line itself, with one dash or two: those of a value
+// (given as the next argument or after "="), then those alone.
+constexpr std::string_view kQtOptionsWithValue[]{"platform",        "platformpluginpath", "platformtheme", "plugin",
+                                                 "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
+                                                 "display",         "geometry",           "style",         "stylesheet",
+                                                 "qmljsdebugger"};
+constexpr std::string_view kQtFlags[]{"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+int usageError(const std::string &problem)
+{
+    std::fprintf(stderr, "zorvan: %s（zorvan --help を参照）\n", problem.c_str());
+    return 64;
+}
+
+// A refusal of what neither the program nor Qt takes; nothing when all of it is taken.
+std::optional<int> refusedArgument(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.size() < 2 || argument[0] != '-')
+            return usageError("余分な引数です: '" + std::string(argument) + "'");
+        std::string_view name = argument.substr(argument[1] == '-' ? 2 : 1);
+        const std::size_t equals = name.find('=');
+        const bool hasValue = equals != std::string_view::npos;
+        name = name.substr(0, equals);
+        if (std::find(std::begin(kQtOptionsWithValue), std::end(kQtOptionsWithValue), name)
+            != std::end(kQtOptionsWithValue)) {
+            if (!hasValue && ++i == argc)
+                return usageError("オプション '" + std::string(argument) + "' に値がありません");
+        } else if (hasValue || std::find(std::begin(kQtFlags), std::end(kQtFlags), name) == std::end(kQtFlags)) {
+            return usageError("不明なオプションです: '" + std::string(argument) + "'");
+        }
+    }
+    return std::nullopt;
 }
 
 // The program's own options; nothing when the window is to open.
@@ -51,7 +91,7 @@ std::optional<int> answerOptions(int argc, char **argv)
             return 0;
         }
     }
-    return std::nullopt;
+    return refusedArgument(argc, argv);
 }
 
 } // namespace

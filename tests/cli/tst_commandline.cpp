@@ -342,7 +342,7 @@ void TestCommandLine::helpOfOneCommand_data()
                                              "[--efficiency %]]] [--time 時刻] [--log [--note メモ]]",
                                              "  --readings  一連の読み取りの CSV（見出し sun_v,cold_v か sun_db、time_utc "
                                              "も可、どの順でも）"}
-                              << QStringList{"zorvan-calc design [--freq 値]"};
+                              << QStringList{"zorvan-calc design [--freq 値]", "  --version  版を表示します"};
     QTest::newRow("design's synopsis names --format")
         << QStringList{"design", "--help"}
         << QStringList{"zorvan-calc design [--freq 値] [--diameter 値] [--efficiency 値] [--fd 値] [--step 値] "
@@ -360,7 +360,8 @@ void TestCommandLine::helpOfOneCommand_data()
                        "~/.local/share/zorvan/）、ダウンロードしたソーラーフラックスの写しは $XDG_CACHE_HOME/zorvan/"
                        "（XDG_CACHE_HOME がなければ ~/.cache/zorvan/）",
                        "終了コード: 0 成功、1 変換エラー、浮動小数点数の例外、ファイルやダウンロードや出力の失敗、"
-                       "2 入力チェックのメッセージ、64 使い方の誤り"}
+                       "2 入力チェックのメッセージ、64 使い方の誤り",
+                       "  --version  版を表示します"}
         << QStringList();
 }
 

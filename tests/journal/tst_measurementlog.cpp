@@ -488,12 +488,18 @@ void TestMeasurementLog::withoutHome()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("HOME");
     environment.remove("XDG_DATA_HOME");
+    const QStringList asAnotherUser{"--user", "--map-user=12345", "--map-group=12345"};
+    // unshare's own refusal (a chroot, a container) is no answer of the program's.
+    QProcess probe;
+    probe.start("unshare", asAnotherUser + QStringList{"true"});
+    if (!probe.waitForFinished() || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        QSKIP("no user namespace here (unshare --user --map-user): no user without a home can be made");
     QProcess program;
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(dir_->path());
-    program.start("unshare", {"--user", "--map-user=12345", "--map-group=12345", QStringLiteral(ZORVAN_CALC), "log"});
-    if (!program.waitForFinished() || program.exitStatus() != QProcess::NormalExit)
-        QSKIP("no user namespace here");
+    program.start("unshare", asAnotherUser + QStringList{QStringLiteral(ZORVAN_CALC), "log"});
+    QVERIFY(program.waitForFinished());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     if (program.exitCode() == 0)
         QSKIP("the user 12345 has a home here");
     QCOMPARE(QString::fromUtf8(program.readAllStandardError()),

@@ -401,6 +401,18 @@ void TestMainWindow::programAnswersWithoutAWindow_data()
                                "パラボラアンテナの設計、今あるパラボラの計算、太陽雑音による G/T の測定の窓を開きます。\n"
                                "画面なしで計算するときは zorvan-calc を使います（zorvan-calc --help）。\n"
                             << "";
+    QTest::newRow("an unknown option") << QStringList{"--bogus"} << "" << 64 << ""
+                                       << "zorvan: 不明なオプションです: '--bogus'（zorvan --help を参照）\n";
+    QTest::newRow("a value to a flag of Qt's") << QStringList{"-reverse=1"} << "" << 64 << ""
+                                               << "zorvan: 不明なオプションです: '-reverse=1'（zorvan --help を参照）\n";
+    QTest::newRow("an argument") << QStringList{"dish.csv"} << "" << 64 << ""
+                                 << "zorvan: 余分な引数です: 'dish.csv'（zorvan --help を参照）\n";
+    QTest::newRow("Qt's option without its value")
+        << QStringList{"-style"} << "" << 64 << ""
+        << "zorvan: オプション '-style' に値がありません（zorvan --help を参照）\n";
+    QTest::newRow("Qt's own options go to Qt")
+        << QStringList{"-platform", "offscreen", "--reverse", "-style=Fusion", "--version"} << "" << 0
+        << "zorvan " ZORVAN_VERSION "\n" << "";
     QTest::newRow("no display") << QStringList() << "" << 1 << "" << noScreen;
     QTest::newRow("a display that is not there") << QStringList() << ":97" << 1 << "" << noScreen;
 }
