@@ -2,6 +2,8 @@
 // user_version and Zorvan's mark in application_id; a save is one transaction in WAL mode.
 #include "journal/measurementlog.h"
 
+#include "journal/logsnapshot.h"
+
 #include "physics/sunposition.h"
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
@@ -109,6 +111,17 @@ MeasurementLog::MeasurementLog(const std::string &path, Access access, std::chro
     }
     if (empty_ && access == Access::Read)
         return;
+    if (access == Access::Read) {
+        // Read from a private copy; where none can be made, a log without a -wal is read as it lies.
+        try {
+            snapshot_ = std::make_unique<LogSnapshot>(path);
+        } catch (const Exception &) {
+            if (hasWal(path))
+                throw;
+            open(true);
+            return;
+        }
+    }
     open(false);
     if (access == Access::Write)
         prepareForWriting();
@@ -124,12 +137,12 @@ void MeasurementLog::open(bool immutable)
     if (access_ == Access::Read)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     if (immutable) {
-        // On read-only media a WAL log cannot get its shared-memory file: it is read as it lies.
+        // Read as it lies, making nothing beside it.
         options += QStringLiteral(";QSQLITE_OPEN_URI");
         db.setDatabaseName(QUrl::fromLocalFile(text(path_)).toString(QUrl::FullyEncoded)
                            + QStringLiteral("?immutable=1"));
     } else {
-        db.setDatabaseName(text(path_));
+        db.setDatabaseName(text(snapshot_ ? snapshot_->path() : path_));
     }
     db.setConnectOptions(options);
     if (!db.open())
@@ -141,13 +154,7 @@ void MeasurementLog::open(bool immutable)
     if (!query.exec(QStringLiteral("SELECT (SELECT count(*) FROM sqlite_master), application_id, user_version"
                                    " FROM pragma_application_id, pragma_user_version"))
         || !query.next()) {
-        const QSqlError error = query.lastError();
-        query.finish();
-        // Read-only media, or a full disk, can keep SQLite from the WAL's shared memory.
-        const int code = error.nativeErrorCode().toInt() & 0xff;
-        if (!immutable && (code == 8 || code == 10 || code == 14))
-            return open(true);
-        fail(error, "読めません");
+        fail(query.lastError(), "読めません");
     }
     const int tables = query.value(0).toInt();
     const int id = query.value(1).toInt();

@@ -5,10 +5,12 @@
 #include "journal/measurementlogpath.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class LogSnapshot;
 class QSqlError;
 class QSqlQuery;
 class QString;
@@ -76,6 +78,7 @@ private:
     std::string name_; // the file's name, for messages
     Access access_;
     std::chrono::milliseconds busyWait_;
+    std::unique_ptr<LogSnapshot> snapshot_; // what a reading log reads
     std::string connection_;
     bool empty_ = false; // no log there yet: nothing to read
     int version_ = 0;

@@ -146,6 +146,8 @@ private slots:
     void unfinishedFirstSaveIsANewLog_data();
     void unfinishedFirstSaveIsANewLog();
     void readingNeverWrites();
+    void readsTheWalAndMakesNothing();
+    void readsTheWalOnReadOnlyMedia();
     void aBusyWriterBlocksNoReader();
     void firstSavesAtOnce();
     void firstSaveKilledAnywhere();
@@ -336,6 +338,70 @@ void TestMeasurementLog::readingNeverWrites()
     QCOMPARE(readAll(path()), before);
     QCOMPARE(messageOf([&] { MeasurementLog(str(path()), kRead).remove(1); }).isEmpty(), false);
     QCOMPARE(int(MeasurementLog(str(path()), kRead).records().size()), 1);
+}
+
+// Four records of which all but the first are still in the -wal: another connection keeps the
+// last save's close from checkpointing them, as a program still running or cut off would.
+// Then the log and its -wal alone in `folder`, as a copy of them would be.
+void walWithoutShm(const QString &log, const QString &folder)
+{
+    { MeasurementLog(str(log), kWrite).save(sample("2025-02-16T10:00Z", 1296, "first")); }
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(log);
+        QVERIFY(holder.open());
+        QSqlQuery(holder).exec("SELECT count(*) FROM measurement");
+        {
+            MeasurementLog writer(str(log), kWrite);
+            for (const char *time : {"2025-02-17T10:00Z", "2025-02-18T10:00Z", "2025-02-19T10:00Z"})
+                writer.save(sample(time, 1296, "in the wal"));
+        }
+        QVERIFY(QFileInfo(log + "-wal").size() > 0);
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(log, folder + "/measurements.sqlite"));
+        QVERIFY(QFile::copy(log + "-wal", folder + "/measurements.sqlite-wal"));
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+}
+
+void TestMeasurementLog::readsTheWalAndMakesNothing()
+{
+    const QString copied = dir_->filePath("copied");
+    walWithoutShm(path(), copied);
+    const QString log = copied + "/measurements.sqlite";
+    const QByteArray before = readAll(log) + readAll(log + "-wal");
+    const std::vector<LogRecord> all = MeasurementLog(str(log), kRead).records();
+    QCOMPARE(int(all.size()), 4);
+    QCOMPARE(all[0].timeUtc, std::string("2025-02-19T10:00Z"));
+    QCOMPARE(QDir(copied).entryList(QDir::Files), QStringList({"measurements.sqlite", "measurements.sqlite-wal"}));
+    QCOMPARE(readAll(log) + readAll(log + "-wal"), before);
+    // A log whose records are all in it is listed with nothing made beside it either.
+    QVERIFY(QFile::remove(path() + "-wal") || !QFileInfo::exists(path() + "-wal"));
+    QFile::remove(path() + "-shm");
+    { MeasurementLog(str(path()), kWrite).save(sample("2025-02-20T10:00Z", 1296, "")); }
+    QCOMPARE(int(MeasurementLog(str(path()), kRead).records().size()), 5);
+    QCOMPARE(QDir(QFileInfo(path()).path()).entryList(QDir::Files), QStringList{"measurements.sqlite"});
+}
+
+void TestMeasurementLog::readsTheWalOnReadOnlyMedia()
+{
+    QProcess probe;
+    probe.start("unshare", {"-rm", "sh", "-c", "mount -t tmpfs tmpfs /mnt"});
+    if (!probe.waitForFinished() || probe.exitCode() != 0)
+        QSKIP("no mount namespace here (unshare -rm, mount -t tmpfs): no read-only media can be made");
+    const QString copied = dir_->filePath("copied");
+    walWithoutShm(path(), copied);
+    QVERIFY(QDir().mkpath(dir_->filePath("media/zorvan")));
+    QProcess program;
+    program.start("unshare", {"-rm", "sh", "-c",
+                              "set -e; mount --bind \"$1\" \"$2\"; mount -o remount,bind,ro \"$2\"; "
+                              "XDG_DATA_HOME=\"$2/..\" \"$0\" log --format csv",
+                              QStringLiteral(ZORVAN_CALC), copied, dir_->filePath("media/zorvan")});
+    QVERIFY(program.waitForFinished(30000));
+    QVERIFY2(program.exitCode() == 0, program.readAllStandardError().constData());
+    const QString listed = QString::fromUtf8(program.readAllStandardOutput());
+    QCOMPARE(listed.count("2025-02-1"), 4);
 }
 
 void TestMeasurementLog::aBusyWriterBlocksNoReader()
