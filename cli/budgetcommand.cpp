@@ -27,27 +27,37 @@ Command budgetCommand()
     command.summary
         = "局の予算: パラボラと受信機とその日のフラックスから太陽雑音と G/T を予測し、測った太陽雑音や地面と空の比から"
           "利得と雑音温度を分けて求めます（正確な定数で）";
+    command.englishSummary
+        = "The station's budget: from the dish, the receiver and the day's flux, predicts the sun noise and the G/T; from a measured sun noise or the ground-to-sky ratio, tells the gain and the noise temperature apart (with exact constants)";
     command.conflicts = {{"tsys", "nf"}, {"q", "bw10"}};
     const auto s = commandState<BudgetState>(command);
     command.options = {
-        {"freq", "周波数 MHz", &s->freq, false, true},
-        {"diameter", "パラボラの直径 mm", &s->receiver.diameter},
-        {"efficiency", "開口効率 %（省略すると 55）", &s->receiver.efficiency},
-        {"gain", "アンテナの利得 dBi（八木アンテナなど。直径とともにあれば効率も）", &s->receiver.gain},
-        {"tsys", "システム雑音温度 K", &s->receiver.tsys},
-        {"nf", "前置増幅器の雑音指数 dB", &s->receiver.nf},
-        {"loss", "前置増幅器までの給電線の損失 dB（290 K で）", &s->receiver.loss},
-        {"tsky", "空の温度 K（省略すると 2.725 + 25.2·(f/408)^-2.75）", &s->receiver.tsky},
-        {"tground", "スピルオーバーが見る地面の温度 K（省略すると一次放射器から、なければ 15）", &s->receiver.tground},
-        {"fd", "一次放射器のモデルに使う f/D", &s->fd},
-        {"q", "一次放射器の cos^q の q", &s->q},
-        {"bw10", "一次放射器の -10 dB ビーム幅 度", &s->bw10},
-        {"flux", "ソーラーフラックス sfu", &s->flux, false, true},
-        {"measured", "測った太陽雑音 dB", &s->measured},
-        {"ground-y", "冷たい空から地面（290 K）に向けたときの雑音の上昇 dB", &s->groundY},
-        {"bandwidth", "雑音計の帯域幅 Hz", &s->bandwidth},
-        {"integration", "雑音計の積分時間 秒", &s->integration},
-        {"flux-error", "フラックスの相対誤差 %（省略すると 5）", &s->fluxError},
+        {"freq", "周波数 MHz", "frequency, MHz", &s->freq, false, true},
+        {"diameter", "パラボラの直径 mm", "the dish's diameter, mm", &s->receiver.diameter},
+        {"efficiency", "開口効率 %（省略すると 55）", "aperture efficiency, % (55 when left out)",
+         &s->receiver.efficiency},
+        {"gain", "アンテナの利得 dBi（八木アンテナなど。直径とともにあれば効率も）",
+         "the antenna's gain, dBi (a Yagi, say; with a diameter, the efficiency too)", &s->receiver.gain},
+        {"tsys", "システム雑音温度 K", "system noise temperature, K", &s->receiver.tsys},
+        {"nf", "前置増幅器の雑音指数 dB", "the preamplifier's noise figure, dB", &s->receiver.nf},
+        {"loss", "前置増幅器までの給電線の損失 dB（290 K で）",
+         "the feed line's loss before the preamplifier, dB (at 290 K)", &s->receiver.loss},
+        {"tsky", "空の温度 K（省略すると 2.725 + 25.2·(f/408)^-2.75）",
+         "the sky's temperature, K (2.725 + 25.2·(f/408)^-2.75 when left out)", &s->receiver.tsky},
+        {"tground", "スピルオーバーが見る地面の温度 K（省略すると一次放射器から、なければ 15）",
+         "the temperature of the ground that the spillover sees, K (from the feed when left out, else 15)",
+         &s->receiver.tground},
+        {"fd", "一次放射器のモデルに使う f/D", "the f/D for the feed's model", &s->fd},
+        {"q", "一次放射器の cos^q の q", "the q of the feed's cos^q pattern", &s->q},
+        {"bw10", "一次放射器の -10 dB ビーム幅 度", "the feed's -10 dB beamwidth, degrees", &s->bw10},
+        {"flux", "ソーラーフラックス sfu", "solar flux, sfu", &s->flux, false, true},
+        {"measured", "測った太陽雑音 dB", "the measured sun noise, dB", &s->measured},
+        {"ground-y", "冷たい空から地面（290 K）に向けたときの雑音の上昇 dB",
+         "the rise in noise from the cold sky to the ground (290 K), dB", &s->groundY},
+        {"bandwidth", "雑音計の帯域幅 Hz", "the noise meter's bandwidth, Hz", &s->bandwidth},
+        {"integration", "雑音計の積分時間 秒", "the noise meter's integration time, s", &s->integration},
+        {"flux-error", "フラックスの相対誤差 %（省略すると 5）", "the flux's relative error, % (5 when left out)",
+         &s->fluxError},
     };
     command.calculate = [s](CommandRun &run) -> Outcome<ReportLines> {
         BudgetFields fields;
@@ -87,13 +97,16 @@ Command yFactorCommand()
     command.name = "yfactor";
     command.synopses = {"(--hot K | --enr DB) [--cold K] --y DB"};
     command.summary = "高温と低温（雑音源か 290 K と冷たい負荷）の Y 係数から、受信機の雑音温度と雑音指数を求めます";
+    command.englishSummary
+        = "The receiver's noise temperature and noise figure from the Y factor of a hot and a cold load (a noise source, or 290 K and a cold load)";
     command.conflicts = {{"hot", "enr"}};
     const auto s = commandState<YState>(command);
     command.options = {
-        {"hot", "高温側の温度 K", &s->hot},
-        {"enr", "雑音源の ENR dB（高温側 290·(1 + 10^(ENR/10)) K）", &s->enr},
-        {"cold", "低温側の温度 K（省略すると 290）", &s->cold},
-        {"y", "高温と低温の出力の比 dB", &s->y, false, true},
+        {"hot", "高温側の温度 K", "the hot load's temperature, K", &s->hot},
+        {"enr", "雑音源の ENR dB（高温側 290·(1 + 10^(ENR/10)) K）",
+         "the noise source's ENR, dB (the hot load at 290·(1 + 10^(ENR/10)) K)", &s->enr},
+        {"cold", "低温側の温度 K（省略すると 290）", "the cold load's temperature, K (290 when left out)", &s->cold},
+        {"y", "高温と低温の出力の比 dB", "the ratio of the hot to the cold output, dB", &s->y, false, true},
     };
     command.calculate = [s](CommandRun &run) -> Outcome<ReportLines> {
         YFactorFields fields;

@@ -21,7 +21,8 @@
 struct Option
 {
     std::string name;
-    std::string meaning;
+    std::string meaning;   // Japanese, for --help and the Japanese manual page
+    std::string english;   // for the English manual page
     std::string *field;    // into the command's own state
     bool flag = false;     // given alone, with no value
     bool required = false; // no start text: the command needs it given (in one of its forms)
@@ -50,7 +51,8 @@ struct Command
 {
     std::string name;
     std::vector<std::string> synopses; // the option lists after the command's name
-    std::string summary;
+    std::string summary;               // Japanese
+    std::string englishSummary;
     std::vector<Option> options;
     std::vector<std::pair<std::string, std::string>> conflicts; // options that exclude each other
     // The report, or the message of a failed check; conversion errors, faults and I/O

@@ -8,6 +8,8 @@
 
 #include <ostream>
 #include <set>
+#include <string_view>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -17,13 +19,32 @@ struct ExitStatus
 {
     int code;
     const char *meaning;
+    const char *english;
 };
 constexpr ExitStatus kExitStatuses[]{
-    {0, "成功"},
-    {1, "変換エラー、浮動小数点数の例外、ファイルやダウンロードや出力の失敗"},
-    {2, "入力チェックのメッセージ"},
-    {64, "使い方の誤り"},
+    {0, "成功", "the report"},
+    {1, "変換エラー、浮動小数点数の例外、ファイルやダウンロードや出力の失敗",
+     "a conversion error, a floating-point fault, or a file, download or output that failed"},
+    {2, "入力チェックのメッセージ", "an input check's message"},
+    {64, "使い方の誤り", "a usage error"},
 };
+
+constexpr const char *kHowValuesAreRead
+    = "値は入力欄の文字列としてそのまま読みます（空白も含む）。省略したオプションは入力欄の初期値です。";
+
+// The synopses' Japanese placeholders, for the English page.
+std::string englishSynopsis(std::string synopsis)
+{
+    constexpr std::pair<std::string_view, std::string_view> kPlaceholders[]{
+        {"読み取り", "READINGS"}, {"アドレス", "URL"}, {"ファイル", "FILE"}, {"時刻", "TIME"}, {"メモ", "NOTE"},
+        {"値", "TEXT"},           {"度", "DEG"},       {"秒", "S"},          {"音", "SOUND"},
+    };
+    for (const auto &[japanese, english] : kPlaceholders) {
+        for (std::size_t at = synopsis.find(japanese); at != std::string::npos; at = synopsis.find(japanese, at))
+            synopsis.replace(at, japanese.size(), english);
+    }
+    return synopsis;
+}
 
 // Math-library errors do not stop a calculation; each is a line on standard error.
 class StreamMathErrorSink : public MathErrorSink
@@ -45,7 +66,7 @@ public:
 private:
     void printHelp(std::ostream &out, const Command *only = nullptr) const;
     void printCommandHelp(std::ostream &out, const Command &command) const;
-    void printManPage(std::ostream &out) const;
+    void printManPage(std::ostream &out, ManualLanguage language) const;
     // --help and --version, which answer whatever else is given.
     bool answersAlone(const std::string &argument, std::ostream &out, const Command *command) const;
     // After a conversion error: the option whose value it was.
@@ -80,8 +101,7 @@ void CommandLine::printCommandHelp(std::ostream &out, const Command &command) co
 
 void CommandLine::printHelp(std::ostream &out, const Command *only) const
 {
-    out << "使い方: " << kProgram << " コマンド [--オプション 値]...\n"
-        << "値は入力欄の文字列としてそのまま読みます（空白も含む）。省略したオプションは入力欄の初期値です。\n";
+    out << "使い方: " << kProgram << " コマンド [--オプション 値]...\n" << kHowValuesAreRead << '\n';
     for (const Command &command : commands_) {
         if (only && &command != only)
             continue;
@@ -102,38 +122,56 @@ void CommandLine::printHelp(std::ostream &out, const Command *only) const
     out << '\n';
 }
 
-// The manual page from the same table as the help, so that the two never differ.
-void CommandLine::printManPage(std::ostream &out) const
+// The manual pages from the same table as the help, so that none of them differs from it.
+void CommandLine::printManPage(std::ostream &out, ManualLanguage language) const
 {
-    printManualHead(out, kProgram, ZORVAN_VERSION, "parabolic dish calculations for radio amateurs");
+    const bool english = language == ManualLanguage::English;
+    printManualHead(out, kProgram, ZORVAN_VERSION,
+                    english ? "parabolic dish calculations for radio amateurs"
+                            : "アマチュア無線のためのパラボラアンテナの計算",
+                    language);
     out << ".SH SYNOPSIS\n";
     for (const Command &command : commands_) {
         for (const std::string &synopsis : command.synopses)
-            out << "\\fB" << kProgram << ' ' << command.name << "\\fR " << roffText(synopsis) << "\n.br\n";
+            out << "\\fB" << kProgram << ' ' << command.name << "\\fR "
+                << roffText(english ? englishSynopsis(synopsis) : synopsis) << "\n.br\n";
     }
     out << "\\fB" << kProgram << "\\fR \\-\\-help | \\-\\-version\n"
         << ".SH DESCRIPTION\n"
-        << roffText("値は入力欄の文字列としてそのまま読みます（空白も含む）。省略したオプションは入力欄の初期値です。")
+        << roffText(english ? "Each value is read exactly as the window's field would hold it, blanks included; an "
+                              "option left out takes the field's start text. Messages are in Japanese, reports in "
+                              "Russian, as in the window."
+                            : kHowValuesAreRead)
         << "\n.SH COMMANDS\n";
     for (const Command &command : commands_) {
-        out << ".SS " << command.name << '\n' << roffText(command.summary) << '\n';
+        out << ".SS " << command.name << '\n' << roffText(english ? command.englishSummary : command.summary) << '\n';
         for (const Option &option : command.options) {
-            out << ".TP\n\\fB\\-\\-" << roffText(option.name) << "\\fR\n" << roffText(option.meaning);
+            out << ".TP\n\\fB\\-\\-" << roffText(option.name) << "\\fR\n"
+                << roffText(english ? option.english : option.meaning);
             if (!option.flag && !option.required)
-                out << roffText("（初期値 \"" + *option.field + "\"）");
+                out << roffText(english ? "; start text \"" + *option.field + "\""
+                                        : "（初期値 \"" + *option.field + "\"）");
             out << '\n';
         }
     }
+    out << ".SS " << roffText(english ? "every command" : "どのコマンドも") << '\n'
+        << ".TP\n\\fB\\-\\-help\\fR\n"
+        << roffText(english ? "shows the command's options" : "そのコマンドの説明を表示します") << '\n'
+        << ".SH OPTIONS\n"
+        << ".TP\n\\fB\\-\\-help\\fR\n"
+        << roffText(english ? "shows every command's options" : "この説明を表示します") << '\n'
+        << ".TP\n\\fB\\-\\-version\\fR\n"
+        << roffText(english ? "shows the version" : "版を表示します") << '\n';
     out << ".SH EXIT STATUS\n";
     for (const ExitStatus &status : kExitStatuses)
-        out << ".TP\n" << status.code << '\n' << roffText(status.meaning) << '\n';
+        out << ".TP\n" << status.code << '\n' << roffText(english ? status.english : status.meaning) << '\n';
     out << ".SH EXAMPLES\n.nf\n"
         << roffText("zorvan-calc design --freq 10368 --diameter 1200 --fd 0.4") << '\n'
         << roffText("zorvan-calc gt --locator KP20le --dish 3000 --freq 10368") << '\n'
         << roffText("zorvan-calc flux --freq 1296 --file 7day_rad.txt") << '\n'
         << roffText("zorvan-calc fit --points profile.csv --out fit.png") << '\n'
         << ".fi\n";
-    printManualTail(out, ManualOf::CommandLine);
+    printManualTail(out, ManualOf::CommandLine, language);
 }
 
 int CommandLine::usageError(std::ostream &err, const std::string &problem) const
@@ -214,9 +252,9 @@ bool CommandLine::answersAlone(const std::string &argument, std::ostream &out, c
         printHelp(out, command);
         return true;
     }
-    // For the build, which makes the manual page of it.
-    if (argument == "--man" && !command) {
-        printManPage(out);
+    // For the build, which makes the manual pages of it.
+    if ((argument == "--man" || argument == "--man-ja") && !command) {
+        printManPage(out, argument == "--man" ? ManualLanguage::English : ManualLanguage::Japanese);
         return true;
     }
     if (argument == "--version" && !command) {
@@ -230,7 +268,7 @@ int CommandLine::run(const std::vector<std::string> &arguments, std::ostream &ou
 {
     if (arguments.empty())
         return usageError(err, "コマンドがありません");
-    if ((arguments[0] == "--version" || arguments[0] == "--man") && arguments.size() > 1)
+    if ((arguments[0] == "--version" || arguments[0] == "--man" || arguments[0] == "--man-ja") && arguments.size() > 1)
         return usageError(err, "'" + arguments[0] + "' のあとには何も付けません");
     if (answersAlone(arguments[0], out, nullptr))
         return kExitSuccess;

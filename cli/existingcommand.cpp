@@ -10,10 +10,11 @@ Command existingCommand()
     command.name = "existing";
     command.synopses = {"[--diameter 値] [--depth 値]"};
     command.summary = "測った直径と深さから f/D、焦点距離、放射角、エッジ損失を求めます";
+    command.englishSummary = "f/D, focal length, feed angle and edge loss from a measured diameter and depth";
     const auto fields = commandState<ExistingDishFields>(command);
     command.options = {
-        {"diameter", "リムの直径 mm", &fields->diameter},
-        {"depth", "リム面から頂点までの深さ mm", &fields->depth},
+        {"diameter", "リムの直径 mm", "the rim's diameter, mm", &fields->diameter},
+        {"depth", "リム面から頂点までの深さ mm", "the depth from the rim's plane to the vertex, mm", &fields->depth},
     };
     command.calculate = [fields](CommandRun &run) -> Outcome<ReportLines> {
         const Outcome<ExistingDishResult> outcome = calculateExistingDish(*fields, run.math);

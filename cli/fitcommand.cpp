@@ -25,11 +25,16 @@ Command fitCommand()
     command.synopses = {"--points ファイル.csv [--diameter MM] [--out ファイル.png|ファイル.svg]"};
     command.summary = "測った点（x_mm,depth_mm か x_mm,y_mm,z_mm）に放物面を当てはめ、焦点距離、面の誤差と"
                       "各バンドでの利得の損失を書きます";
+    command.englishSummary
+        = "Fits a paraboloid to measured points (x_mm,depth_mm or x_mm,y_mm,z_mm): the focal length, the surface's error and the loss of gain at each band";
     const auto state = commandState<FitState>(command);
     command.options = {
-        {"points", "測った点の CSV（見出し x_mm,depth_mm か x_mm,y_mm,z_mm、どの順でも）", &state->points, false, true},
-        {"diameter", "リムの直径 mm（省略すると点から）", &state->diameter},
-        {"out", "図を書き出すファイル", &state->out},
+        {"points", "測った点の CSV（見出し x_mm,depth_mm か x_mm,y_mm,z_mm、どの順でも）",
+         "a CSV of the measured points (header x_mm,depth_mm or x_mm,y_mm,z_mm, in any order)", &state->points, false,
+         true},
+        {"diameter", "リムの直径 mm（省略すると点から）", "the rim's diameter, mm (from the points when left out)",
+         &state->diameter},
+        {"out", "図を書き出すファイル", "the file to draw the fit into", &state->out},
     };
     command.calculate = [state](CommandRun &run) -> Outcome<ReportLines> {
         double diameter = 0;

@@ -89,15 +89,21 @@ Command fluxCommand()
     command.summary
         = "太陽電波フラックスの一覧（JSON か7日間のテキスト）から、その周波数での各観測所のフラックスを求めます。"
           "--time があれば、その時刻に一番近い観測所の値と、観測所どうしの開きも書きます";
+    command.englishSummary
+        = "The flux of each observatory at the frequency, from a solar radio flux list (JSON or the seven-day text); with --time, the figure nearest that time and the spread between the observatories";
     command.conflicts = {{"file", "url"}, {"day", "time"}, {"offline", "file"}, {"offline", "url"}};
     const auto state = commandState<FluxState>(command);
     command.options = {
-        {"freq", "周波数 MHz", &state->freq},
-        {"file", "保存した一覧のファイル（省略すると設定のアドレスから、JSON、テキストの順に）", &state->file},
-        {"url", "一覧のアドレス（http か https）", &state->url},
-        {"offline", "ネットワークを使わず、保存してある一番新しい一覧を使います", &state->offline, true},
-        {"day", "日付（省略すると値のある一番新しい日）", &state->day},
-        {"time", "測定の時刻 UTC（2025-02-16T10:00Z）", &state->time},
+        {"freq", "周波数 MHz", "frequency, MHz", &state->freq},
+        {"file", "保存した一覧のファイル（省略すると設定のアドレスから、JSON、テキストの順に）",
+         "a saved list (from the configured address when left out, the JSON first, then the text)", &state->file},
+        {"url", "一覧のアドレス（http か https）", "the list's address (http or https)", &state->url},
+        {"offline", "ネットワークを使わず、保存してある一番新しい一覧を使います",
+         "no network: the newest kept copy of the list", &state->offline, true},
+        {"day", "日付（省略すると値のある一番新しい日）", "the day (the newest day with figures when left out)",
+         &state->day},
+        {"time", "測定の時刻 UTC（2025-02-16T10:00Z）", "the time of the measurement, UTC (2025-02-16T10:00Z)",
+         &state->time},
     };
     command.calculate = [state](CommandRun &run) -> Outcome<ReportLines> {
         Double mhz;

@@ -58,29 +58,40 @@ Command gtCommand()
            "--readings ファイル.csv [--flux 値] [--freq 値] " + station + " [--time 時刻] [--log [--note メモ]]"};
     command.summary = "太陽雑音から G/T を求めます（AF電圧から、または --sun-db でデシベルから）。ロケーターがあれば"
                       "太陽の仰角と方位、直径があれば太陽の大きさの補正も書きます";
+    command.englishSummary
+        = "G/T from sun noise (from AF voltages, or with --sun-db from decibels); with a locator, the sun's elevation and azimuth; with a diameter, the correction for the sun's size";
     command.conflicts
         = {{"sun-db", "sun"}, {"sun-db", "cold"}, {"readings", "sun"}, {"readings", "cold"}, {"readings", "sun-db"}};
     const auto state = commandState<GtState>(command);
     // One solar flux and frequency for both ways of entering the measurement.
     command.options = {
-        {"flux", "ソーラーフラックス（整数）", &state->volts.solarFlux},
-        {"freq", "周波数 MHz", &state->volts.mhz},
-        {"sun", "太陽に向けたときのAF電圧 V", &state->volts.sun},
-        {"cold", "コールドスカイのAF電圧 V", &state->volts.cold},
-        {"sun-db", "太陽雑音 dB", &state->sunDb},
-        {"locator", "局のメイデンヘッド・ロケーター（JO65、KP20le など）", &state->locator},
-        {"dish", "パラボラの直径 mm", &state->dish},
-        {"sun-size", "太陽の直径 度（大きさの補正に、省略すると 0.5）", &state->sunSize},
-        {"nf", "受信機の雑音指数 dB（直径とともに、太陽雑音の予測に）", &state->nf},
-        {"loss", "前置増幅器までの給電線の損失 dB", &state->loss},
-        {"efficiency", "パラボラの開口効率 %（省略すると 55）", &state->efficiency},
-        {"cold-az", "冷たい空を測った方位 度（--cold-el とともに、銀河面に近いか見ます）", &state->coldAz},
-        {"cold-el", "冷たい空を測った仰角 度", &state->coldEl},
-        {"time", "測定の時刻 UTC（2025-02-16T10:00Z、省略すると今。読み取りに時刻があればその平均）", &state->time},
+        {"flux", "ソーラーフラックス（整数）", "solar flux (a whole number)", &state->volts.solarFlux},
+        {"freq", "周波数 MHz", "frequency, MHz", &state->volts.mhz},
+        {"sun", "太陽に向けたときのAF電圧 V", "the AF voltage on the sun, V", &state->volts.sun},
+        {"cold", "コールドスカイのAF電圧 V", "the AF voltage on cold sky, V", &state->volts.cold},
+        {"sun-db", "太陽雑音 dB", "sun noise, dB", &state->sunDb},
+        {"locator", "局のメイデンヘッド・ロケーター（JO65、KP20le など）",
+         "the station's Maidenhead locator (JO65, KP20le, ...)", &state->locator},
+        {"dish", "パラボラの直径 mm", "the dish's diameter, mm", &state->dish},
+        {"sun-size", "太陽の直径 度（大きさの補正に、省略すると 0.5）",
+         "the sun's diameter, degrees (for the size correction; 0.5 when left out)", &state->sunSize},
+        {"nf", "受信機の雑音指数 dB（直径とともに、太陽雑音の予測に）",
+         "the receiver's noise figure, dB (with the diameter, for the predicted sun noise)", &state->nf},
+        {"loss", "前置増幅器までの給電線の損失 dB", "the feed line's loss before the preamplifier, dB", &state->loss},
+        {"efficiency", "パラボラの開口効率 %（省略すると 55）", "the dish's aperture efficiency, % (55 when left out)",
+         &state->efficiency},
+        {"cold-az", "冷たい空を測った方位 度（--cold-el とともに、銀河面に近いか見ます）",
+         "the azimuth of the cold sky measured, degrees (with --cold-el: is it near the galactic plane)",
+         &state->coldAz},
+        {"cold-el", "冷たい空を測った仰角 度", "the elevation of the cold sky measured, degrees", &state->coldEl},
+        {"time", "測定の時刻 UTC（2025-02-16T10:00Z、省略すると今。読み取りに時刻があればその平均）",
+         "the time of the measurement, UTC (2025-02-16T10:00Z; now when left out; the mean of the readings' times where they have them)",
+         &state->time},
         {"readings", "一連の読み取りの CSV（見出し sun_v,cold_v か sun_db、time_utc も可、どの順でも）",
+         "a CSV of a series of readings (header sun_v,cold_v or sun_db, time_utc if you like, in any order)",
          &state->readings, false, true},
-        {"log", "測定を測定記録に保存します", &state->log, true},
-        {"note", "測定記録に添えるメモ", &state->note},
+        {"log", "測定を測定記録に保存します", "saves the measurement to the log", &state->log, true},
+        {"note", "測定記録に添えるメモ", "a note to keep with the measurement in the log", &state->note},
     };
     command.calculate = [state](CommandRun &run) -> Outcome<ReportLines> {
         GtRecord record;

@@ -20,10 +20,12 @@ Command logCommand()
     command.name = "log";
     command.synopses = {"[--band MHz] [--format table|csv]"};
     command.summary = "測定記録（保存した G/T の測定）を新しい順に書きます";
+    command.englishSummary = "The measurement log (the saved G/T measurements), newest first";
     const auto state = commandState<LogState>(command);
     command.options = {
-        {"band", "この周波数 MHz（±5 %）の記録だけ", &state->band},
-        {"format", "table（表）か csv", &state->format},
+        {"band", "この周波数 MHz（±5 %）の記録だけ", "only the records of this frequency, MHz (within 5 %)",
+         &state->band},
+        {"format", "table（表）か csv", "table, or csv", &state->format},
     };
     command.calculate = [state](CommandRun &run) -> Outcome<ReportLines> {
         std::optional<double> band;

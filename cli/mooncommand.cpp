@@ -26,24 +26,30 @@ Command moonCommand()
                         "[--power W [--tx-loss DB] [--bandwidth HZ]] [--measured DB]"};
     command.summary = "月の仰角と方位、距離、視直径、EME の伝搬損失と自分のエコーのドップラー。パラボラと受信機が"
                       "あれば月の雑音、送信電力があればエコーの S/N も求めます";
+    command.englishSummary
+        = "The moon's elevation and azimuth, distance, apparent diameter, EME path loss and the Doppler of one's own echo; with a dish and a receiver, the moon's noise; with a transmitter's power, the echo's S/N";
     command.conflicts = {{"tsys", "nf"}, {"gain", "efficiency"}};
     const auto s = commandState<MoonState>(command);
     command.options = {
-        {"locator", "局のメイデンヘッド・ロケーター", &s->locator, false, true},
-        {"time", "時刻 UTC（2025-02-16T10:00Z か 2025-02-16T10:00:30Z、省略すると今）", &s->time},
-        {"freq", "周波数 MHz（省略すると 1296）", &s->freq},
-        {"diameter", "パラボラの直径 mm", &s->receiver.diameter},
-        {"gain", "アンテナの利得 dBi", &s->receiver.gain},
-        {"efficiency", "開口効率 %（省略すると 55）", &s->receiver.efficiency},
-        {"tsys", "システム雑音温度 K", &s->receiver.tsys},
-        {"nf", "前置増幅器の雑音指数 dB", &s->receiver.nf},
-        {"loss", "前置増幅器までの給電線の損失 dB", &s->receiver.loss},
-        {"tsky", "空の温度 K", &s->receiver.tsky},
-        {"tground", "地面からの雑音温度 K", &s->receiver.tground},
-        {"power", "送信電力 W", &s->power},
-        {"tx-loss", "送信側の給電線の損失 dB", &s->txLoss},
-        {"bandwidth", "エコーを受ける帯域幅 Hz（省略すると 50）", &s->bandwidth},
-        {"measured", "測った月の雑音 dB", &s->measured},
+        {"locator", "局のメイデンヘッド・ロケーター", "the station's Maidenhead locator", &s->locator, false, true},
+        {"time", "時刻 UTC（2025-02-16T10:00Z か 2025-02-16T10:00:30Z、省略すると今）",
+         "the time, UTC (2025-02-16T10:00Z or 2025-02-16T10:00:30Z; now when left out)", &s->time},
+        {"freq", "周波数 MHz（省略すると 1296）", "frequency, MHz (1296 when left out)", &s->freq},
+        {"diameter", "パラボラの直径 mm", "the dish's diameter, mm", &s->receiver.diameter},
+        {"gain", "アンテナの利得 dBi", "the antenna's gain, dBi", &s->receiver.gain},
+        {"efficiency", "開口効率 %（省略すると 55）", "aperture efficiency, % (55 when left out)",
+         &s->receiver.efficiency},
+        {"tsys", "システム雑音温度 K", "system noise temperature, K", &s->receiver.tsys},
+        {"nf", "前置増幅器の雑音指数 dB", "the preamplifier's noise figure, dB", &s->receiver.nf},
+        {"loss", "前置増幅器までの給電線の損失 dB", "the feed line's loss before the preamplifier, dB",
+         &s->receiver.loss},
+        {"tsky", "空の温度 K", "the sky's temperature, K", &s->receiver.tsky},
+        {"tground", "地面からの雑音温度 K", "the noise temperature from the ground, K", &s->receiver.tground},
+        {"power", "送信電力 W", "the transmitter's power, W", &s->power},
+        {"tx-loss", "送信側の給電線の損失 dB", "the transmitting feed line's loss, dB", &s->txLoss},
+        {"bandwidth", "エコーを受ける帯域幅 Hz（省略すると 50）",
+         "the bandwidth the echo is received in, Hz (50 when left out)", &s->bandwidth},
+        {"measured", "測った月の雑音 dB", "the measured moon noise, dB", &s->measured},
     };
     command.calculate = [s](CommandRun &run) -> Outcome<ReportLines> {
         MoonFields fields;

@@ -24,21 +24,33 @@ Command noiseCommand()
     command.summary
         = "受信機の音の録音（WAV、FLAC など）から雑音の電力を区間ごとに求め、冷たい空と太陽の区間か見つけた段差から"
           "太陽雑音を、太陽が止めたビームを通り過ぎる山からビーム幅と方位のずれを求めます";
+    command.englishSummary
+        = "Noise power per interval from a recording of the receiver's audio (WAV, FLAC, ...); the sun noise from cold-sky and sun stretches or from the steps it finds; the beamwidth and the azimuth error from the peak of the sun drifting through a still beam";
     command.conflicts = {{"cold", "steps"}, {"cold", "drift"}, {"steps", "drift"}, {"sun", "steps"}, {"sun", "drift"}};
     const auto s = commandState<NoiseState>(command);
     command.options = {
-        {"file", "録音のファイル（libsndfile が読めるもの。モノラルか左のチャンネル）", &s->file, false, true},
-        {"interval", "平均する区間 秒（0.1〜10、省略すると 0.5）", &s->interval},
-        {"band", "音の帯域 Hz（300-2700 のように。省略すると全帯域）", &s->band},
-        {"cold", "冷たい空の区間 秒（10-40 のように）", &s->cold},
-        {"sun", "太陽の区間 秒", &s->sun},
-        {"steps", "冷たい空と太陽の段差を見つけます", &s->steps, true},
-        {"drift", "太陽が通り過ぎる山にガウス曲線を当てはめます", &s->drift, true},
-        {"locator", "局のロケーター（山からビーム幅と方位のずれを）", &s->locator},
-        {"start", "録音の始まりの時刻 UTC（2025-02-16T10:00:00Z。読み取りの時刻と、山からビーム幅に）", &s->start},
-        {"aim-az", "アンテナの方位 度（省略すると太陽が子午線を通る方位）", &s->aimAz},
-        {"format", "report（報告）か csv（time_s,power_db の表）", &s->format},
-        {"readings-out", "見つけた読み取りを gt --readings が読む CSV に書きます", &s->readingsOut},
+        {"file", "録音のファイル（libsndfile が読めるもの。モノラルか左のチャンネル）",
+         "the recording (what libsndfile reads; mono, or its left channel)", &s->file, false, true},
+        {"interval", "平均する区間 秒（0.1〜10、省略すると 0.5）",
+         "the interval averaged, s (0.1 to 10; 0.5 when left out)", &s->interval},
+        {"band", "音の帯域 Hz（300-2700 のように。省略すると全帯域）",
+         "the audio band, Hz (as 300-2700; the whole band when left out)", &s->band},
+        {"cold", "冷たい空の区間 秒（10-40 のように）", "the cold-sky stretch, s (as 10-40)", &s->cold},
+        {"sun", "太陽の区間 秒", "the sun stretch, s", &s->sun},
+        {"steps", "冷たい空と太陽の段差を見つけます", "finds the steps between cold sky and sun", &s->steps, true},
+        {"drift", "太陽が通り過ぎる山にガウス曲線を当てはめます",
+         "fits a Gaussian to the peak of the sun drifting through", &s->drift, true},
+        {"locator", "局のロケーター（山からビーム幅と方位のずれを）",
+         "the station's locator (for the beamwidth and the azimuth error from the peak)", &s->locator},
+        {"start", "録音の始まりの時刻 UTC（2025-02-16T10:00:00Z。読み取りの時刻と、山からビーム幅に）",
+         "the recording's start, UTC (2025-02-16T10:00:00Z; for the readings' times and the beamwidth from the peak)",
+         &s->start},
+        {"aim-az", "アンテナの方位 度（省略すると太陽が子午線を通る方位）",
+         "the antenna's azimuth, degrees (the sun's azimuth on the meridian when left out)", &s->aimAz},
+        {"format", "report（報告）か csv（time_s,power_db の表）", "report, or csv (a table of time_s,power_db)",
+         &s->format},
+        {"readings-out", "見つけた読み取りを gt --readings が読む CSV に書きます",
+         "writes the readings found to a CSV that gt --readings reads", &s->readingsOut},
     };
     command.calculate = [s](CommandRun &run) -> Outcome<ReportLines> {
         const Outcome<NoiseSettings> settings

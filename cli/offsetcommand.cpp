@@ -21,17 +21,24 @@ Command offsetCommand()
            "[--locator LOC [--sat-lon 度]]"};
     command.summary = "オフセットパラボラの縁の幅と高さと深さから、親の放物面の焦点、一次放射器までの距離と向き、"
                       "等価な f/D、利得、長い軸に沿った深さ、静止衛星（既定は 26.0° E）への向きを求めます";
+    command.englishSummary
+        = "From an offset dish's rim width, height and depth: the parent paraboloid's focus, the distance to the feed and its aim, the equivalent f/D, the gain, the depth along the long axis and the aim at a geostationary satellite (26.0° E unless given)";
     const auto s = commandState<OffsetState>(command);
     command.options = {
-        {"width", "縁の幅（短い軸、横） mm", &s->width, false, true},
-        {"height", "縁の高さ（長い軸、上から下） mm", &s->height, false, true},
-        {"depth", "長い軸に沿わせたまっすぐな定規から面までの一番深いところ mm", &s->depth, false, true},
-        {"freq", "周波数 MHz（利得とビーム幅に）", &s->freq},
-        {"efficiency", "開口効率 %（省略すると 55）", &s->efficiency},
-        {"step", "長い軸に沿った深さの表のステップ mm", &s->step},
-        {"format", "report（報告）か csv（深さの表）", &s->format},
-        {"locator", "局のメイデンヘッド・ロケーター（衛星への向きに）", &s->locator},
-        {"sat-lon", "静止衛星の経度 度 東経（省略すると 26.0）", &s->satLon},
+        {"width", "縁の幅（短い軸、横） mm", "the rim's width (the short axis, across), mm", &s->width, false, true},
+        {"height", "縁の高さ（長い軸、上から下） mm", "the rim's height (the long axis, top to bottom), mm", &s->height,
+         false, true},
+        {"depth", "長い軸に沿わせたまっすぐな定規から面までの一番深いところ mm",
+         "the deepest point of the surface below a straight edge along the long axis, mm", &s->depth, false, true},
+        {"freq", "周波数 MHz（利得とビーム幅に）", "frequency, MHz (for the gain and the beamwidth)", &s->freq},
+        {"efficiency", "開口効率 %（省略すると 55）", "aperture efficiency, % (55 when left out)", &s->efficiency},
+        {"step", "長い軸に沿った深さの表のステップ mm", "the step of the table of depths along the long axis, mm",
+         &s->step},
+        {"format", "report（報告）か csv（深さの表）", "report, or csv (the table of depths)", &s->format},
+        {"locator", "局のメイデンヘッド・ロケーター（衛星への向きに）",
+         "the station's Maidenhead locator (for the aim at the satellite)", &s->locator},
+        {"sat-lon", "静止衛星の経度 度 東経（省略すると 26.0）",
+         "the geostationary satellite's longitude, degrees east (26.0 when left out)", &s->satLon},
     };
     command.calculate = [s](CommandRun &run) -> Outcome<ReportLines> {
         const OffsetFields fields{s->width,

@@ -19,11 +19,12 @@ Command profileCommand()
     command.name = "profile";
     command.synopses = {"[--diameter 値] [--fd 値] --out ファイル.png|ファイル.svg"};
     command.summary = "パラボラの断面図（焦点、開口角、焦点距離、深さ、直径）を書きます";
+    command.englishSummary = "Draws the dish's profile (focus, aperture angle, focal length, depth, diameter)";
     const auto state = commandState<ProfileState>(command);
     command.options = {
-        {"diameter", "直径 mm", &state->fields.diameter},
-        {"fd", "f/D比", &state->fields.fd},
-        {"out", "書き出すファイル", &state->out, false, true},
+        {"diameter", "直径 mm", "diameter, mm", &state->fields.diameter},
+        {"fd", "f/D比", "the f/D ratio", &state->fields.fd},
+        {"out", "書き出すファイル", "the file to write", &state->out, false, true},
     };
     command.calculate = [state](CommandRun &run) {
         const MathLibrary &math = run.math;

@@ -20,11 +20,15 @@ Command templateCommand()
     command.name = "template";
     command.synopses = {"[--diameter 値] [--fd 値] [--step 値] [--paper a4|letter] --out ファイル.pdf|ファイル.svg"};
     command.summary = "リブの原寸の型紙を書きます: PDF は用紙に分けて印刷用に、SVG は一枚でカット用に";
+    command.englishSummary
+        = "Draws the rib's full-size template: a PDF tiled over sheets for printing, an SVG on one sheet for cutting";
     const auto state = commandState<TemplateState>(command);
     command.options = {
-        {"diameter", "直径 mm", &state->fields.diameter},      {"fd", "f/D比", &state->fields.fd},
-        {"step", "目盛りのステップ mm", &state->fields.step},  {"paper", "PDF の用紙: a4 か letter", &state->paper},
-        {"out", "書き出すファイル", &state->out, false, true},
+        {"diameter", "直径 mm", "diameter, mm", &state->fields.diameter},
+        {"fd", "f/D比", "the f/D ratio", &state->fields.fd},
+        {"step", "目盛りのステップ mm", "the step of the marks, mm", &state->fields.step},
+        {"paper", "PDF の用紙: a4 か letter", "the PDF's paper: a4 or letter", &state->paper},
+        {"out", "書き出すファイル", "the file to write", &state->out, false, true},
     };
     command.calculate = [state](CommandRun &run) {
         return withDesign(state->fields, run.math, [&state, &run](const RibDesign &design) {

@@ -80,9 +80,9 @@ std::optional<int> answerOptions(int argc, char **argv)
             return 0;
         }
         // For the build, which installs it as the manual page.
-        if (std::strcmp(argv[i], "--man") == 0) {
+        if (std::strcmp(argv[i], "--man") == 0 || std::strcmp(argv[i], "--man-ja") == 0) {
             std::ostringstream page;
-            printWindowManual(page);
+            printWindowManual(page, argv[i][5] ? ManualLanguage::Japanese : ManualLanguage::English);
             std::fputs(page.str().c_str(), stdout);
             return 0;
         }

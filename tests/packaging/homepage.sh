@@ -10,5 +10,5 @@ for command in $("$calc" --help | awk '$1 == "zorvan-calc" && $2 ~ /^[a-z]/ { pr
 done
 while IFS= read -r name; do
   grep -qF "<h3>$name</h3>" "$page" || { echo "the home page lacks the window $name"; missing=1; }
-done < <("$window" --man | sed -n 's/^\.SS //p' | sed 's/\\://g; s/\\-/-/g')
+done < <("$window" --man-ja | sed -n 's/^\.SS //p' | sed 's/\\://g; s/\\-/-/g')
 exit $missing
