@@ -2,6 +2,7 @@
 #include "cli/commandline.h"
 
 #include "cli/command.h"
+#include "cli/manualexamples.h"
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 #include "runtime/manualpage.h"
@@ -165,12 +166,21 @@ void CommandLine::printManPage(std::ostream &out, ManualLanguage language) const
     out << ".SH EXIT STATUS\n";
     for (const ExitStatus &status : kExitStatuses)
         out << ".TP\n" << status.code << '\n' << roffText(english ? status.english : status.meaning) << '\n';
-    out << ".SH EXAMPLES\n.nf\n"
-        << roffText("zorvan-calc design --freq 10368 --diameter 1200 --fd 0.4") << '\n'
-        << roffText("zorvan-calc gt --locator KP20le --dish 3000 --freq 10368") << '\n'
-        << roffText("zorvan-calc flux --freq 1296 --file 7day_rad.txt") << '\n'
-        << roffText("zorvan-calc fit --points profile.csv --out fit.png") << '\n'
-        << ".fi\n";
+    out << ".SH EXAMPLES\n";
+    for (int i = 0; i < kManualExampleCount; ++i) {
+        const ManualExample &example = kManualExamples[i];
+        if (example.english) {
+            if (i > 0)
+                out << ".fi\n";
+            out << ".PP\n" << roffText(english ? example.english : example.japanese) << "\n.nf\n";
+        }
+        out << roffText(std::string("$ ") + example.command) << '\n' << roffText(example.shown);
+    }
+    out << ".fi\n"
+        << ".PP\n"
+        << roffText(english ? "The files are installed in /usr/share/doc/zorvan/examples/."
+                            : "ファイルは /usr/share/doc/zorvan/examples/ にあります。")
+        << '\n';
     printManualTail(out, ManualOf::CommandLine, language);
 }
 
