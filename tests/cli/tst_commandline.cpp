@@ -482,6 +482,8 @@ void TestCommandLine::unwritableOutputFails_data()
 void TestCommandLine::unwritableOutputFails()
 {
     QFETCH(QStringList, arguments);
+    if (!QFileInfo(QStringLiteral("/dev/full")).isWritable())
+        QSKIP("no /dev/full here (a chroot without its devices): no full disk to write to");
     QProcess program;
     program.setStandardOutputFile(QStringLiteral("/dev/full"));
     program.start(QStringLiteral(ZORVAN_CALC), arguments);
