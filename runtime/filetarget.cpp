@@ -51,7 +51,7 @@ std::string whyNotReplaceable(const std::string &path)
     return "書き込みが許されていないファイルです";
 }
 
-std::optional<std::string> writeWholeFile(const std::string &path, const std::string &text)
+std::optional<std::string> writeWholeFile(const std::string &path, std::string_view text)
 {
     const auto failed = [&path](const std::string &why) {
         return std::optional<std::string>(path + " に書き込めません（" + why + "）");
@@ -67,6 +67,7 @@ std::optional<std::string> writeWholeFile(const std::string &path, const std::st
     if (fd < 0)
         return failed(std::strerror(errno));
     std::size_t written = 0;
+    errno = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
         if (n < 0 && errno == EINTR)
@@ -75,8 +76,12 @@ std::optional<std::string> writeWholeFile(const std::string &path, const std::st
             break;
         written += std::size_t(n);
     }
-    const int why = written == text.size() && ::fsync(fd) == 0 ? 0 : (errno ? errno : EIO);
-    ::close(fd);
+    // A short write with no error of its own is a failure all the same.
+    int why = written == text.size() ? 0 : (errno ? errno : EIO);
+    if (why == 0 && ::fsync(fd) != 0)
+        why = errno;
+    if (::close(fd) != 0 && why == 0)
+        why = errno;
     std::error_code error;
     if (why != 0) {
         fs::remove(temporary, error);

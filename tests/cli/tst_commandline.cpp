@@ -61,6 +61,8 @@ private slots:
     void outThroughALinkToAPipe();
     void unwritableOutputFails_data();
     void unwritableOutputFails();
+    void fullDiskKeepsEveryOutput_data();
+    void fullDiskKeepsEveryOutput();
     void seriesDatedByItsReadings_data();
     void seriesDatedByItsReadings();
     void noiseReadingsIntoTheSeries();
@@ -490,6 +492,46 @@ void TestCommandLine::unwritableOutputFails()
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitCode(), kExitError);
     QVERIFY(program.readAllStandardError().contains("標準出力に書き込めません."));
+}
+
+void TestCommandLine::fullDiskKeepsEveryOutput_data()
+{
+    // The file each writes, in a folder of its own: "OUT" in the arguments stands for its path.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("file");
+    const QString points = QStringLiteral(ZORVAN_TEST_DATA "/dish-profile-1200.csv");
+    QTest::newRow("template PDF") << QStringList{"template", "--out", "OUT"} << "rib.pdf";
+    QTest::newRow("template SVG") << QStringList{"template", "--out", "OUT"} << "rib.svg";
+    QTest::newRow("profile PNG") << QStringList{"profile", "--out", "OUT"} << "profile.png";
+    QTest::newRow("profile SVG") << QStringList{"profile", "--out", "OUT"} << "profile.svg";
+    QTest::newRow("fit PNG") << QStringList{"fit", "--points", points, "--out", "OUT"} << "fit.png";
+    QTest::newRow("fit SVG") << QStringList{"fit", "--points", points, "--out", "OUT"} << "fit.svg";
+}
+
+void TestCommandLine::fullDiskKeepsEveryOutput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    QProcess probe;
+    probe.start("unshare", {"-rm", "sh", "-c", "mount -t tmpfs tmpfs /mnt"});
+    if (!probe.waitForFinished() || probe.exitCode() != 0)
+        QSKIP("no mount namespace here (unshare -rm, mount -t tmpfs): no full disk can be made");
+    // A small tmpfs in a mount namespace of its own, the user's file on it, then filled up.
+    QTemporaryDir mount;
+    const QString out = mount.filePath(file);
+    arguments.replaceInStrings(QRegularExpression("^OUT$"), out);
+    const QString script = QStringLiteral("set -e; mount -t tmpfs -o size=1m tmpfs \"$1\"; printf mine > \"$2\"; "
+                                          "cat /dev/zero > \"$1/filler\" 2>/dev/null || true; out=\"$2\"; shift 2; "
+                                          "set +e; \"$0\" \"$@\"; echo \"status $?\"; printf 'kept '; cat \"$out\"");
+    QProcess program;
+    program.start("unshare", QStringList{"-rm", "sh", "-c", script, QStringLiteral(ZORVAN_CALC), mount.path(), out}
+                                 + arguments);
+    QVERIFY(program.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(program.readAllStandardOutput());
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(printed.contains("status 1"), qPrintable(printed + err));
+    QVERIFY2(printed.endsWith("kept mine"), qPrintable(printed + err));
+    QVERIFY2(err.contains(out + " に書き込めません（No space left on device）"), qPrintable(err));
 }
 
 void TestCommandLine::seriesDatedByItsReadings_data()
