@@ -8,7 +8,7 @@ struct ManualExample
     const char *english; // none where the example goes on from the one before
     const char *japanese;
     const char *command; // long ones continued on further lines after a backslash
-    const char *shown; // lines, each ending in "\n"
+    const char *shown;   // lines, each ending in "\n"
 };
 
 extern const ManualExample kManualExamples[];
