@@ -6,14 +6,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <iterator>
+#include <queue>
+#include <string>
 #include <utility>
 
 namespace {
 
-// Larger than any rib an amateur bends, small enough to print.
+// Larger than any rib an amateur bends, small enough to print: with its labels the sheet
+// stays within it too, so that a template is at most a few hundred pages.
 constexpr double kMaxExtent = 5000;
+// A 5 m rib marked every quarter of a millimetre; more is no template a hand can follow.
+constexpr std::size_t kMaxTicks = 20001;
 constexpr double kSideMargin = 10;
 // Between the tick and its label, and between two rows of labels.
 constexpr double kLabelGap = 1;
@@ -26,22 +32,32 @@ double height(double x, double focus)
 }
 
 // Each tick's label in the first row where it keeps a text height from the label before it,
-// so that every tick has its label however close the steps.
+// so that every tick has its label however close the steps. The ticks go by x, so a row
+// comes free again in the order it was taken: a queue of the taken rows and a heap of the
+// free ones find each label's row in logarithmic time.
 void placeLabels(std::vector<RibTick> &ticks)
 {
     double longest = 0;
     for (const RibTick &tick : ticks)
         longest = std::max(longest, tickLabelLength(tick.label));
     const double rowPitch = longest + kLabelRowGap;
-    std::vector<double> lastInRow;
+    std::deque<std::pair<double, int>> taken; // the x at which a row comes free, and the row
+    std::priority_queue<int, std::vector<int>, std::greater<>> free;
+    int rows = 0;
     for (RibTick &tick : ticks) {
-        std::size_t row = 0;
-        while (row < lastInRow.size() && tick.point.x - lastInRow[row] < kTickTextHeight)
-            ++row;
-        if (row == lastInRow.size())
-            lastInRow.push_back(0);
-        lastInRow[row] = tick.point.x;
-        tick.row = int(row);
+        while (!taken.empty() && tick.point.x - taken.front().first >= kTickTextHeight) {
+            free.push(taken.front().second);
+            taken.pop_front();
+        }
+        int row = rows;
+        if (!free.empty()) {
+            row = free.top();
+            free.pop();
+        } else {
+            ++rows;
+        }
+        taken.emplace_back(tick.point.x, row);
+        tick.row = row;
         const double top = -kTickLength - kLabelGap - double(row) * rowPitch;
         const double length = tickLabelLength(tick.label);
         tick.labelBox = {tick.point.x - 0.45 * kTickTextHeight, top - length, 0.9 * kTickTextHeight, length};
@@ -80,7 +96,11 @@ Outcome<RibTemplate> ribTemplate(const RibDesign &design)
         rib.curve.push_back({x, height(x, focus)});
     }
 
-    for (const RibPoint &point : ribTablePoints(design.diameter, design.fd, design.step))
+    const std::vector<RibPoint> table = ribTablePoints(design.diameter, design.fd, design.step);
+    if (table.size() > kMaxTicks)
+        return CheckMessage{"リブの型紙の目盛りが多すぎます（" + std::to_string(table.size()) + " 本、"
+                            + std::to_string(kMaxTicks) + " 本まで）。ステップを大きくしてください"};
+    for (const RibPoint &point : table)
         rib.ticks.push_back({{point.x.value(), point.y.value()},
                              twoDecimals(point.x.value()) + " , " + twoDecimals(point.y.value()),
                              0,
@@ -92,6 +112,9 @@ Outcome<RibTemplate> ribTemplate(const RibDesign &design)
         lowest = std::min(lowest, tick.labelBox.bottom);
     const double below = kSideMargin - lowest;
     rib.sheet = {-kSideMargin, -below, rib.radius + 2 * kSideMargin, rib.depth + below + kSideMargin};
+    if (!(below <= kMaxExtent))
+        return CheckMessage{"リブの型紙の目盛りの文字が重なりすぎます（下に " + twoDecimals(below / 1000)
+                            + " m、5 m まで）。ステップを大きくしてください"};
     rib.summary = "D " + twoDecimals(diameter) + " mm, f/D " + twoDecimals(fd) + ", F " + twoDecimals(focus)
                   + " mm, глубина " + twoDecimals(rib.depth) + " mm, длина ребра "
                   + twoDecimals(design.ribLength.value()) + " mm";

@@ -120,6 +120,7 @@ void TestRibTemplate::everyTickHasItsLabel_data()
     QTest::newRow("the last step short") << 450.0 << 0.3 << 37.2 << 2;
     QTest::newRow("the last step short, step 4") << 450.0 << 0.3 << 4.0 << 2;
     QTest::newRow("a millimetre") << 3000.0 << 0.5 << 1.0 << 3;
+    QTest::newRow("a hundredth of a millimetre") << 100.0 << 0.4 << 0.01 << 251;
 }
 
 void TestRibTemplate::everyTickHasItsLabel()
@@ -154,19 +155,27 @@ void TestRibTemplate::refused_data()
 {
     QTest::addColumn<double>("diameter");
     QTest::addColumn<double>("fd");
+    QTest::addColumn<double>("step");
     QTest::addColumn<QString>("message");
-    QTest::newRow("negative diameter") << -3000.0 << 0.5 << "リブの型紙は直径とf/D比が正の値のときだけ作れます";
-    QTest::newRow("negative f/D") << 3000.0 << -0.5 << "リブの型紙は直径とf/D比が正の値のときだけ作れます";
-    QTest::newRow("too wide") << 12000.0 << 0.5 << "リブの型紙が大きすぎます（5 m まで）";
-    QTest::newRow("too deep") << 3000.0 << 0.01 << "リブの型紙が大きすぎます（5 m まで）";
+    QTest::newRow("negative diameter") << -3000.0 << 0.5 << 50.0 << "リブの型紙は直径とf/D比が正の値のときだけ作れます";
+    QTest::newRow("negative f/D") << 3000.0 << -0.5 << 50.0 << "リブの型紙は直径とf/D比が正の値のときだけ作れます";
+    QTest::newRow("too wide") << 12000.0 << 0.5 << 50.0 << "リブの型紙が大きすぎます（5 m まで）";
+    QTest::newRow("too deep") << 3000.0 << 0.01 << 50.0 << "リブの型紙が大きすぎます（5 m まで）";
+    // A template is what a few hundred pages hold, not what a fine table asks for.
+    QTest::newRow("more ticks than a template holds")
+        << 1200.0 << 0.4 << 0.02 << "リブの型紙の目盛りが多すぎます（30001 本、20001 本まで）。ステップを大きくしてください";
+    QTest::newRow("labels stacked deeper than a sheet")
+        << 200.0 << 0.5 << 0.006
+        << "リブの型紙の目盛りの文字が重なりすぎます（下に 8.52 m、5 m まで）。ステップを大きくしてください";
 }
 
 void TestRibTemplate::refused()
 {
     QFETCH(double, diameter);
     QFETCH(double, fd);
+    QFETCH(double, step);
     QFETCH(QString, message);
-    const Outcome<RibTemplate> outcome = ribTemplate(design(diameter, fd, 50));
+    const Outcome<RibTemplate> outcome = ribTemplate(design(diameter, fd, step));
     QVERIFY(std::holds_alternative<CheckMessage>(outcome));
     QCOMPARE(QString::fromStdString(std::get<CheckMessage>(outcome).text), message);
 }
