@@ -51,6 +51,46 @@ const char *const kMigrations[][4] = {
     {"ALTER TABLE measurement ADD COLUMN predicted_sun_db REAL", nullptr, nullptr, nullptr},
 };
 
+// The tables' columns and the indexes' keys, in order: what a log's queries rely on.
+QStringList schemaOf(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    QStringList schema;
+    if (!query.exec(
+            QStringLiteral("SELECT m.type, m.name, p.name, p.cid FROM sqlite_master m, pragma_table_info(m.name) p"
+                           " WHERE m.type = 'table' UNION ALL"
+                           " SELECT m.type, m.name, p.name, p.seqno FROM sqlite_master m, pragma_index_info(m.name) p"
+                           " WHERE m.type = 'index' ORDER BY 1, 2, 4")))
+        return {query.lastError().text()};
+    while (query.next())
+        schema << query.value(0).toString() + ' ' + query.value(1).toString() + ' ' + query.value(2).toString();
+    return schema;
+}
+
+// The schema of a log of the version, as its migrations make it.
+QStringList schemaOfVersion(int version)
+{
+    const QString name = QUuid::createUuid().toString();
+    QStringList schema;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        db.open();
+        QSqlQuery query(db);
+        for (int migration = 0; migration < version; ++migration) {
+            for (const char *sql : kMigrations[migration]) {
+                if (sql)
+                    query.exec(QString::fromLatin1(sql));
+            }
+        }
+        query.finish();
+        schema = schemaOf(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return schema;
+}
+
 std::string fileNameOf(const std::string &path)
 {
     return std::filesystem::path(path).filename().string();
@@ -167,9 +207,19 @@ void MeasurementLog::open(bool immutable)
         throw Exception(name_ + " は Zorvan の測定記録ではありません（ほかのプログラムのデータベースです）");
     if (version_ > kSchemaVersion)
         throw Exception("測定記録 " + name_ + " はこの版より新しい Zorvan のものです");
-    run(query, QStringLiteral("PRAGMA quick_check"), "読めません");
+    // The whole check, indexes against their tables too: a listing goes by the index.
+    run(query, QStringLiteral("PRAGMA integrity_check"), "読めません");
     if (!query.next() || query.value(0).toString() != QLatin1String("ok"))
         throw Exception("測定記録 " + name_ + " が壊れています（SQLite の検査で誤りが見つかりました）");
+    query.finish();
+    checkSchema(db);
+}
+
+void MeasurementLog::checkSchema(const QSqlDatabase &db) const
+{
+    if (schemaOf(db) != schemaOfVersion(version_))
+        throw Exception("測定記録 " + name_
+                        + " の表の作りが Zorvan のものと違います（壊れているか、ほかのプログラムが変えました）");
 }
 
 void MeasurementLog::prepareForWriting()
@@ -201,7 +251,8 @@ void MeasurementLog::prepareForWriting()
         throw Exception("測定記録 " + name_ + " はこの版より新しい Zorvan のものです");
     }
     if (!fresh) {
-        if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next()) {
+        // The whole check, indexes against their tables too, before anything is written into it.
+        if (!query.exec(QStringLiteral("PRAGMA integrity_check")) || !query.next()) {
             const QSqlError error = query.lastError();
             rollback();
             fail(error, "読めません");
@@ -209,6 +260,13 @@ void MeasurementLog::prepareForWriting()
         if (query.value(0).toString() != QLatin1String("ok")) {
             rollback();
             throw Exception("測定記録 " + name_ + " が壊れています（SQLite の検査で誤りが見つかりました）");
+        }
+        query.finish();
+        try {
+            checkSchema(db);
+        } catch (const Exception &) {
+            rollback();
+            throw;
         }
     }
     const auto step = [&](const QString &sql) {

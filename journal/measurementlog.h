@@ -11,6 +11,7 @@
 #include <vector>
 
 class LogSnapshot;
+class QSqlDatabase;
 class QSqlError;
 class QSqlQuery;
 class QString;
@@ -71,6 +72,8 @@ public:
 private:
     void open(bool immutable);
     void prepareForWriting();
+    // A log whose tables are not those its version's migrations make is refused.
+    void checkSchema(const QSqlDatabase &db) const;
     [[noreturn]] void fail(const QSqlError &error, const char *doing) const;
     void run(QSqlQuery &query, const QString &sql, const char *doing) const;
 

@@ -262,6 +262,13 @@ void TestMeasurementLog::refusesAndKeeps_data()
     QTest::newRow("another program's database")
         << "other" << "measurements.sqlite は Zorvan の測定記録ではありません（ほかのプログラムのデータベースです）";
     QTest::newRow("a later version's log") << "later" << "測定記録 measurements.sqlite はこの版より新しい Zorvan のものです";
+    // SQLite's quick check finds neither: an index that no longer matches its table, a column
+    // the program's queries do not know.
+    QTest::newRow("an index that lies") << "index"
+                                        << "測定記録 measurements.sqlite が壊れています（SQLite の検査で誤りが見つかりました）";
+    QTest::newRow("a schema not its own")
+        << "schema"
+        << "測定記録 measurements.sqlite の表の作りが Zorvan のものと違います（壊れているか、ほかのプログラムが変えました）";
     QTest::newRow("a folder in its place") << "folder" << "measurements.sqlite はファイルではないので、測定記録として開けません";
 }
 
@@ -291,6 +298,27 @@ void TestMeasurementLog::refusesAndKeeps()
         runSql(path(), {"CREATE TABLE contacts (call TEXT)", "INSERT INTO contacts VALUES ('OH2AA')"});
     } else if (kind == "folder") {
         QVERIFY(QDir().mkpath(path()));
+    } else if (kind == "index" || kind == "schema") {
+        {
+            MeasurementLog log(str(path()), kWrite);
+            log.save(sample("2025-02-16T10:00Z", 1296, ""));
+            log.save(sample("2025-02-17T10:00Z", 1296, ""));
+        }
+        if (kind == "schema") {
+            runSql(path(), {"PRAGMA writable_schema=ON",
+                            "UPDATE sqlite_master SET sql = replace(sql, 'note TEXT', 'nota TEXT') WHERE name = 'measurement'"});
+        } else {
+            // One time in the band index's page changed, the page itself sound.
+            const int page = sqlValue(path(), "PRAGMA page_size").toInt();
+            const int root = sqlValue(path(), "SELECT rootpage FROM sqlite_master WHERE name = 'measurement_band'").toInt();
+            QByteArray bytes = readAll(path());
+            const qsizetype at = bytes.indexOf("2025-02-17T10:00Z", qsizetype(root - 1) * page);
+            QVERIFY(at > 0 && at < qsizetype(root) * page);
+            bytes[at + 9] = '8';
+            QFile file(path());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
     } else {
         { MeasurementLog(str(path()), kWrite).save(sample("2025-02-16T10:00Z", 1296, "")); }
         runSql(path(), {"PRAGMA user_version=99"});
