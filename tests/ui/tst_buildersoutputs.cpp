@@ -162,9 +162,10 @@ void TestBuildersOutputs::aLongTemplateLeavesTheWindowAnswering_data()
 
 void TestBuildersOutputs::aLongTemplateLeavesTheWindowAnswering()
 {
-    // A 3 m dish at a step of 0.03 mm: seconds of drawing, on a thread of its own.
+    // A 3 m dish at a step of 0.08 mm, near the most a template holds: seconds of drawing, on a
+    // thread of its own.
     QFETCH(QString, filter);
-    form_->eStep->setText("0.03");
+    form_->eStep->setText("0.08");
     form_->bCalc1->click();
     dialogs_.savePath = dir_->filePath("rib");
     dialogs_.saveFilter = filter;
@@ -193,7 +194,7 @@ void TestBuildersOutputs::aLongTemplateLeavesTheWindowAnswering()
 
 void TestBuildersOutputs::closingTheWindowStopsTheDrawing()
 {
-    form_->eStep->setText("0.03");
+    form_->eStep->setText("0.08");
     form_->bCalc1->click();
     dialogs_.savePath = dir_->filePath("rib");
     choose(kTemplate);
