@@ -35,6 +35,7 @@ struct CommandRun
     const std::set<std::string> &given;  // the options given on the command line
     const CommandOutputsSource &outputs; // for the commands that draw, download or keep the log
     std::string lineEnd = "\n";          // a command may choose CR LF for its lines
+    bool data = false;                   // CSV, whose cells go out as they are, even to a terminal
     std::vector<std::string> notes;      // for standard error after the outcome, each a line of its own
     std::optional<Exception> failure;    // what failed after the report was made: the report is
                                          // printed all the same, then this, with exit status 1

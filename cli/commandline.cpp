@@ -6,6 +6,7 @@
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 #include "runtime/manualpage.h"
+#include "runtime/visibletext.h"
 
 #include <ostream>
 #include <set>
@@ -61,7 +62,7 @@ private:
 class CommandLine
 {
 public:
-    explicit CommandLine(const CommandOutputsSource &outputs);
+    CommandLine(const CommandOutputsSource &outputs, bool outIsTerminal);
     int run(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err);
 
 private:
@@ -77,12 +78,14 @@ private:
     int calculate(const Command &command, std::ostream &out, std::ostream &err);
 
     const CommandOutputsSource &outputs_;
+    bool outIsTerminal_;
     std::vector<Command> commands_;
     std::set<std::string> given_;
 };
 
-CommandLine::CommandLine(const CommandOutputsSource &outputs)
+CommandLine::CommandLine(const CommandOutputsSource &outputs, bool outIsTerminal)
     : outputs_(outputs),
+      outIsTerminal_(outIsTerminal),
       commands_{
           designCommand(),  templateCommand(), profileCommand(), fluxCommand(),  existingCommand(),
           feedCommand(),    fitCommand(),      gtCommand(),      logCommand(),   budgetCommand(),
@@ -220,7 +223,7 @@ int CommandLine::calculate(const Command &command, std::ostream &out, std::ostre
 {
     StreamMathErrorSink sink(err);
     const MathLibrary math(sink);
-    CommandRun run{math, given_, outputs_, "\n", {}, std::nullopt};
+    CommandRun run{math, given_, outputs_, "\n", false, {}, std::nullopt};
     Outcome<ReportLines> outcome;
     const auto printNotes = [&] {
         for (const std::string &note : run.notes)
@@ -245,7 +248,8 @@ int CommandLine::calculate(const Command &command, std::ostream &out, std::ostre
         return kExitMessage;
     }
     printNotes();
-    for (const std::string &line : std::get<ReportLines>(outcome)) {
+    for (const std::string &report : std::get<ReportLines>(outcome)) {
+        const std::string line = outIsTerminal_ && !run.data ? visibleControls(report) : report;
         out.write(line.data(), static_cast<std::streamsize>(line.size()));
         out.write(run.lineEnd.data(), static_cast<std::streamsize>(run.lineEnd.size()));
     }
@@ -330,9 +334,9 @@ int CommandLine::run(const std::vector<std::string> &arguments, std::ostream &ou
 } // namespace
 
 int runCommandLine(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err,
-                   const CommandOutputsSource &outputs)
+                   const CommandOutputsSource &outputs, bool outIsTerminal)
 {
-    CommandLine commandLine(outputs);
+    CommandLine commandLine(outputs, outIsTerminal);
     const int status = commandLine.run(arguments, out, err);
     // A report that never reached its reader is no success: a full disk, a closed pipe.
     out.flush();

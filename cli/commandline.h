@@ -14,6 +14,7 @@ constexpr int kExitMessage = 2; // an input check failed
 constexpr int kExitUsage = 64;
 
 // Runs the command named by the arguments (the program's name left out); the outputs are
-// asked for only by a command that draws, downloads or keeps the log.
+// asked for only by a command that draws, downloads or keeps the log. To a terminal, a report
+// shows the control characters of the texts it took from files and the log (cat -v's way).
 int runCommandLine(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err,
-                   const CommandOutputsSource &outputs);
+                   const CommandOutputsSource &outputs, bool outIsTerminal = false);

@@ -40,6 +40,7 @@ Command designCommand()
             return design.run(state->fields, run.math);
         }
         run.lineEnd = "\r\n"; // as CSV has it
+        run.data = true;
         return withDesign(state->fields, run.math,
                           [](const RibDesign &design) { return Outcome<ReportLines>(ribTableCsvLines(design)); });
     };

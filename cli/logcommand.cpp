@@ -39,6 +39,7 @@ Command logCommand()
         if (state->format == "table")
             return run.outputs().log.logTable(band);
         run.lineEnd = "";
+        run.data = true;
         return ReportLines{run.outputs().log.logCsv(band)};
     };
     command.usageProblem = [state](const std::set<std::string> &) {

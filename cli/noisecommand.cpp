@@ -64,6 +64,7 @@ Command noiseCommand()
         const NoiseRecording &recording = std::get<NoiseRecording>(read);
         if (s->format == "csv") {
             run.lineEnd = "\r\n"; // as CSV has it
+            run.data = true;
             return noiseCsvLines(recording.readings);
         }
         NoiseQuestion question;

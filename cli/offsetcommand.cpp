@@ -55,6 +55,7 @@ Command offsetCommand()
         const OffsetResult &result = std::get<OffsetResult>(outcome);
         if (s->format == "csv") {
             run.lineEnd = "\r\n"; // as CSV has it
+            run.data = true;
             return offsetProfileCsvLines(result.profile);
         }
         return result.lines;

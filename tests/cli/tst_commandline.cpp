@@ -29,14 +29,14 @@ struct Run
     std::string err;
 };
 
-Run run(const QStringList &arguments)
+Run run(const QStringList &arguments, bool toTerminal = false)
 {
     std::vector<std::string> args;
     for (const QString &argument : arguments)
         args.push_back(str(argument));
     std::ostringstream out;
     std::ostringstream err;
-    const int status = runCommandLine(args, out, err, qtOutputs);
+    const int status = runCommandLine(args, out, err, qtOutputs, toTerminal);
     return {status, out.str(), err.str()};
 }
 
@@ -66,6 +66,7 @@ private slots:
     void seriesDatedByItsReadings_data();
     void seriesDatedByItsReadings();
     void noiseReadingsIntoTheSeries();
+    void aNoteReachesNoTerminalAsItIs();
     void calculationsNeedNoQt_data();
     void calculationsNeedNoQt();
 };
@@ -587,6 +588,22 @@ void TestCommandLine::seriesDatedByItsReadings()
     QCOMPARE(logged[0].timeUtc, std::string("2025-02-16T10:05Z"));
     QVERIFY(std::abs(*logged[0].sunElevation - sun.elevation) < 1e-9);
     QCOMPARE(logged[0].readings[2].time, std::string("2025-02-16T10:10Z"));
+}
+
+void TestCommandLine::aNoteReachesNoTerminalAsItIs()
+{
+    // A note that would set the terminal's title, clear its screen and send a C1 CSI.
+    QTemporaryDir dir;
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toLocal8Bit());
+    const QString note = QString::fromUtf8("\x1b]0;owned\x07\x1b[2J\xc2\x9b" "1mновый");
+    QCOMPARE(run({"gt", "--time", "2025-02-16T10:00Z", "--log", "--note", note}).status, kExitSuccess);
+    const Run listed = run({"log"}, true);
+    QCOMPARE(listed.status, kExitSuccess);
+    QVERIFY2(listed.out.find("^[]0;owned^G^[[2JM-^[1mновый") != std::string::npos, listed.out.c_str());
+    QVERIFY(listed.out.find('\x1b') == std::string::npos && listed.out.find('\x07') == std::string::npos);
+    // Not to a terminal, and as CSV anywhere, the note is as it was saved.
+    QVERIFY(run({"log"}).out.find(str(note)) != std::string::npos);
+    QVERIFY(run({"log", "--format", "csv"}, true).out.find(str(note)) != std::string::npos);
 }
 
 void TestCommandLine::noiseReadingsIntoTheSeries()

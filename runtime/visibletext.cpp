@@ -1,0 +1,39 @@
+// Control characters in caret notation.
+#include "runtime/visibletext.h"
+
+std::string visibleControls(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20) {
+            shown += '^';
+            shown += char(c + 0x40);
+        } else if (c == 0x7f) {
+            shown += "^?";
+        } else if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80
+                   && static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            // U+0080 to U+009F, the C1 controls, which some terminals take as ESC sequences.
+            shown += "M-^";
+            shown += char(static_cast<unsigned char>(text[++i]) - 0x80 + 0x40);
+        } else {
+            shown += char(c);
+        }
+    }
+    return shown;
+}
+
+std::string excerpt(std::string_view text, std::size_t most)
+{
+    // Counted in characters, cut only between them.
+    std::size_t end = 0;
+    std::size_t characters = 0;
+    while (end < text.size() && characters < most) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80)
+            ++end;
+        ++characters;
+    }
+    return visibleControls(text.substr(0, end)) + (end < text.size() ? "…" : "");
+}
