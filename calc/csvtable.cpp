@@ -3,6 +3,7 @@
 
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
+#include "runtime/visibletext.h"
 
 #include <algorithm>
 #include <array>
@@ -171,6 +172,6 @@ Outcome<double> csvNumber(const CsvTable &table, const CsvRecord &record, std::s
     try {
         return StrToFloat(field);
     } catch (const Exception &) {
-        return CheckMessage{table.where(record.line, column, name) + "の '" + field + "' は数ではありません"};
+        return CheckMessage{table.where(record.line, column, name) + "の '" + excerpt(field) + "' は数ではありません"};
     }
 }

@@ -132,6 +132,10 @@ Outcome<FluxList> readFluxList(std::string_view text)
 {
     if (text.size() > kMaxFluxListSize)
         return CheckMessage{"一覧が大きすぎます（1 MiB まで）"};
+    // A copy saved by an editor on another system may begin with a byte order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
     FluxList list;
     std::vector<std::string> headingNames;
     bool haveTimes = false;

@@ -10,6 +10,7 @@
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
+#include "runtime/visibletext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +67,7 @@ std::optional<CheckMessage> readTimes(const std::vector<SeriesReading> &readings
         }
         times[i] = readReadingTime(readings[i].time);
         if (!times[i])
-            return CheckMessage{"読み取り " + std::to_string(i + 1) + ": 時刻 '" + readings[i].time
+            return CheckMessage{"読み取り " + std::to_string(i + 1) + ": 時刻 '" + excerpt(readings[i].time)
                                 + "' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で）"};
         seconds.push_back(unixSeconds(*times[i]));
     }

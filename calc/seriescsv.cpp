@@ -3,6 +3,7 @@
 
 #include "calc/csvtable.h"
 #include "calc/utctime.h"
+#include "runtime/visibletext.h"
 
 #include <algorithm>
 #include <utility>
@@ -51,7 +52,7 @@ Outcome<std::vector<SeriesReading>> readSeriesCsv(const std::string &text, const
         if (time) {
             reading.time = record.fields[*time];
             if (!reading.time.empty() && !readReadingTime(reading.time))
-                return CheckMessage{table.where(record.line, *time, "time_utc") + "の時刻 '" + reading.time
+                return CheckMessage{table.where(record.line, *time, "time_utc") + "の時刻 '" + excerpt(reading.time)
                                     + "' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で）"};
         }
         readings.push_back(reading);

@@ -68,6 +68,8 @@ std::string sourceText(const FluxState &state, CommandRun &run)
     if (!run.isGiven("url")) {
         const FluxAddresses settings = readFluxAddresses(IniFile(settingsFilePath(kSettingsFileName)));
         addresses = {settings.feed, settings.list};
+        if (!settings.notice.empty())
+            run.notes.push_back(settings.notice);
     }
     const FluxFetch fetched = run.outputs().network.fetchFlux(
         addresses, [](const std::string &text) { return std::holds_alternative<FluxFeed>(readFluxSource(text)); },

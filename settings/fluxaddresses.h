@@ -10,6 +10,8 @@ struct FluxAddresses
 {
     std::string feed;
     std::string list;
+    // Where the settings file is there but cannot be read: why, and that the defaults are used.
+    std::string notice;
 };
 
 FluxAddresses readFluxAddresses(const IniFile &file);

@@ -6,6 +6,8 @@
 #include "runtime/filetarget.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,24 +25,42 @@ namespace {
 constexpr std::uintmax_t kMaxFileSize = 1024 * 1024;
 constexpr std::size_t kMaxValueCharacters = 2047;
 
-// The file's bytes, or nothing when it cannot be read as a plain file of sensible size.
-std::optional<std::string> readContent(const fs::path &path)
+struct Content
+{
+    std::optional<std::string> bytes; // nothing when there is no file or it cannot be read
+    std::string unreadable;           // why a file that is there cannot be read
+};
+
+// The file's bytes, read only as a plain file of sensible size.
+Content readContent(const fs::path &path)
 {
     std::error_code error;
-    if (!fs::is_regular_file(path, error))
-        return std::nullopt;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found) {
+        if (fs::is_symlink(fs::symlink_status(path, error)))
+            return {std::nullopt, "リンクの先がありません"};
+        return {};
+    }
+    if (error)
+        return {std::nullopt, error.message()};
+    if (status.type() == fs::file_type::directory)
+        return {std::nullopt, "フォルダーです"};
+    if (status.type() != fs::file_type::regular)
+        return {std::nullopt, "普通のファイルではありません"};
     const std::uintmax_t size = fs::file_size(path, error);
-    if (error || size > kMaxFileSize)
-        return std::nullopt;
+    if (error)
+        return {std::nullopt, error.message()};
+    if (size > kMaxFileSize)
+        return {std::nullopt, "1 MiB より大きく、設定ファイルではありません"};
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return std::nullopt;
+        return {std::nullopt, std::strerror(errno)};
     std::string content(static_cast<std::size_t>(size), '\0');
     in.read(content.data(), static_cast<std::streamsize>(size));
     content.resize(static_cast<std::size_t>(in.gcount()));
     if (in.bad())
-        return std::nullopt;
-    return content;
+        return {std::nullopt, "読み込みが途中で止まりました"};
+    return {std::move(content), {}};
 }
 
 struct Line
@@ -200,7 +220,7 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {}
 std::string IniFile::readString(const std::string &section, const std::string &key,
                                 const std::string &defaultValue) const
 {
-    const std::optional<std::string> content = readContent(path_);
+    const std::optional<std::string> content = readContent(path_).bytes;
     if (!content)
         return defaultValue;
     const std::vector<Line> lines = splitLines(*content);
@@ -213,6 +233,14 @@ std::string IniFile::readString(const std::string &section, const std::string &k
     const Line &line = lines[*at];
     return cutToCharacters(keyLine(std::string_view(*content).substr(line.begin, line.end - line.begin))->value,
                            kMaxValueCharacters);
+}
+
+std::optional<std::string> IniFile::unreadable() const
+{
+    const std::string why = readContent(path_).unreadable;
+    if (why.empty())
+        return std::nullopt;
+    return "設定ファイル " + fs::path(path_).filename().string() + " を読めません（" + why + "）";
 }
 
 void IniFile::writeString(const std::string &section, const std::string &key, const std::string &value)
@@ -236,7 +264,7 @@ void IniFile::writeString(const std::string &section, const std::string &key, co
         fail();
     std::string content;
     if (status.type() != fs::file_type::not_found) {
-        const std::optional<std::string> old = readContent(target);
+        const std::optional<std::string> old = readContent(target).bytes;
         if (!old)
             fail();
         content = *old;

@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -337,8 +338,12 @@ void TForm1::FormShow()
 
 void TForm1::LoadUrl()
 {
-    const IniFile file = settingsFile();
-    eWebUrl->setText(QString::fromStdString(file.readString("URL", "SOLAR_FLUX", defaultFluxListAddress())));
+    const FluxAddresses addresses = readFluxAddresses(settingsFile());
+    eWebUrl->setText(QString::fromStdString(addresses.list));
+    // Said once the window is on the screen, so that the box has a window to stand over.
+    if (!addresses.notice.empty())
+        QTimer::singleShot(0, this,
+                           [this, notice = QString::fromStdString(addresses.notice)] { dialogs_.showMessage(notice); });
 }
 
 void TForm1::SaveUrl()

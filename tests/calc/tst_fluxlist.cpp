@@ -104,6 +104,7 @@ void TestFluxList::layoutDoesNotMatter_data()
     QTest::newRow("no blank lines") << dense;
     QTest::newRow("tabs") << tabs;
     QTest::newRow("other comments") << reworded;
+    QTest::newRow("a byte order mark") << "\xEF\xBB\xBF" + original;
 }
 
 void TestFluxList::layoutDoesNotMatter()

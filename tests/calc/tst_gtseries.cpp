@@ -351,6 +351,10 @@ void TestGtSeries::csv_data()
                                     << "r.csv の 1 行目の見出しに sun_v が二つあります: どちらの列を読むか決められません";
     QTest::newRow("a reading that is no number") << QByteArray("sun_db\n4.10\n4.1 dB\n") << 0
                                                  << "r.csv の 3 行目、1 列目（sun_db）の '4.1 dB' は数ではありません";
+    // A cell of megabytes is quoted in a line, its escape sequences shown, not sent.
+    QTest::newRow("a huge cell with escapes")
+        << "sun_db\n\x1b[2J" + QByteArray(3000000, 'x') + "\n" << 0
+        << "r.csv の 2 行目、1 列目（sun_db）の '^[[2J" + QString(36, 'x') + "…' は数ではありません";
     QTest::newRow("the most readings") << "sun_db\n" + QByteArray("4.10\n").repeated(int(kMaxSeriesReadings)) << 100000
                                        << "";
     QTest::newRow("one reading too many") << "sun_db\n" + QByteArray("4.10\n").repeated(int(kMaxSeriesReadings) + 1)

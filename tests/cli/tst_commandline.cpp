@@ -67,6 +67,7 @@ private slots:
     void seriesDatedByItsReadings();
     void noiseReadingsIntoTheSeries();
     void aNoteReachesNoTerminalAsItIs();
+    void anUnreadableSettingsFileIsSaid();
     void calculationsNeedNoQt_data();
     void calculationsNeedNoQt();
 };
@@ -604,6 +605,23 @@ void TestCommandLine::aNoteReachesNoTerminalAsItIs()
     // Not to a terminal, and as CSV anywhere, the note is as it was saved.
     QVERIFY(run({"log"}).out.find(str(note)) != std::string::npos);
     QVERIFY(run({"log", "--format", "csv"}, true).out.find(str(note)) != std::string::npos);
+}
+
+void TestCommandLine::anUnreadableSettingsFileIsSaid()
+{
+    QTemporaryDir dir;
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", dir.filePath("cache").toLocal8Bit());
+    QVERIFY(QDir(dir.path()).mkpath("zorvan/Quenlo.ini"));
+    const Run result = run({"flux", "--offline"});
+    qputenv("XDG_CONFIG_HOME", config);
+    qputenv("XDG_CACHE_HOME", cache);
+    QVERIFY2(result.err.find("zorvan-calc: 設定ファイル Quenlo.ini を読めません（フォルダーです）。"
+                             "太陽電波フラックスは既定のアドレスから読みます\n")
+                 != std::string::npos,
+             result.err.c_str());
 }
 
 void TestCommandLine::noiseReadingsIntoTheSeries()

@@ -118,17 +118,28 @@ void TestIniFile::reading()
 
 void TestIniFile::badFilesGiveTheDefault_data()
 {
+    // And why, where there is a file that cannot be read; none where there is none.
     QTest::addColumn<QString>("kind");
-    QTest::newRow("a folder") << "folder";
-    QTest::newRow("binary") << "binary";
-    QTest::newRow("very large") << "large";
+    QTest::addColumn<QString>("unreadable");
+    QTest::newRow("none there") << "none" << "";
+    QTest::newRow("a folder") << "folder" << "設定ファイル Quenlo.ini を読めません（フォルダーです）";
+    QTest::newRow("binary") << "binary" << "";
+    QTest::newRow("very large") << "large" << "設定ファイル Quenlo.ini を読めません（1 MiB より大きく、設定ファイルではありません）";
+    QTest::newRow("a link in a loop") << "loop" << "設定ファイル Quenlo.ini を読めません（Too many levels of symbolic links）";
+    QTest::newRow("a link to nothing") << "dangling" << "設定ファイル Quenlo.ini を読めません（リンクの先がありません）";
 }
 
 void TestIniFile::badFilesGiveTheDefault()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, unreadable);
     if (kind == "folder") {
         QVERIFY(QDir(dir_->path()).mkdir("Quenlo.ini"));
+    } else if (kind == "loop") {
+        QVERIFY(QFile::link("Quenlo.ini", path()));
+    } else if (kind == "dangling") {
+        QVERIFY(QFile::link("gone.ini", path()));
+    } else if (kind == "none") {
     } else if (kind == "binary") {
         QByteArray junk;
         for (int i = 0; i < 4096; ++i)
@@ -138,6 +149,7 @@ void TestIniFile::badFilesGiveTheDefault()
         writeAll(path(), "[URL]\r\nSOLAR_FLUX=http://a\r\n" + QByteArray(2 * 1024 * 1024, ';'));
     }
     QCOMPARE(IniFile(str(path())).readString("URL", "SOLAR_FLUX", kDefault), kDefault);
+    QCOMPARE(QString::fromStdString(IniFile(str(path())).unreadable().value_or("")), unreadable);
 }
 
 void TestIniFile::writing_data()

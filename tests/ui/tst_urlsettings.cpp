@@ -24,6 +24,7 @@ private slots:
     void savedAddressComesBack();
     void otherSettingsAreKept();
     void failedSaveShowsTheBoxAndKeepsGoing();
+    void anUnreadableFileIsSaid();
 
 private:
     QString settingsPath() const { return config_->filePath("zorvan/Quenlo.ini"); }
@@ -119,6 +120,17 @@ void TestUrlSettings::failedSaveShowsTheBoxAndKeepsGoing()
     form->bCalc1->click();
     QCOMPARE(dialogs_.shown, QStringList());
     QVERIFY(!form->Memo1->toPlainText().isEmpty());
+}
+
+void TestUrlSettings::anUnreadableFileIsSaid()
+{
+    // A folder where the file should be: the default address, and a word of why.
+    QVERIFY(QDir(config_->path()).mkpath("zorvan/Quenlo.ini"));
+    const auto form = start();
+    QCOMPARE(form->eWebUrl->text(), QStringLiteral(ZORVAN_SOLAR_FLUX_URL));
+    QTRY_COMPARE(dialogs_.shown,
+                 QStringList{"message: 設定ファイル Quenlo.ini を読めません（フォルダーです）。"
+                             "太陽電波フラックスは既定のアドレスから読みます"});
 }
 
 QTEST_MAIN(TestUrlSettings)
