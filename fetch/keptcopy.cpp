@@ -55,28 +55,37 @@ std::string keptCopyFolder()
     return zorvanFolder("XDG_CACHE_HOME", ".cache");
 }
 
-bool keepCopy(const std::string &folder, const KeptCopy &copy)
+std::optional<std::string> keepCopy(const std::string &folder, const KeptCopy &copy)
 {
+    if (copy.address.find('\n') != std::string::npos)
+        return "改行のあるアドレスの一覧は保存しません";
     std::error_code error;
     fs::create_directories(folder, error);
-    if (error || copy.address.find('\n') != std::string::npos)
-        return false;
+    if (error)
+        return "フォルダー " + folder + " を作れません（" + error.message() + "）";
     std::string text = copy.address;
     text.append("\n").append(std::to_string(copy.fetched)).append("\n\n").append(copy.body);
-    return !writeWholeFile((fs::path(folder) / nameOf(copy.address)).string(), text);
+    return writeWholeFile((fs::path(folder) / nameOf(copy.address)).string(), text);
 }
 
-std::optional<KeptCopy> newestKeptCopy(const std::string &folder)
+KeptCopies keptCopies(const std::string &folder)
 {
-    std::optional<KeptCopy> newest;
+    KeptCopies copies;
     std::error_code error;
     for (const fs::directory_entry &entry : fs::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
         if (name.rfind(kPrefix, 0) != 0 || entry.path().extension() != kSuffix)
             continue;
         const std::optional<KeptCopy> copy = readCopy(entry.path());
-        if (copy && (!newest || copy->fetched > newest->fetched))
-            newest = copy;
+        if (!copy)
+            ++copies.damaged;
+        else if (!copies.newest || copy->fetched > copies.newest->fetched)
+            copies.newest = copy;
     }
-    return newest;
+    return copies;
+}
+
+std::optional<KeptCopy> newestKeptCopy(const std::string &folder)
+{
+    return keptCopies(folder).newest;
 }

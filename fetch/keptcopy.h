@@ -16,8 +16,15 @@ struct KeptCopy
 std::string keptCopyFolder();
 
 // Written under a temporary name in the folder and renamed into place, so that a copy is
-// whole or not there; false where the folder cannot take it (nothing else is lost).
-bool keepCopy(const std::string &folder, const KeptCopy &copy);
+// whole or not there; where the folder cannot take it (nothing else is lost), why, for the user.
+std::optional<std::string> keepCopy(const std::string &folder, const KeptCopy &copy);
 
-// The newest copy in the folder, of any address; nothing where none is kept.
+struct KeptCopies
+{
+    std::optional<KeptCopy> newest; // of any address; nothing where none is kept
+    int damaged = 0;                // copies that no longer read as one
+};
+
+KeptCopies keptCopies(const std::string &folder);
+// The newest copy alone.
 std::optional<KeptCopy> newestKeptCopy(const std::string &folder);

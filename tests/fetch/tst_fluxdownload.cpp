@@ -89,6 +89,7 @@ private slots:
     void aCancelEndsItAtOnce();
     void throughTheProxyOfTheEnvironment();
     void theKeptCopyWhenNothingAnswers();
+    void aDownloadThatCannotBeKeptIsSaid();
 
 private:
     TestHttpServer server_;
@@ -296,6 +297,35 @@ void TestFluxDownload::theKeptCopyWhenNothingAnswers()
     fetched = fetchFlux({str(server_.url("/silent"))}, isList, settings);
     QCOMPARE(QString::fromStdString(fetched.warning),
              "ネットワークを使わず、3 時間前に保存した一覧を使います（" + server_.url("/7day_rad.txt") + "）");
+    // A clock set back since: the copy is from its future, and said so.
+    settings.now -= 5 * 3600;
+    fetched = fetchFlux({}, isList, settings);
+    QCOMPARE(QString::fromStdString(fetched.warning),
+             "ネットワークを使わず、この時計より 2 時間先の日時に保存された一覧を使います（" + server_.url("/7day_rad.txt")
+                 + "）。時計を確かめてください");
+    // A copy that no longer reads is damaged, not missing.
+    const QString copy = dir.filePath(QDir(dir.path()).entryList(QDir::Files).first());
+    QFile damaged(copy);
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("half a header");
+    damaged.close();
+    QCOMPARE(QString::fromStdString(fetchFlux({}, isList, settings).failure), "保存してある一覧は壊れています");
+}
+
+void TestFluxDownload::aDownloadThatCannotBeKeptIsSaid()
+{
+    // A file where the folder of the kept copies would go.
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("cache"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const auto isList = [](const std::string &text) { return text.find("Learmonth") != std::string::npos; };
+    const FluxFetchSettings settings{limits(), str(dir.filePath("cache/zorvan")), false, 1740200000};
+    const FluxFetch fetched = whileServing([&] { return fetchFlux({str(server_.url("/7day_rad.txt"))}, isList, settings); });
+    QCOMPARE(QByteArray::fromStdString(fetched.text), fixture());
+    QCOMPARE(QString::fromStdString(fetched.warning),
+             "ダウンロードした一覧を保存できません（フォルダー " + dir.filePath("cache/zorvan")
+                 + " を作れません（Not a directory））。サービスに届かないときに使う控えはこの一覧ではありません");
 }
 
 QTEST_GUILESS_MAIN(TestFluxDownload)
