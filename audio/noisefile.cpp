@@ -5,8 +5,12 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -17,20 +21,53 @@ struct Closer
 
 constexpr sf_count_t kBlockFrames = 1 << 15;
 
-} // namespace
-
-Outcome<NoiseRecording> readNoiseFile(const std::string &path, double intervalS, std::optional<AudioBand> band,
-                                      const std::function<bool(double share)> &goOn)
+// libsndfile's virtual I/O over bytes in memory.
+struct Memory
 {
-    const std::string name = std::filesystem::path(path).filename().string();
-    SF_INFO info{};
-    std::unique_ptr<SNDFILE, Closer> file(sf_open(path.c_str(), SFM_READ, &info));
-    if (!file) {
-        std::error_code error;
-        if (!std::filesystem::exists(path, error))
-            return CheckMessage{name + " がありません"};
-        return CheckMessage{name + " は読める音のファイル（WAV、FLAC など）ではありません"};
-    }
+    std::string_view bytes;
+    sf_count_t at = 0;
+};
+
+sf_count_t memoryLength(void *memory)
+{
+    return sf_count_t(static_cast<Memory *>(memory)->bytes.size());
+}
+
+sf_count_t memorySeek(sf_count_t offset, int whence, void *memory)
+{
+    Memory &m = *static_cast<Memory *>(memory);
+    const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m.at : sf_count_t(m.bytes.size());
+    const sf_count_t to = base + offset;
+    if (to < 0 || to > sf_count_t(m.bytes.size()))
+        return -1;
+    m.at = to;
+    return m.at;
+}
+
+sf_count_t memoryRead(void *into, sf_count_t count, void *memory)
+{
+    Memory &m = *static_cast<Memory *>(memory);
+    const sf_count_t got = std::min(count, sf_count_t(m.bytes.size()) - m.at);
+    std::memcpy(into, m.bytes.data() + m.at, std::size_t(got));
+    m.at += got;
+    return got;
+}
+
+sf_count_t memoryWrite(const void *, sf_count_t, void *)
+{
+    return 0;
+}
+
+sf_count_t memoryTell(void *memory)
+{
+    return static_cast<Memory *>(memory)->at;
+}
+
+// The open file's intervals; `name` for the messages.
+Outcome<NoiseRecording> readOpened(SNDFILE *opened, const SF_INFO &info, const std::string &name, double intervalS,
+                                   std::optional<AudioBand> band, const std::function<bool(double share)> &goOn)
+{
+    std::unique_ptr<SNDFILE, Closer> file(opened);
     if (info.frames <= 0 || info.channels <= 0 || info.samplerate <= 0)
         return CheckMessage{name + " は空です"};
     const double seconds = double(info.frames) / info.samplerate;
@@ -68,4 +105,38 @@ Outcome<NoiseRecording> readNoiseFile(const std::string &path, double intervalS,
     if (recording.readings.size() < 2 && !recording.stopped)
         return CheckMessage{name + " からは 2 区間分の音が読めませんでした"};
     return recording;
+}
+
+CheckMessage noSound(const std::string &name)
+{
+    return CheckMessage{name + " は読める音のファイル（WAV、FLAC など）ではありません"};
+}
+
+} // namespace
+
+Outcome<NoiseRecording> readNoiseFile(const std::string &path, double intervalS, std::optional<AudioBand> band,
+                                      const std::function<bool(double share)> &goOn)
+{
+    const std::string name = std::filesystem::path(path).filename().string();
+    SF_INFO info{};
+    SNDFILE *file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) {
+        std::error_code error;
+        if (!std::filesystem::exists(path, error))
+            return CheckMessage{name + " がありません"};
+        return noSound(name);
+    }
+    return readOpened(file, info, name, intervalS, band, goOn);
+}
+
+Outcome<NoiseRecording> readNoiseBytes(std::string_view bytes, const std::string &name, double intervalS,
+                                       std::optional<AudioBand> band)
+{
+    SF_VIRTUAL_IO io{memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
+    Memory memory{bytes};
+    SF_INFO info{};
+    SNDFILE *file = sf_open_virtual(&io, SFM_READ, &info, &memory);
+    if (!file)
+        return noSound(name);
+    return readOpened(file, info, name, intervalS, band, {});
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // `goOn` is told the share read so far (0 to 1) now and then and stops the reading by giving
@@ -15,3 +16,7 @@
 // band beyond half the sample rate.
 Outcome<NoiseRecording> readNoiseFile(const std::string &path, double intervalS, std::optional<AudioBand> band,
                                       const std::function<bool(double share)> &goOn = {});
+
+// The same of a sound file's bytes in memory (libsndfile's virtual I/O), named for the messages.
+Outcome<NoiseRecording> readNoiseBytes(std::string_view bytes, const std::string &name, double intervalS,
+                                       std::optional<AudioBand> band);
