@@ -6,6 +6,7 @@
 #include "runtime/formatting.h"
 #include "filetargets.h"
 #include "soundfiles.h"
+#include "mountnamespace.h"
 #include "testsupport.h"
 
 #include <QElapsedTimer>
@@ -514,9 +515,7 @@ void TestCommandLine::fullDiskKeepsEveryOutput()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, file);
-    QProcess probe;
-    probe.start("unshare", {"-rm", "sh", "-c", "mount -t tmpfs tmpfs /mnt"});
-    if (!probe.waitForFinished() || probe.exitCode() != 0)
+    if (!mountNamespaceHere())
         QSKIP("no mount namespace here (unshare -rm, mount -t tmpfs): no full disk can be made");
     // A small tmpfs in a mount namespace of its own, the user's file on it, then filled up.
     QTemporaryDir mount;

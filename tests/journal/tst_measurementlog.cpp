@@ -4,6 +4,7 @@
 #include "journal/logcsv.h"
 #include "journal/measurementlog.h"
 #include "runtime/exceptions.h"
+#include "mountnamespace.h"
 #include "testsupport.h"
 
 #include <QElapsedTimer>
@@ -414,9 +415,7 @@ void TestMeasurementLog::readsTheWalAndMakesNothing()
 
 void TestMeasurementLog::readsTheWalOnReadOnlyMedia()
 {
-    QProcess probe;
-    probe.start("unshare", {"-rm", "sh", "-c", "mount -t tmpfs tmpfs /mnt"});
-    if (!probe.waitForFinished() || probe.exitCode() != 0)
+    if (!mountNamespaceHere())
         QSKIP("no mount namespace here (unshare -rm, mount -t tmpfs): no read-only media can be made");
     const QString copied = dir_->filePath("copied");
     walWithoutShm(path(), copied);
@@ -550,9 +549,7 @@ void TestMeasurementLog::readOnlyAndFullDisk()
 {
     QFETCH(QString, fault);
     QFETCH(QString, message);
-    QProcess probe;
-    probe.start("unshare", {"-rm", "sh", "-c", "mount -t tmpfs tmpfs /mnt"});
-    if (!probe.waitForFinished() || probe.exitCode() != 0)
+    if (!mountNamespaceHere())
         QSKIP("no mount namespace here (unshare -rm, mount -t tmpfs): the faults cannot be made");
     const QString script = QStringLiteral(
         "set -e; d=\"$1\"; mount -t tmpfs -o size=512k tmpfs \"$d\"; export XDG_DATA_HOME=\"$d\"\n"
