@@ -97,7 +97,8 @@ Outcome<OffsetResult> calculateOffset(const OffsetFields &f)
     }
     if (result.aim) {
         const SatelliteAim &aim = *result.aim;
-        if (aim.elevation < 0) {
+        // Seen where the refracted ray clears the horizon.
+        if (aim.refractedElevation < 0) {
             lines.push_back("Спутник под горизонтом");
         } else {
             char skew[32];

@@ -2,6 +2,7 @@
 #include "physics/sunposition.h"
 
 #include "physics/erfadates.h"
+#include "physics/topocentric.h"
 
 #include <erfa.h>
 #include <erfam.h>
@@ -47,8 +48,10 @@ SkyPosition sunPosition(const GeoPosition &where, const UtcTime &when)
     double observedDec = 0;
     double observedRa = 0;
     double equationOfOrigins = 0;
+    // The place without refraction (no pressure), then the radio refraction that holds down to
+    // the horizon, as for the moon and the satellites.
     eraAtco13(ra, dec, 0, 0, 0, 0, dates.utc1, dates.utc2, 0, where.longitude * ERFA_DD2R, where.latitude * ERFA_DD2R,
-              0, 0, 0, kPressureHpa, kTemperatureC, kHumidity, kRadioWavelengthMicrons, &azimuth, &zenith, &hourAngle,
+              0, 0, 0, 0, kTemperatureC, kHumidity, kRadioWavelengthMicrons, &azimuth, &zenith, &hourAngle,
               &observedDec, &observedRa, &equationOfOrigins);
-    return {90 - zenith * ERFA_DR2D, eraAnp(azimuth) * ERFA_DR2D};
+    return {radioRefractedElevationDeg(90 - zenith * ERFA_DR2D), eraAnp(azimuth) * ERFA_DR2D};
 }

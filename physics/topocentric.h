@@ -18,6 +18,7 @@ EarthVector stationVector(const GeoPosition &where);
 SkyPosition horizonOf(const GeoPosition &where, const EarthVector &fromStation);
 
 // The same elevation seen through the standard atmosphere's radio refraction (1013.25 hPa,
-// 10 °C, 50 %): A·tan z + B·tan³ z from ERFA's coefficients, held near the horizon as ERFA's
-// observed places hold it.
+// 10 °C, 50 %), down to the horizon and a degree below it (a body 0.7° below the geometric
+// horizon is seen on it): ERFA's A·tan z + B·tan³ z above 10°, ITU-R P.834's ray-traced
+// refraction below 5°, joined between. For a station near sea level.
 double radioRefractedElevationDeg(double geometricDeg);

@@ -6,6 +6,7 @@
 #include "physics/galactic.h"
 #include "physics/geostationary.h"
 #include "physics/moonposition.h"
+#include "physics/topocentric.h"
 #include "testsupport.h"
 
 #include <cmath>
@@ -34,6 +35,33 @@ double angleBetween(double a, double b)
     return std::abs(std::remainder(a - b, 360.0));
 }
 
+// The bending of a ray through an exponential atmosphere (refractivity 306 at the ground, the
+// 1013.25 hPa, 10 °C, 50 % of the program's, scale height 7.35 km) that leaves the station at
+// the apparent elevation, degrees: Bouguer's n·r·cos e constant, integrated in r = r₀ + u²,
+// which takes the grazing ray's singularity away.
+double rayTracedRefractionDeg(double apparentDeg)
+{
+    constexpr double kEarthKm = 6371;
+    constexpr double kScaleKm = 7.35;
+    constexpr double kSurfaceN = 306e-6;
+    const auto n = [](double h) { return 1 + kSurfaceN * std::exp(-h / kScaleKm); };
+    const double invariant = n(0) * kEarthKm * std::cos(apparentDeg * kPi / 180);
+    constexpr int kSteps = 40000;
+    const double top = std::sqrt(150.0);
+    double bending = 0;
+    for (int i = 0; i < kSteps; ++i) {
+        const double u = (i + 0.5) * top / kSteps;
+        const double h = u * u;
+        const double r = kEarthKm + h;
+        const double root = n(h) * n(h) * r * r - invariant * invariant;
+        if (root > 0) {
+            const double slope = -kSurfaceN / kScaleKm * std::exp(-h / kScaleKm);
+            bending -= invariant / (n(h) * std::sqrt(root)) * slope * 2 * u * top / kSteps;
+        }
+    }
+    return bending * 180 / kPi;
+}
+
 } // namespace
 
 class TestSky : public QObject
@@ -54,6 +82,9 @@ private slots:
     void skyModelAtItsEnds();
     void geostationary_data();
     void geostationary();
+    void refractionDownToTheHorizon_data();
+    void refractionDownToTheHorizon();
+    void risingMoonIsSeen();
 };
 
 void TestSky::moonPlaces_data()
@@ -235,6 +266,31 @@ void TestSky::geostationary()
         const double textbook = std::atan(std::sin((longitude - satellite) * deg) / std::tan(phi)) / deg;
         QVERIFY2(std::abs(aim.skewDeg - textbook) < 1.5, qPrintable(QString::number(aim.skewDeg) + " " + QString::number(textbook)));
     }
+}
+
+void TestSky::refractionDownToTheHorizon_data()
+{
+    QTest::addColumn<double>("apparent");
+    for (const double e : {0.0, 0.25, 0.5, 1.0, 2.0, 3.0, 4.0, 5.0, 7.0, 10.0, 15.0, 30.0, 60.0, 89.0})
+        QTest::newRow(qPrintable(QString::number(e))) << e;
+}
+
+void TestSky::refractionDownToTheHorizon()
+{
+    // A body at the geometric elevation that a ray seen at `apparent` comes from is seen there,
+    // within 0.05°, down to the ray along the horizon (a body 0.7° below it).
+    QFETCH(double, apparent);
+    const double geometric = apparent - rayTracedRefractionDeg(apparent);
+    const double seen = radioRefractedElevationDeg(geometric);
+    QVERIFY2(std::abs(seen - apparent) < 0.05, qPrintable(QString("%1 for %2").arg(seen).arg(apparent)));
+}
+
+void TestSky::risingMoonIsSeen()
+{
+    // From JO65 at 12:43 UTC on 12 January 2025 the moon's centre stands 0.40° above the radio
+    // horizon (0.34° below the geometric one): it is up, and its echo is counted.
+    const MoonPlace moon = moonPlace(*locatorCentre("JO65"), utcOf("2025-01-12T12:43Z"));
+    QVERIFY2(std::abs(moon.sky.elevation - 0.40) < 0.05, qPrintable(QString::number(moon.sky.elevation)));
 }
 
 QTEST_APPLESS_MAIN(TestSky)
