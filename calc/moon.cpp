@@ -32,6 +32,12 @@ std::optional<CheckMessage> readField(const std::optional<std::string> &text, do
     return value ? std::nullopt : std::optional(CheckMessage{message});
 }
 
+// The moon's noise as the antenna sees it: its brightness over the share of the beam it fills.
+double moonAntennaK(const MoonResult &result, const Budget &budget)
+{
+    return moonBrightnessK(result.mhz) * moonBeamFill(result.place.diameterDeg, *budget.beamwidthDeg);
+}
+
 void writeLines(MoonResult &result, const std::optional<double> &measuredDb)
 {
     const MoonPlace &moon = result.place;
@@ -47,9 +53,9 @@ void writeLines(MoonResult &result, const std::optional<double> &measuredDb)
     if (!result.station)
         return;
     const Budget budget = stationBudget(*result.station);
-    const double fill = moonBeamFill(moon.diameterDeg, *budget.beamwidthDeg);
-    const double antennaK = moonBrightnessK(result.mhz) * fill;
-    lines.push_back("Заполнение " + fixedDecimals(fill * 100, 1) + " %");
+    const double antennaK = moonAntennaK(result, budget);
+    lines.push_back("Заполнение " + fixedDecimals(moonBeamFill(moon.diameterDeg, *budget.beamwidthDeg) * 100, 1)
+                    + " %");
     lines.push_back("Шум Луны " + twoDecimals(decibels(noiseRise(antennaK, budget.system.totalK))) + " db");
     if (const std::optional<double> snr = echoSnrOf(result))
         lines.push_back("Эхо S/N " + fixedDecimals(*snr, 1) + " db");
@@ -134,7 +140,8 @@ std::optional<double> echoSnrOf(const MoonResult &result)
     const Budget budget = stationBudget(*result.station);
     const double received
         = echoPowerW(*result.transmitW, budget.gain, budget.gain, result.mhz, result.place.distanceKm * 1000);
-    return echoSnrDb(received, budget.system.totalK, result.bandwidthHz);
+    // The echo comes back with the moon's own noise, which a large dish at a high band sees.
+    return echoSnrDb(received, budget.system.totalK + moonAntennaK(result, budget), result.bandwidthHz);
 }
 
 std::vector<MoonHour> moonHours(const MoonResult &result, int hours, int stepMinutes)

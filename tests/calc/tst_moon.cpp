@@ -76,11 +76,13 @@ void TestMoon::withADishAndAPower()
     fields.measuredDb = "0.3";
     const MoonResult moon = std::get<MoonResult>(calculateMoon(fields, kNow));
     const QStringList lines = qlines(moon.lines);
-    QCOMPARE(lines.mid(5), (QStringList{"Заполнение 0.7 %", "Шум Луны 0.12 db", "Эхо S/N 8.8 db", "Tсист по Луне 21.4 K"}));
-    // The echo by hand: 500 W less 1 dB, 29.60 dBi both ways, the path loss, kTB at T_sys.
+    QCOMPARE(lines.mid(5), (QStringList{"Заполнение 0.7 %", "Шум Луны 0.12 db", "Эхо S/N 8.7 db", "Tсист по Луне 21.4 K"}));
+    // The echo by hand: 500 W less 1 dB, 29.60 dBi both ways, the path loss, kTB at T_sys with
+    // the moon's own noise in the beam.
     const Budget budget = stationBudget(*moon.station);
+    const double moonK = moonBrightnessK(1296) * moonBeamFill(moon.place.diameterDeg, *budget.beamwidthDeg);
     const double db = 10 * std::log10(500) - 1 + 2 * decibels(budget.gain) - emePathLossDb(moon.place.distanceKm * 1000, 1296)
-                      - 10 * std::log10(1.380649e-23 * budget.system.totalK * 50);
+                      - 10 * std::log10(1.380649e-23 * (budget.system.totalK + moonK) * 50);
     QVERIFY(std::abs(*echoSnrOf(moon) - db) < 1e-9);
     // An hour later, the same station and power.
     const MoonResult later = moonAt(moon, *readUtcTime("2025-01-12T21:00Z"));

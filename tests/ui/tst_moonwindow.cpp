@@ -58,7 +58,7 @@ void TestMoonWindow::echoAndMessages()
     QVERIFY(!window.tableLines().filter("Эхо").size());
     window.power->setText("500");
     window.txLoss->setText("1");
-    QVERIFY(window.tableLines().contains("Эхо S/N 8.8 db"));
+    QVERIFY(window.tableLines().contains("Эхо S/N 8.7 db"));
     window.locator->setText("JO6");
     QCOMPARE(window.tableLines(),
              QStringList{"ロケーターが正しくありません（JO65、KP20le、FN31pr54 のように 4、6、8、10 文字で）"});
