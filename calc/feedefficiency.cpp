@@ -56,7 +56,8 @@ Outcome<FeedResult> calculateFeed(const FeedFields &fields)
             "（f/D は 0.25 より大きく）"};
     result.feed = feedEfficiency(result.q, fd);
     result.bestFd = bestFd(result.q);
-    result.best = feedEfficiency(result.q, result.bestFd);
+    if (result.bestFd)
+        result.best = feedEfficiency(result.q, *result.bestFd);
     result.total = result.feed.aperture;
 
     if (!fields.blockage.empty() || !fields.diameter.empty()) {
@@ -89,7 +90,8 @@ Outcome<FeedResult> calculateFeed(const FeedFields &fields)
         "Перелив " + percent(result.feed.spillover),
         "Освещённость " + percent(result.feed.illumination),
         "КИП облучателя " + percent(result.feed.aperture),
-        "Лучшее f/D " + fixedDecimals(result.bestFd, 3),
+        result.bestFd ? "Лучшее f/D " + fixedDecimals(*result.bestFd, 3)
+                      : "Лучшее f/D вне пределов 0.25–" + fixedDecimals(kShallowestSearchedFd, 0),
     };
     if (result.blockageFactor)
         result.lines.push_back("Затенение " + percent(*result.blockageFactor));
@@ -97,7 +99,8 @@ Outcome<FeedResult> calculateFeed(const FeedFields &fields)
         result.lines.push_back("Точность поверхности " + percent(*result.ruzeFactor));
     result.lines.push_back("Итого КИП " + percent(result.total));
     // A model beyond the page's checked arithmetic answers with a message, never a NaN.
-    for (const double figure : {result.q, result.feed.edgeTaperDb, result.feed.aperture, result.bestFd, result.total}) {
+    for (const double figure :
+         {result.q, result.feed.edgeTaperDb, result.feed.aperture, result.bestFd.value_or(1), result.total}) {
         if (!std::isfinite(figure))
             return CheckMessage{"この一次放射器とパラボラでは数が求まりません（q か f/D が極端です）"};
     }

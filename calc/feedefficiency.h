@@ -27,7 +27,7 @@ struct FeedResult
     double q = 0;
     double fd = 0;
     FeedEfficiency feed;
-    double bestFd = 0;
+    std::optional<double> bestFd; // nothing where the optimum lies beyond the range searched
     FeedEfficiency best;
     std::optional<double> blockageFactor; // (1 − (d/D)²)²
     std::optional<double> ruzeFactor;     // exp(−(4πε/λ)²)

@@ -41,14 +41,19 @@ FeedEfficiency feedEfficiency(double q, double fd)
     return e;
 }
 
-double bestFd(double q)
+std::optional<double> bestFd(double q)
 {
     constexpr double kDeepest = kShallowestLitFd * (1 + 1e-9);
-    constexpr double kShallowest = 20;
     // ε_ap has one maximum in f/D; 24 bits are 1e-5 of the range's scale and more.
-    return boost::math::tools::brent_find_minima([q](double f) { return -feedEfficiency(q, f).aperture; }, kDeepest,
-                                                 kShallowest, 24)
-        .first;
+    const double found = boost::math::tools::brent_find_minima([q](double f) { return -feedEfficiency(q, f).aperture; },
+                                                               kDeepest, kShallowestSearchedFd, 24)
+                             .first;
+    // A search that ends at its own bound found the bound, not a maximum: a feed too wide for
+    // any lit dish, or one so narrow that its optimum lies beyond, or a q past the arithmetic.
+    constexpr double kAtABound = 1e-3;
+    if (!(found - kShallowestLitFd > kAtABound && kShallowestSearchedFd - found > kAtABound))
+        return std::nullopt;
+    return found;
 }
 
 double blockageFactor(double blockage, double diameter)

@@ -2,6 +2,8 @@
 // the edge taper, the best f/D for that feed, and the blockage and surface factors.
 #pragma once
 
+#include <optional>
+
 // The rim half-angle θ0 = 2·atan(1 / (4·f/D)), in radians.
 double rimHalfAngle(double fd);
 
@@ -28,8 +30,10 @@ struct FeedEfficiency
 FeedEfficiency feedEfficiency(double q, double fd);
 
 // The f/D at which the feed's aperture efficiency is highest, by Brent's method to 1e-5, over
-// every f/D the model lights (up to 20, past the narrowest feed's optimum).
-double bestFd(double q);
+// every f/D the model lights up to 20 (past the optimum of a feed 10° wide at −10 dB); nothing
+// where the highest efficiency lies at an end of that range, which is no optimum.
+inline constexpr double kShallowestSearchedFd = 20;
+std::optional<double> bestFd(double q);
 
 // A central blockage of diameter d in a dish of diameter D: (1 − (d/D)²)².
 double blockageFactor(double blockage, double diameter);

@@ -111,16 +111,17 @@ void drawFeedEfficiencies(QPainter &painter, double q, double fd, const QRectF &
         painter.drawPolyline(curves[i]);
         painter.drawText(QPointF(axes.plot.left() + 6 + i * 110, axes.plot.bottom() - 6), names[i]);
     }
-    const double best = bestFd(q);
+    const std::optional<double> best = bestFd(q);
     painter.setPen(QPen(Qt::black, 1.5, Qt::DashLine));
     if (fd >= 0.25 && fd <= 1.0)
         painter.drawLine(axes(fd, 0), axes(fd, 100));
     painter.setPen(QPen(QColor(30, 70, 140), 1.5, Qt::DotLine));
-    if (best >= 0.25 && best <= 1.0)
-        painter.drawLine(axes(best, 0), axes(best, 100));
+    if (best && *best >= 0.25 && *best <= 1.0)
+        painter.drawLine(axes(*best, 0), axes(*best, 100));
     const QString label
-        = QStringLiteral("f/D %1 (—), лучшее %2 (···)")
-              .arg(QString::fromStdString(fixedDecimals(fd, 3)), QString::fromStdString(fixedDecimals(best, 3)));
+        = best ? QStringLiteral("f/D %1 (—), лучшее %2 (···)")
+                     .arg(QString::fromStdString(fixedDecimals(fd, 3)), QString::fromStdString(fixedDecimals(*best, 3)))
+               : QStringLiteral("f/D %1 (—), лучшее вне пределов").arg(QString::fromStdString(fixedDecimals(fd, 3)));
     painter.setPen(Qt::black);
     painter.drawText(
         QPointF(axes.plot.right() - metrics.horizontalAdvance(label) - 4, axes.plot.top() + metrics.ascent() + 2),

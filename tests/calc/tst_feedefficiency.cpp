@@ -38,14 +38,15 @@ void TestFeedEfficiency::textbookOptimum()
     QFETCH(double, q);
     QFETCH(double, efficiency);
     QFETCH(double, halfAngle);
-    const double fd = bestFd(q);
-    const FeedEfficiency best = feedEfficiency(q, fd);
+    const std::optional<double> fd = bestFd(q);
+    QVERIFY(fd);
+    const FeedEfficiency best = feedEfficiency(q, *fd);
     QVERIFY2(std::abs(best.aperture - efficiency) < 0.005, qPrintable(QString::number(best.aperture)));
     QVERIFY2(std::abs(best.halfAngle * 180 / M_PI - halfAngle) < 0.5, qPrintable(QString::number(best.halfAngle)));
     QVERIFY(std::abs(best.edgeTaperDb - -11) < 0.5);
     // The best is a maximum: a little either way is less.
-    QVERIFY(feedEfficiency(q, fd * 0.95).aperture < best.aperture);
-    QVERIFY(feedEfficiency(q, fd * 1.05).aperture < best.aperture);
+    QVERIFY(feedEfficiency(q, *fd * 0.95).aperture < best.aperture);
+    QVERIFY(feedEfficiency(q, *fd * 1.05).aperture < best.aperture);
     QVERIFY(std::abs(best.illumination - best.aperture / best.spillover) < 1e-12);
 }
 
@@ -103,11 +104,15 @@ void TestFeedEfficiency::bestFdToItsPromise()
         else
             high = b;
     }
-    QVERIFY2(std::abs(bestFd(2) - (low + high) / 2) < 1e-4, qPrintable(QString::number(bestFd(2), 'g', 8)));
+    QVERIFY2(std::abs(*bestFd(2) - (low + high) / 2) < 1e-4, qPrintable(QString::number(*bestFd(2), 'g', 8)));
     // A narrow feed's optimum lies far out, not at a bound of the search.
-    const double narrow = bestFd(qOfBeamwidth(15));
+    const double narrow = *bestFd(qOfBeamwidth(15));
     QVERIFY2(std::abs(narrow - 3.66) < 0.005, qPrintable(QString::number(narrow, 'g', 8)));
     QVERIFY(feedEfficiency(qOfBeamwidth(15), narrow * 1.02).aperture < feedEfficiency(qOfBeamwidth(15), narrow).aperture);
+    // Where the search ends at its own bound there is no optimum in range, and none is given:
+    // a feed so narrow that its best dish is flatter than f/D 20, and q past the arithmetic.
+    for (const double q : {1e5, 1e15, 1e300})
+        QVERIFY2(!bestFd(q), qPrintable(QString::number(q)));
 }
 
 void TestFeedEfficiency::beamwidthSetsQ()
