@@ -10,6 +10,7 @@
 #include "runtime/conversions.h"
 #include "runtime/formatting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -17,31 +18,63 @@ namespace {
 
 constexpr double kLowSunDegrees = 10;
 
-std::string galaxyWarning(const char *what, double mhz, const GalacticPosition &position)
+// Less than this moves G/T by less than a reading's own spread: no warning.
+constexpr double kGalaxyWarnsFromDb = 0.1;
+// A receiver not known is taken as one of this noise figure, with no cable loss before it.
+constexpr double kAssumedNoiseFigureDb = 1;
+
+// The system temperature the galaxy's extra noise is weighed against: the average sky, the
+// ground the budget takes, and the station's receiver where it is known.
+double stationSystemK(double mhz, const GtRecord &record)
 {
+    SystemTemperatureParts parts;
+    parts.skyK = skyTemperatureK(mhz);
+    parts.groundK = kGroundWithoutFeedK;
+    parts.lossDb = record.receiver ? record.receiver->lossDb : 0;
+    parts.receiverK
+        = noiseTemperatureOfFigureK(record.receiver ? record.receiver->noiseFigureDb : kAssumedNoiseFigureDb);
+    return systemTemperature(parts).totalK;
+}
+
+// What the sky in the direction adds over the average sky, and what that does to G/T at the
+// station's T_sys; nothing where that is under 0.1 dB or the galaxy does not glow there.
+std::optional<std::string> galaxyWarning(const char *what, double mhz, const GalacticPosition &position,
+                                         const GtRecord &record)
+{
+    if (!galaxyAddsNoise(mhz, position))
+        return std::nullopt;
+    const double skyK = skyTemperatureTowardsK(mhz, position);
+    const double averageK = skyTemperatureK(mhz);
+    const double systemK = stationSystemK(mhz, record);
+    const double effectDb = 10 * std::log10(1 + std::max(skyK - averageK, 0.0) / systemK);
+    if (effectDb < kGalaxyWarnsFromDb)
+        return std::nullopt;
     return std::string(what) + "が銀河面の近く（b = " + fixedDecimals(position.latitude, 1)
-           + "°）にあり、その方向の空はおよそ " + fixedDecimals(skyTemperatureTowardsK(mhz, position), 0)
-           + " K（平均の空は " + fixedDecimals(skyTemperatureK(mhz), 0) + " K）です: 銀河の雑音で G/T は低く出ます";
+           + "°）にあり、その方向の空はおよそ " + fixedDecimals(skyK, 0) + " K（平均の空は "
+           + fixedDecimals(averageK, 0) + " K）です: 銀河の雑音で G/T は " + twoDecimals(effectDb)
+           + " dB ほど低く出ます（Tсист " + fixedDecimals(systemK, 0) + " K"
+           + (record.receiver ? "" : "、受信機の雑音指数を 1 dB として") + "）";
 }
 
 // The galaxy behind the sun and behind the cold sky: where each stands, and a warning where
-// it is near the plane at a frequency where the galaxy glows.
+// the sky there is enough above the average to move G/T.
 void addGalaxyLines(ReportLines &lines, double mhz, const GtRecord &record)
 {
     const GalacticPosition sun = sunGalactic(record.time);
-    if (!record.locator.empty())
+    const std::optional<std::string> sunWarning = galaxyWarning("太陽", mhz, sun, record);
+    if (!record.locator.empty() || sunWarning)
         lines.push_back("Солнце в Галактике: l = " + fixedDecimals(sun.longitude, 1)
                         + ", b = " + fixedDecimals(sun.latitude, 1));
-    if (galaxyAddsNoise(mhz, sun))
-        lines.push_back(galaxyWarning("太陽", mhz, sun));
+    if (sunWarning)
+        lines.push_back(*sunWarning);
     const std::optional<GeoPosition> where = locatorCentre(record.locator);
     if (!record.coldSky || !where)
         return;
     const GalacticPosition cold = galacticOfSky(*where, record.time, *record.coldSky);
     lines.push_back("Холодное небо AZ= " + fixedDecimals(record.coldSky->azimuth, 1) + "  EL= "
                     + fixedDecimals(record.coldSky->elevation, 1) + ": b = " + fixedDecimals(cold.latitude, 1));
-    if (galaxyAddsNoise(mhz, cold))
-        lines.push_back(galaxyWarning("冷たい空の基準", mhz, cold));
+    if (const std::optional<std::string> coldWarning = galaxyWarning("冷たい空の基準", mhz, cold, record))
+        lines.push_back(*coldWarning);
 }
 
 } // namespace

@@ -7,13 +7,6 @@
 
 #include <cmath>
 
-namespace {
-
-// The ground the spillover sees where no feed is modelled.
-constexpr double kGroundWithoutFeedK = 15;
-
-} // namespace
-
 Budget stationBudget(const BudgetInputs &in)
 {
     Budget b;

@@ -6,6 +6,9 @@
 
 #include <optional>
 
+// The ground the spillover sees where no feed is modelled.
+inline constexpr double kGroundWithoutFeedK = 15;
+
 struct BudgetInputs
 {
     double mhz = 0;

@@ -371,6 +371,8 @@ void TestGtRecord::galaxyBehindTheSun_data()
     QTest::newRow("December at 144 MHz") << "2025-12-21T10:00Z" << 144.0 << true;
     QTest::newRow("March at 144 MHz") << "2025-03-20T10:00Z" << 144.0 << false;
     QTest::newRow("December at 2320 MHz") << "2025-12-21T10:00Z" << 2320.0 << false;
+    // Near the plane at 23 cm the sky behind the sun is 5 K against 4 K: less than 0.1 dB.
+    QTest::newRow("New Year at 1296 MHz") << "2027-01-01T10:00Z" << 1296.0 << false;
 }
 
 void TestGtRecord::galaxyBehindTheSun()
@@ -382,10 +384,15 @@ void TestGtRecord::galaxyBehindTheSun()
     record.time = at(qPrintable(time));
     const ReportLines seed{"", "", "Частота= 144 MHz", "G/T = -10.00  db/k  "};
     const ReportLines lines = recordedGtReport(GtMeasurement{seed, -10, mhz, 3, 2, 100}, record);
-    QCOMPARE(int(lines.size()), int(seed.size()) + (warned ? 1 : 0));
-    if (warned)
+    // Warned, with the sun's galactic place even without a locator, and how much G/T moves at
+    // a T_sys of 445 + 15 + 75 K (the average sky, the ground, a 1 dB receiver).
+    QCOMPARE(int(lines.size()), int(seed.size()) + (warned ? 2 : 0));
+    if (warned) {
+        QCOMPARE(lines[lines.size() - 2], "Солнце в Галактике: l = 6.1, b = 0.5");
+        // 10·log10(1 + (5781 − 445) / 535) = 10.40, from the rounded temperatures.
         QCOMPARE(lines.back(), "太陽が銀河面の近く（b = 0.5°）にあり、その方向の空はおよそ 5781 K（平均の空は 445 K）です: "
-                               "銀河の雑音で G/T は低く出ます");
+                               "銀河の雑音で G/T は 10.41 dB ほど低く出ます（Tсист 535 K、受信機の雑音指数を 1 dB として）");
+    }
 }
 
 void TestGtRecord::galaxyBehindTheColdSky()
