@@ -1,6 +1,8 @@
 // The budget's fields, checks and report.
 #include "calc/budget.h"
 
+#include "calc/modelrange.h"
+
 #include "physics/feed.h"
 #include "physics/radio.h"
 #include "runtime/conversions.h"
@@ -47,13 +49,17 @@ Outcome<BudgetInputs> readBudgetStation(const BudgetFields &f)
 {
     BudgetInputs in;
     std::optional<double> value;
-    if (Problem p = readIn(f.mhz, 0, 1e6, false, "周波数は MHz で 0 より大きく 1000000 までの数にしてください", in.mhz))
+    // Below a megahertz neither the sky's model nor a dish means anything.
+    if (Problem p = readIn(f.mhz, 1, 1e6, true, "周波数は MHz で 1 から 1000000 までの数にしてください", in.mhz))
         return *p;
     if (Problem p
         = readOptional(f.diameterMm, 0, 1e6, false, "直径は mm で 0 より大きく 1000000 までの数にしてください", value))
         return *p;
-    if (value)
+    if (value) {
+        if (const std::optional<std::string> small = dishTooSmall(*value, in.mhz))
+            return CheckMessage{*small};
         in.diameterM = *value / 1000;
+    }
     if (Problem p
         = readOptional(f.efficiency, 0, 100, false, "開口効率は 0 % より大きく 100 % までの数にしてください", value))
         return *p;
@@ -83,7 +89,8 @@ Outcome<BudgetInputs> readBudgetStation(const BudgetFields &f)
         return *p;
     if (f.fd) {
         double fd = 0;
-        if (Problem p = readIn(*f.fd, kShallowestLitFd, 100, false, "f/D は 0.25 より大きい数にしてください", fd))
+        if (Problem p = readIn(*f.fd, kShallowestLitFd, kShallowestSearchedFd, false,
+                               "f/D は 0.25 より大きく 20 までの数にしてください", fd))
             return *p;
         double q = 0;
         if (f.q) {
@@ -119,14 +126,15 @@ Outcome<BudgetResult> calculateBudget(const BudgetFields &f)
     if (Problem p = readOptional(f.measuredDb, 0, 60, false, "測った太陽雑音は dB で 0 より大きい数にしてください",
                                  in.measuredDb))
         return *p;
-    if (Problem p = readOptional(f.groundYDb, 0, 60, false, "地面と冷たい空の比は dB で 0 より大きい数にしてください",
-                                 in.groundYDb))
+    if (Problem p = readOptional(f.groundYDb, 0.01, 60, true,
+                                 "地面と冷たい空の比は dB で 0.01 から 60 までの数にしてください", in.groundYDb))
         return *p;
-    if (Problem p
-        = readOptional(f.bandwidthHz, 0, 1e12, false, "帯域幅は Hz で 0 より大きい数にしてください", in.bandwidthHz))
+    // What a radiometer can be: a hertz of band at least, a millisecond of integration.
+    if (Problem p = readOptional(f.bandwidthHz, 1, 1e12, true, "帯域幅は Hz で 1 から 10¹² までの数にしてください",
+                                 in.bandwidthHz))
         return *p;
-    if (Problem p
-        = readOptional(f.integrationS, 0, 1e6, false, "積分時間は秒で 0 より大きい数にしてください", in.integrationS))
+    if (Problem p = readOptional(f.integrationS, 0.001, 1e6, true,
+                                 "積分時間は秒で 0.001 から 1000000 までの数にしてください", in.integrationS))
         return *p;
     if (in.bandwidthHz.has_value() != in.integrationS.has_value())
         return CheckMessage{"確かさには帯域幅（--bandwidth）と積分時間（--integration）の両方を入れてください"};
@@ -166,10 +174,8 @@ Outcome<BudgetResult> calculateBudget(const BudgetFields &f)
     }
     if (b.accuracyDb)
         lines.push_back("Точность ±" + twoDecimals(*b.accuracyDb) + " db");
-    for (const std::string &line : lines) {
-        if (line.find("NAN") != std::string::npos || line.find("INF") != std::string::npos)
-            return CheckMessage{"この値の組み合わせでは数が求まりません"};
-    }
+    if (std::optional<CheckMessage> problem = unprintableFigures(lines))
+        return *problem;
     return result;
 }
 
@@ -177,7 +183,8 @@ Outcome<ReportLines> calculateYFactor(const YFactorFields &f)
 {
     double hot = 0;
     if (f.hotK) {
-        if (Problem p = readIn(*f.hotK, 0, 1e7, false, "高温側の温度は K で 0 より大きい数にしてください", hot))
+        if (Problem p
+            = readIn(*f.hotK, 0, 1e7, false, "高温側の温度は K で 0 より大きく 10000000 までの数にしてください", hot))
             return *p;
     } else if (f.enrDb) {
         double enr = 0;
@@ -195,12 +202,16 @@ Outcome<ReportLines> calculateYFactor(const YFactorFields &f)
     if (!(hot > coldK))
         return CheckMessage{"高温側の温度は低温側より高くしてください"};
     double yDb = 0;
-    if (Problem p
-        = readIn(f.yDb, 0, 60, false, "Y は dB で 0 より大きい数にしてください（Y ≤ 1 は測れていません）", yDb))
+    // Below a hundredth of a dB the two outputs are one reading's spread apart.
+    if (Problem p = readIn(f.yDb, 0.01, 60, true,
+                           "Y は dB で 0.01 から 60 までの数にしてください（Y ≤ 1 は測れていません）", yDb))
         return *p;
     const double receiverK = yFactorTemperatureK(hot, coldK, yDb);
     if (!(receiverK >= 0))
         return CheckMessage{"この Y では受信機の雑音温度が負になります（Y が高温側と低温側の比より大きすぎます）"};
-    return ReportLines{"Tпр " + oneDecimal(receiverK) + " K",
-                       "Кш " + twoDecimals(noiseFigureOfTemperatureDb(receiverK)) + " db"};
+    const ReportLines lines{"Tпр " + oneDecimal(receiverK) + " K",
+                            "Кш " + twoDecimals(noiseFigureOfTemperatureDb(receiverK)) + " db"};
+    if (std::optional<CheckMessage> problem = unprintableFigures(lines))
+        return *problem;
+    return lines;
 }

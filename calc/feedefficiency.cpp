@@ -1,6 +1,8 @@
 // The feed window's fields, the model's figures and the report.
 #include "calc/feedefficiency.h"
 
+#include "calc/modelrange.h"
+
 #include "physics/constants.h"
 #include "physics/radio.h"
 #include "runtime/conversions.h"
@@ -50,6 +52,9 @@ Outcome<FeedResult> calculateFeed(const FeedFields &fields)
         result.q = qOfBeamwidth(beamwidth);
     }
     result.fd = fd;
+    // The best f/D is sought up to 20; past it no feed is narrow enough to matter.
+    if (fd > kShallowestSearchedFd)
+        return CheckMessage{"f/D は 20 までにしてください"};
     if (fd <= kShallowestLitFd)
         return CheckMessage{
             "f/D が 0.25 以下では縁が一次放射器から 90° より後ろになり、cos^q の一次放射器はそこを照らしません"
@@ -104,5 +109,7 @@ Outcome<FeedResult> calculateFeed(const FeedFields &fields)
         if (!std::isfinite(figure))
             return CheckMessage{"この一次放射器とパラボラでは数が求まりません（q か f/D が極端です）"};
     }
+    if (std::optional<CheckMessage> problem = unprintableFigures(result.lines))
+        return *problem;
     return result;
 }

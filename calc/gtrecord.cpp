@@ -1,6 +1,8 @@
 // Filling the G/T report's record.
 #include "calc/gtrecord.h"
 
+#include "calc/modelrange.h"
+
 #include "physics/galactic.h"
 #include "physics/radio.h"
 #include "physics/stationbudget.h"
@@ -47,7 +49,8 @@ std::optional<std::string> galaxyWarning(const char *what, double mhz, const Gal
     const double averageK = skyTemperatureK(mhz);
     const double systemK = stationSystemK(mhz, record);
     const double effectDb = 10 * std::log10(1 + std::max(skyK - averageK, 0.0) / systemK);
-    if (effectDb < kGalaxyWarnsFromDb)
+    // Where the sky's model gives no number (a frequency the page takes, no sky has), no word.
+    if (!(effectDb >= kGalaxyWarnsFromDb) || !std::isfinite(effectDb) || !std::isfinite(skyK))
         return std::nullopt;
     return std::string(what) + "が銀河面の近く（b = " + fixedDecimals(position.latitude, 1)
            + "°）にあり、その方向の空はおよそ " + fixedDecimals(skyK, 0) + " K（平均の空は "
@@ -234,6 +237,11 @@ std::optional<SunSizeCorrection> addRecordLines(ReportLines &lines, double mhz, 
     addGalaxyLines(lines, mhz, record);
     if (!record.dishMm)
         return std::nullopt;
+    // The page computes any frequency; the beam's model holds for a dish some wavelengths across.
+    if (const std::optional<std::string> small = dishTooSmall(*record.dishMm, mhz)) {
+        lines.push_back(*small + ": ビーム幅と太陽の大きさの補正は書きません");
+        return std::nullopt;
+    }
     const SunSizeCorrection correction = sunSizeCorrection(mhz, *record.dishMm, record.sunSizeDeg);
     lines.push_back("ШДН " + twoDecimals(correction.beamwidth) + " гр, K = " + fixedDecimals(correction.k, 3));
     if (correction.resolved)

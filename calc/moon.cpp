@@ -1,6 +1,8 @@
 // The moon's report.
 #include "calc/moon.h"
 
+#include "calc/modelrange.h"
+
 #include "calc/gtrecord.h"
 #include "calc/maidenhead.h"
 #include "calc/utctime.h"
@@ -114,13 +116,15 @@ Outcome<MoonResult> calculateMoon(const MoonFields &f, const UtcTime &now)
         return *problem;
     result.bandwidthHz = bandwidth.value_or(kEchoStartBandwidthHz);
     std::optional<double> measured;
-    if (std::optional<CheckMessage> problem
-        = readField(f.measuredDb, 0, 60, false, "測った月の雑音は dB で 0 より大きい数にしてください", measured))
+    if (std::optional<CheckMessage> problem = readField(
+            f.measuredDb, 0.01, 60, true, "測った月の雑音は dB で 0.01 から 60 までの数にしてください", measured))
         return *problem;
     if ((result.transmitW || measured) && !result.station)
         return CheckMessage{"エコーと月の雑音にはパラボラ（--diameter）と受信機（--tsys か --nf）を入れてください"};
     result.place = moonPlace(result.where, result.time);
     writeLines(result, measured);
+    if (std::optional<CheckMessage> problem = unprintableFigures(result.lines))
+        return *problem;
     return result;
 }
 

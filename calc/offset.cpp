@@ -1,6 +1,9 @@
 // The offset dish's report.
 #include "calc/offset.h"
 
+#include "calc/modelrange.h"
+#include "physics/feed.h"
+
 #include "calc/gtrecord.h"
 #include "calc/maidenhead.h"
 #include "physics/radio.h"
@@ -12,7 +15,7 @@
 namespace {
 
 std::optional<CheckMessage> readNumber(const std::string &text, double low, double high, bool withLow,
-                                       const char *message, double &value)
+                                       const std::string &message, double &value)
 {
     const std::optional<double> read = floatWithin(text, low, high, withLow);
     if (!read)
@@ -33,14 +36,19 @@ Outcome<OffsetResult> calculateOffset(const OffsetFields &f)
     double w = 0;
     double h = 0;
     double d = 0;
-    if (auto p = readNumber(f.widthMm, 0, 1e6, false, "幅（短い軸）は mm で 0 より大きい数を入れてください", w))
+    // A rim a tape can measure, up to a 100 m dish; a depth a straight edge can show.
+    if (auto p
+        = readNumber(f.widthMm, 10, 1e5, true, "幅（短い軸）は mm で 10 から 100000 までの数を入れてください", w))
         return *p;
-    if (auto p = readNumber(f.heightMm, 0, 1e6, false, "高さ（長い軸）は mm で 0 より大きい数を入れてください", h))
-        return *p;
-    if (auto p = readNumber(f.depthMm, 0, 1e6, false, "深さは mm で 0 より大きい数を入れてください", d))
+    if (auto p
+        = readNumber(f.heightMm, 10, 1e5, true, "高さ（長い軸）は mm で 10 から 100000 までの数を入れてください", h))
         return *p;
     if (w > h)
         return CheckMessage{"幅（短い軸）が高さ（長い軸）より大きくなっています: 縁の短い方を幅にしてください"};
+    const std::string shallowest = fixedDecimals(h / 1000, 2);
+    if (auto p = readNumber(f.depthMm, h / 1000, h, true,
+                            "深さは mm で高さの 1/1000（" + shallowest + " mm）から高さまでの数を入れてください", d))
+        return *p;
     OffsetResult result;
     result.dish = offsetDish(w, h, d);
     const OffsetDish &dish = result.dish;
@@ -55,6 +63,8 @@ Outcome<OffsetResult> calculateOffset(const OffsetFields &f)
                                     "開口効率は 0 % より大きく 100 % までの数にしてください", percent))
                 return *p;
         }
+        if (const std::optional<std::string> small = dishTooSmall(w, mhz))
+            return CheckMessage{*small};
         const double lambda = wavelengthM(mhz);
         result.gainDbi = decibels(apertureGain(percent / 100, w / 1000, lambda));
         result.beamwidthDeg = halfPowerBeamwidthDeg(lambda, w / 1000);
@@ -91,6 +101,10 @@ Outcome<OffsetResult> calculateOffset(const OffsetFields &f)
              "До облучателя сверху " + oneDecimal(dish.feedToTopMm) + " mm",
              "Наклон облучателя " + twoDecimals(dish.feedAimDeg) + " гр",
              "Экв. f/D " + fixedDecimals(dish.equivalentFd, 3)};
+    // So deep a dish has its rim behind the feed: no cos^q feed lights it.
+    if (dish.equivalentFd <= kShallowestLitFd)
+        lines.push_back("等価な f/D が 0.25 以下で、縁が一次放射器から 90° より後ろにあります: "
+                        "cos^q の一次放射器はこの深さのパラボラを照らせません");
     if (result.gainDbi) {
         lines.push_back("Усил " + twoDecimals(*result.gainDbi) + " dbi");
         lines.push_back("Уг.3дБ " + twoDecimals(*result.beamwidthDeg) + " гр");
@@ -114,6 +128,8 @@ Outcome<OffsetResult> calculateOffset(const OffsetFields &f)
         for (const EdgeDepth &point : result.profile)
             lines.push_back("  " + oneDecimal(point.alongMm) + " mm  " + twoDecimals(point.depthMm) + " mm");
     }
+    if (std::optional<CheckMessage> problem = unprintableFigures(lines))
+        return *problem;
     return result;
 }
 

@@ -32,8 +32,9 @@ Command budgetCommand()
     command.conflicts = {{"tsys", "nf"}, {"q", "bw10"}};
     const auto s = commandState<BudgetState>(command);
     command.options = {
-        {"freq", "周波数 MHz", "frequency, MHz", &s->freq, false, true},
-        {"diameter", "パラボラの直径 mm", "the dish's diameter, mm", &s->receiver.diameter},
+        {"freq", "周波数 MHz（1 から 1000000）", "frequency, MHz (1 to 1000000)", &s->freq, false, true},
+        {"diameter", "パラボラの直径 mm（波長の 3 倍以上）", "the dish's diameter, mm (3 wavelengths or more)",
+         &s->receiver.diameter},
         {"efficiency", "開口効率 %（省略すると 55）", "aperture efficiency, % (55 when left out)",
          &s->receiver.efficiency},
         {"gain", "アンテナの利得 dBi（八木アンテナなど。直径とともにあれば効率も）",
@@ -52,10 +53,11 @@ Command budgetCommand()
         {"bw10", "一次放射器の -10 dB ビーム幅 度", "the feed's -10 dB beamwidth, degrees", &s->bw10},
         {"flux", "ソーラーフラックス sfu", "solar flux, sfu", &s->flux, false, true},
         {"measured", "測った太陽雑音 dB", "the measured sun noise, dB", &s->measured},
-        {"ground-y", "冷たい空から地面（290 K）に向けたときの雑音の上昇 dB",
-         "the rise in noise from the cold sky to the ground (290 K), dB", &s->groundY},
-        {"bandwidth", "雑音計の帯域幅 Hz", "the noise meter's bandwidth, Hz", &s->bandwidth},
-        {"integration", "雑音計の積分時間 秒", "the noise meter's integration time, s", &s->integration},
+        {"ground-y", "冷たい空から地面（290 K）に向けたときの雑音の上昇 dB（0.01 から 60）",
+         "the rise in noise from the cold sky to the ground (290 K), dB (0.01 to 60)", &s->groundY},
+        {"bandwidth", "雑音計の帯域幅 Hz（1 以上）", "the noise meter's bandwidth, Hz (1 or more)", &s->bandwidth},
+        {"integration", "雑音計の積分時間 秒（0.001 以上）", "the noise meter's integration time, s (0.001 or more)",
+         &s->integration},
         {"flux-error", "フラックスの相対誤差 %（省略すると 5）", "the flux's relative error, % (5 when left out)",
          &s->fluxError},
     };
@@ -106,7 +108,8 @@ Command yFactorCommand()
         {"enr", "雑音源の ENR dB（高温側 290·(1 + 10^(ENR/10)) K）",
          "the noise source's ENR, dB (the hot load at 290·(1 + 10^(ENR/10)) K)", &s->enr},
         {"cold", "低温側の温度 K（省略すると 290）", "the cold load's temperature, K (290 when left out)", &s->cold},
-        {"y", "高温と低温の出力の比 dB", "the ratio of the hot to the cold output, dB", &s->y, false, true},
+        {"y", "高温と低温の出力の比 dB（0.01 から 60）", "the ratio of the hot to the cold output, dB (0.01 to 60)",
+         &s->y, false, true},
     };
     command.calculate = [s](CommandRun &run) -> Outcome<ReportLines> {
         YFactorFields fields;

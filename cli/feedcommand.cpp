@@ -15,7 +15,7 @@ Command feedCommand()
     command.conflicts = {{"q", "bw10"}};
     const auto fields = commandState<FeedFields>(command);
     command.options = {
-        {"fd", "f/D比", "the f/D ratio", &fields->fd, false, true},
+        {"fd", "f/D比（0.25 より大きく 20 まで）", "the f/D ratio (above 0.25, up to 20)", &fields->fd, false, true},
         {"q", "cos^q の q", "the q of cos^q", &fields->q},
         {"bw10", "一次放射器の -10 dB ビーム幅（度）", "the feed's -10 dB beamwidth, degrees", &fields->bw10},
         {"diameter", "パラボラの直径 mm", "the dish's diameter, mm", &fields->diameter},

@@ -35,7 +35,8 @@ Command moonCommand()
         {"time", "時刻 UTC（2025-02-16T10:00Z か 2025-02-16T10:00:30Z、省略すると今）",
          "the time, UTC (2025-02-16T10:00Z or 2025-02-16T10:00:30Z; now when left out)", &s->time},
         {"freq", "周波数 MHz（省略すると 1296）", "frequency, MHz (1296 when left out)", &s->freq},
-        {"diameter", "パラボラの直径 mm", "the dish's diameter, mm", &s->receiver.diameter},
+        {"diameter", "パラボラの直径 mm（波長の 3 倍以上）", "the dish's diameter, mm (3 wavelengths or more)",
+         &s->receiver.diameter},
         {"gain", "アンテナの利得 dBi", "the antenna's gain, dBi", &s->receiver.gain},
         {"efficiency", "開口効率 %（省略すると 55）", "aperture efficiency, % (55 when left out)",
          &s->receiver.efficiency},
@@ -49,7 +50,7 @@ Command moonCommand()
         {"tx-loss", "送信側の給電線の損失 dB", "the transmitting feed line's loss, dB", &s->txLoss},
         {"bandwidth", "エコーを受ける帯域幅 Hz（省略すると 50）",
          "the bandwidth the echo is received in, Hz (50 when left out)", &s->bandwidth},
-        {"measured", "測った月の雑音 dB", "the measured moon noise, dB", &s->measured},
+        {"measured", "測った月の雑音 dB（0.01 から 60）", "the measured moon noise, dB (0.01 to 60)", &s->measured},
     };
     command.calculate = [s](CommandRun &run) -> Outcome<ReportLines> {
         MoonFields fields;

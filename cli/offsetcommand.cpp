@@ -25,11 +25,14 @@ Command offsetCommand()
         = "From an offset dish's rim width, height and depth: the parent paraboloid's focus, the distance to the feed and its aim, the equivalent f/D, the gain, the depth along the long axis and the aim at a geostationary satellite (26.0° E unless given)";
     const auto s = commandState<OffsetState>(command);
     command.options = {
-        {"width", "縁の幅（短い軸、横） mm", "the rim's width (the short axis, across), mm", &s->width, false, true},
-        {"height", "縁の高さ（長い軸、上から下） mm", "the rim's height (the long axis, top to bottom), mm", &s->height,
-         false, true},
-        {"depth", "長い軸に沿わせたまっすぐな定規から面までの一番深いところ mm",
-         "the deepest point of the surface below a straight edge along the long axis, mm", &s->depth, false, true},
+        {"width", "縁の幅（短い軸、横） mm（10 から 100000）",
+         "the rim's width (the short axis, across), mm (10 to 100000)", &s->width, false, true},
+        {"height", "縁の高さ（長い軸、上から下） mm（10 から 100000）",
+         "the rim's height (the long axis, top to bottom), mm (10 to 100000)", &s->height, false, true},
+        {"depth", "長い軸に沿わせたまっすぐな定規から面までの一番深いところ mm（高さの 1/1000 から高さまで）",
+         "the deepest point of the surface below a straight edge along the long axis, mm (a thousandth of the height "
+         "up to the height)",
+         &s->depth, false, true},
         {"freq", "周波数 MHz（利得とビーム幅に）", "frequency, MHz (for the gain and the beamwidth)", &s->freq},
         {"efficiency", "開口効率 %（省略すると 55）", "aperture efficiency, % (55 when left out)", &s->efficiency},
         {"step", "長い軸に沿った深さの表のステップ mm", "the step of the table of depths along the long axis, mm",

@@ -218,8 +218,8 @@ void TestBudget::checks_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no frequency") << "mhz" << "" << "周波数は MHz で 0 より大きく 1000000 までの数にしてください";
-    QTest::newRow("a frequency of words") << "mhz" << "abc" << "周波数は MHz で 0 より大きく 1000000 までの数にしてください";
+    QTest::newRow("no frequency") << "mhz" << "" << "周波数は MHz で 1 から 1000000 までの数にしてください";
+    QTest::newRow("a frequency of words") << "mhz" << "abc" << "周波数は MHz で 1 から 1000000 までの数にしてください";
     QTest::newRow("a zero dish") << "diameter" << "0" << "直径は mm で 0 より大きく 1000000 までの数にしてください";
     QTest::newRow("a negative flux") << "flux" << "-5" << "ソーラーフラックスは sfu で 0 より大きい数にしてください";
     QTest::newRow("an efficiency over 100 %") << "efficiency" << "120" << "開口効率は 0 % より大きく 100 % までの数にしてください";
@@ -228,7 +228,7 @@ void TestBudget::checks_data()
     QTest::newRow("a bandwidth without a time") << "bandwidth" << "2500"
                                                 << "確かさには帯域幅（--bandwidth）と積分時間（--integration）の両方を入れてください";
     QTest::newRow("a feed with no pattern") << "fd" << "0.45" << "一次放射器は --q か --bw10 で入れてください";
-    QTest::newRow("a dish too shallow for the feed model") << "fd+q" << "0.2" << "f/D は 0.25 より大きい数にしてください";
+    QTest::newRow("a dish too shallow for the feed model") << "fd+q" << "0.2" << "f/D は 0.25 より大きく 20 までの数にしてください";
     // 1 dB from the ground against a 300 K sky would need a receiver below 0 K.
     QTest::newRow("a ground rise below the sky's") << "ground-y" << "1"
                                                     << "この地面と冷たい空の比では受信機の雑音温度が負になります（比が大きすぎるか、空の温度が高すぎます）";
@@ -315,13 +315,13 @@ void TestBudget::yFactorChecks_data()
     QTest::addColumn<QString>("cold");
     QTest::addColumn<QString>("y");
     QTest::addColumn<QString>("message");
-    QTest::newRow("Y of 1") << "370" << "270" << "0" << "Y は dB で 0 より大きい数にしてください（Y ≤ 1 は測れていません）";
-    QTest::newRow("Y below 1") << "370" << "270" << "-0.5" << "Y は dB で 0 より大きい数にしてください（Y ≤ 1 は測れていません）";
+    QTest::newRow("Y of 1") << "370" << "270" << "0" << "Y は dB で 0.01 から 60 までの数にしてください（Y ≤ 1 は測れていません）";
+    QTest::newRow("Y below 1") << "370" << "270" << "-0.5" << "Y は dB で 0.01 から 60 までの数にしてください（Y ≤ 1 は測れていません）";
     QTest::newRow("hot not above cold") << "270" << "270" << "1" << "高温側の温度は低温側より高くしてください";
     QTest::newRow("a Y beyond the loads'") << "370" << "270" << "1.5"
                                            << "この Y では受信機の雑音温度が負になります（Y が高温側と低温側の比より大きすぎます）";
     QTest::newRow("no hot side") << "" << "270" << "1" << "高温側は --hot（K）か --enr（dB）で入れてください";
-    QTest::newRow("a hot side of words") << "warm" << "270" << "1" << "高温側の温度は K で 0 より大きい数にしてください";
+    QTest::newRow("a hot side of words") << "warm" << "270" << "1" << "高温側の温度は K で 0 より大きく 10000000 までの数にしてください";
 }
 
 void TestBudget::yFactorChecks()

@@ -127,10 +127,10 @@ void TestOffset::checks_data()
     QTest::addColumn<QString>("d");
     QTest::addColumn<QString>("message");
     QTest::newRow("wider than high") << "500" << "460" << "43" << "幅（短い軸）が高さ（長い軸）より大きくなっています: 縁の短い方を幅にしてください";
-    QTest::newRow("no depth") << "460" << "500" << "0" << "深さは mm で 0 より大きい数を入れてください";
-    QTest::newRow("a negative depth") << "460" << "500" << "-4" << "深さは mm で 0 より大きい数を入れてください";
-    QTest::newRow("an empty width") << "" << "500" << "43" << "幅（短い軸）は mm で 0 より大きい数を入れてください";
-    QTest::newRow("a height of words") << "460" << "tall" << "43" << "高さ（長い軸）は mm で 0 より大きい数を入れてください";
+    QTest::newRow("no depth") << "460" << "500" << "0" << "深さは mm で高さの 1/1000（0.50 mm）から高さまでの数を入れてください";
+    QTest::newRow("a negative depth") << "460" << "500" << "-4" << "深さは mm で高さの 1/1000（0.50 mm）から高さまでの数を入れてください";
+    QTest::newRow("an empty width") << "" << "500" << "43" << "幅（短い軸）は mm で 10 から 100000 までの数を入れてください";
+    QTest::newRow("a height of words") << "460" << "tall" << "43" << "高さ（長い軸）は mm で 10 から 100000 までの数を入れてください";
 }
 
 void TestOffset::checks()

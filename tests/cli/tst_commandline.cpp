@@ -69,6 +69,10 @@ private slots:
     void noiseReadingsIntoTheSeries();
     void aNoteReachesNoTerminalAsItIs();
     void anUnreadableSettingsFileIsSaid();
+    void everyFigureIsANumber_data();
+    void everyFigureIsANumber();
+    void whereAModelEnds_data();
+    void whereAModelEnds();
     void calculationsNeedNoQt_data();
     void calculationsNeedNoQt();
 };
@@ -621,6 +625,100 @@ void TestCommandLine::anUnreadableSettingsFileIsSaid()
                              "太陽電波フラックスは既定のアドレスから読みます\n")
                  != std::string::npos,
              result.err.c_str());
+}
+
+void TestCommandLine::everyFigureIsANumber_data()
+{
+    // Each command with options that make it answer; every option in turn is then given each
+    // of the values a field can hold at its edges.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("pageLines"); // the calculator page's own report, whose figures stay as they are
+    QTest::newRow("budget") << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5", "--flux",
+                                           "130", "--measured", "14.8", "--ground-y", "7.5", "--bandwidth", "2500",
+                                           "--integration", "1"}
+                            << 0;
+    QTest::newRow("budget with a feed") << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5",
+                                                       "--flux", "130", "--fd", "0.5", "--q", "4"}
+                                        << 0;
+    QTest::newRow("yfactor") << QStringList{"yfactor", "--enr", "15.2", "--y", "14.7"} << 0;
+    QTest::newRow("yfactor hot") << QStringList{"yfactor", "--hot", "370", "--cold", "77", "--y", "3"} << 0;
+    QTest::newRow("moon") << QStringList{"moon", "--locator", "JO65", "--time", "2025-01-12T20:00Z", "--diameter", "3000",
+                                         "--nf", "0.5", "--power", "500", "--tx-loss", "1", "--measured", "0.3"}
+                          << 0;
+    QTest::newRow("offset") << QStringList{"offset", "--width", "460", "--height", "500", "--depth", "43", "--freq",
+                                           "10368", "--locator", "JO65"}
+                            << 0;
+    QTest::newRow("feed") << QStringList{"feed", "--fd", "0.5", "--q", "4", "--diameter", "3000", "--blockage", "300",
+                                         "--rms", "1", "--freq", "10368"}
+                          << 0;
+    QTest::newRow("feed by beamwidth") << QStringList{"feed", "--fd", "0.4", "--bw10", "70"} << 0;
+    // The G/T page's report is its first nine lines; the station's lines follow it.
+    QTest::newRow("gt") << QStringList{"gt", "--locator", "KP20le", "--time", "2025-02-16T10:00Z", "--dish", "3000",
+                                       "--freq", "10368", "--nf", "0.5", "--loss", "0.2"}
+                        << 9;
+}
+
+void TestCommandLine::everyFigureIsANumber()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, pageLines);
+    const QRegularExpression notANumber(QStringLiteral("INF|NAN|inf\\b|nan\\b|\\d{16,}"));
+    QStringList faults;
+    for (qsizetype at = 1; at < arguments.size(); ++at) {
+        if (!arguments[at].startsWith("--") || at + 1 == arguments.size() || arguments[at + 1].startsWith("--"))
+            continue;
+        for (const char *value : {"", "0", "-1", "1e-300", "1e308", "nan", "inf", "1e-9", "1e9"}) {
+            QStringList given = arguments;
+            given[at + 1] = value;
+            if (given[at] == "--time" || given[at] == "--locator")
+                continue;
+            const Run result = run(given);
+            if (result.status != kExitSuccess)
+                continue;
+            const QStringList lines = QString::fromStdString(result.out).split('\n');
+            for (qsizetype i = pageLines; i < lines.size(); ++i) {
+                if (notANumber.match(lines[i]).hasMatch())
+                    faults << given.join(' ') + "\n    " + lines[i];
+            }
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable("\n" + faults.join('\n')));
+}
+
+void TestCommandLine::whereAModelEnds_data()
+{
+    // A dish of a few wavelengths has no gain by η(πD/λ)², nor a beam of 70·λ/D: refused where
+    // the figures are the command's, left out with the reason after the G/T page's report;
+    // a dish so deep that its rim is behind the feed is computed, and said to be.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+    const QString small = "直径 12.0 mm は波長の 3 倍（694.0 mm）より小さく、利得とビーム幅の式が成り立ちません";
+    QTest::newRow("budget, a 12 mm dish at 23 cm")
+        << QStringList{"budget", "--freq", "1296", "--diameter", "12", "--nf", "0.5", "--flux", "130"} << kExitMessage
+        << small + "\n";
+    QTest::newRow("gt, the same dish")
+        << QStringList{"gt", "--dish", "12", "--freq", "1296", "--time", "2025-02-16T10:00Z"} << kExitSuccess
+        << small + ": ビーム幅と太陽の大きさの補正は書きません\n";
+    QTest::newRow("offset, a rim 150° from the feed")
+        << QStringList{"offset", "--width", "460", "--height", "500", "--depth", "400"} << kExitSuccess
+        << "Экв. f/D 0.067\n等価な f/D が 0.25 以下で、縁が一次放射器から 90° より後ろにあります: "
+           "cos^q の一次放射器はこの深さのパラボラを照らせません\n";
+    QTest::newRow("budget, a radiometer of no band")
+        << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5", "--flux", "130", "--bandwidth",
+                       "0.5", "--integration", "1"}
+        << kExitMessage << "帯域幅は Hz で 1 から 10¹² までの数にしてください\n";
+}
+
+void TestCommandLine::whereAModelEnds()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    const Run result = run(arguments);
+    QCOMPARE(result.status, status);
+    const QString shown = QString::fromStdString(status == kExitSuccess ? result.out : result.err);
+    QVERIFY2(shown.contains(said), qPrintable(shown));
 }
 
 void TestCommandLine::noiseReadingsIntoTheSeries()
