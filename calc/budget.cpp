@@ -14,6 +14,9 @@ namespace {
 
 using Problem = std::optional<CheckMessage>;
 
+constexpr const char *kMoreThanTheDish = "開口効率が 100 % を超え、入力が合いません: 太陽雑音（--measured）、"
+                                         "フラックス（--flux）、直径（--diameter）を確かめてください";
+
 // The number of a field within (low, high], or low itself where `withLow`; the message otherwise.
 Problem readIn(const std::string &text, double low, double high, bool withLow, const char *message, double &value)
 {
@@ -163,14 +166,24 @@ Outcome<BudgetResult> calculateBudget(const BudgetFields &f)
         lines.push_back("Измерено " + twoDecimals(*in.measuredDb) + " db");
         lines.push_back("G/T изм. " + twoDecimals(b.measured->gtDb) + " db/k");
         lines.push_back("Разница " + twoDecimals(b.measured->differenceDb) + " db");
-        if (in.diameterM)
+        // Each input plausible, together no dish: the figures stand, with the word that they disagree.
+        if (in.diameterM) {
             lines.push_back("КИП по измерению " + oneDecimal(b.measured->efficiency * 100) + " %");
+            if (b.measured->efficiency > 1)
+                lines.push_back(kMoreThanTheDish);
+        }
         lines.push_back("Tсист по измерению " + oneDecimal(b.measured->systemK) + " K");
+        if (b.measured->systemK < b.skyK + b.groundK)
+            lines.push_back("測った太陽雑音では Tсист が空と地面の " + oneDecimal(b.skyK + b.groundK)
+                            + " K より低くなります: 太陽雑音（--measured）かフラックス（--flux）を確かめてください");
     }
     if (b.groundSystemK) {
         lines.push_back("Tсист по земле " + oneDecimal(*b.groundSystemK) + " K");
-        if (b.sunAndGroundEfficiency)
+        if (b.sunAndGroundEfficiency) {
             lines.push_back("КИП по Солнцу и земле " + oneDecimal(*b.sunAndGroundEfficiency * 100) + " %");
+            if (*b.sunAndGroundEfficiency > 1)
+                lines.push_back(kMoreThanTheDish);
+        }
     }
     if (b.accuracyDb)
         lines.push_back("Точность ±" + twoDecimals(*b.accuracyDb) + " db");

@@ -704,6 +704,15 @@ void TestCommandLine::whereAModelEnds_data()
         << QStringList{"offset", "--width", "460", "--height", "500", "--depth", "400"} << kExitSuccess
         << "Экв. f/D 0.067\n等価な f/D が 0.25 以下で、縁が一次放射器から 90° より後ろにあります: "
            "cos^q の一次放射器はこの深さのパラボラを照らせません\n";
+    // Each input plausible, together no dish: the figures with the word that they disagree.
+    QTest::newRow("budget, a reading that implies 225 %")
+        << QStringList{"budget", "--freq", "2320", "--diameter", "2000", "--nf", "0.5", "--flux", "130", "--measured",
+                       "18"}
+        << kExitSuccess
+        << "КИП по измерению 224.8 %\n開口効率が 100 % を超え、入力が合いません: 太陽雑音（--measured）、"
+           "フラックス（--flux）、直径（--diameter）を確かめてください\nTсист по измерению 13.0 K\n"
+           "測った太陽雑音では Tсист が空と地面の 17.9 K より低くなります: 太陽雑音（--measured）かフラックス（--flux）を"
+           "確かめてください\n";
     QTest::newRow("budget, a radiometer of no band")
         << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5", "--flux", "130", "--bandwidth",
                        "0.5", "--integration", "1"}
