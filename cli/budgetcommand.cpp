@@ -29,7 +29,10 @@ Command budgetCommand()
           "利得と雑音温度を分けて求めます（正確な定数で）";
     command.englishSummary
         = "The station's budget: from the dish, the receiver and the day's flux, predicts the sun noise and the G/T; from a measured sun noise or the ground-to-sky ratio, tells the gain and the noise temperature apart (with exact constants)";
-    command.conflicts = {{"tsys", "nf"}, {"q", "bw10"}};
+    // A whole T_sys takes the place of its parts, a gain that of the efficiency: a part given
+    // beside it would be passed over.
+    command.conflicts = {{"tsys", "nf"},      {"tsys", "loss"}, {"tsys", "tsky"},
+                         {"tsys", "tground"}, {"q", "bw10"},    {"gain", "efficiency"}};
     const auto s = commandState<BudgetState>(command);
     command.options = {
         {"freq", "周波数 MHz（1 から 1000000）", "frequency, MHz (1 to 1000000)", &s->freq, false, true},
@@ -83,6 +86,10 @@ Command budgetCommand()
         for (const char *needed : {"freq", "flux"}) {
             if (!given.count(needed))
                 return "--" + std::string(needed) + " を入れてください";
+        }
+        for (const char *feed : {"q", "bw10"}) {
+            if (given.count(feed) && !given.count("fd"))
+                return "--" + std::string(feed) + " は --fd と一緒に使います";
         }
         return std::string();
     };

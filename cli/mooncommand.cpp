@@ -28,7 +28,8 @@ Command moonCommand()
                       "あれば月の雑音、送信電力があればエコーの S/N も求めます";
     command.englishSummary
         = "The moon's elevation and azimuth, distance, apparent diameter, EME path loss and the Doppler of one's own echo; with a dish and a receiver, the moon's noise; with a transmitter's power, the echo's S/N";
-    command.conflicts = {{"tsys", "nf"}, {"gain", "efficiency"}};
+    command.conflicts
+        = {{"tsys", "nf"}, {"tsys", "loss"}, {"tsys", "tsky"}, {"tsys", "tground"}, {"gain", "efficiency"}};
     const auto s = commandState<MoonState>(command);
     command.options = {
         {"locator", "局のメイデンヘッド・ロケーター", "the station's Maidenhead locator", &s->locator, false, true},

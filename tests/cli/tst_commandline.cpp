@@ -713,6 +713,16 @@ void TestCommandLine::whereAModelEnds_data()
            "フラックス（--flux）、直径（--diameter）を確かめてください\nTсист по измерению 13.0 K\n"
            "測った太陽雑音では Tсист が空と地面の 17.9 K より低くなります: 太陽雑音（--measured）かフラックス（--flux）を"
            "確かめてください\n";
+    // Given and then passed over: a usage error that names them.
+    QTest::newRow("budget, a loss beside a whole T_sys")
+        << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--tsys", "60", "--loss", "0.3", "--flux", "130"}
+        << kExitUsage << "'--tsys' と '--loss' は一緒に使えません";
+    QTest::newRow("budget, an efficiency beside a gain")
+        << QStringList{"budget", "--freq", "1296", "--gain", "30", "--efficiency", "60", "--nf", "0.5", "--flux", "130"}
+        << kExitUsage << "'--gain' と '--efficiency' は一緒に使えません";
+    QTest::newRow("budget, a feed without its f/D")
+        << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5", "--flux", "130", "--q", "4"}
+        << kExitUsage << "--q は --fd と一緒に使います";
     QTest::newRow("budget, a radiometer of no band")
         << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5", "--flux", "130", "--bandwidth",
                        "0.5", "--integration", "1"}
