@@ -1,6 +1,7 @@
 // The budget's fields, checks and report.
 #include "calc/budget.h"
 
+#include "calc/feedefficiency.h"
 #include "calc/modelrange.h"
 
 #include "physics/feed.h"
@@ -91,26 +92,10 @@ Outcome<BudgetInputs> readBudgetStation(const BudgetFields &f)
         = readOptional(f.groundK, 0, 1e4, true, "地面からの雑音温度は K で 0 以上の数にしてください", in.groundK))
         return *p;
     if (f.fd) {
-        double fd = 0;
-        if (Problem p = readIn(*f.fd, kShallowestLitFd, kShallowestSearchedFd, false,
-                               "f/D は 0.25 より大きく 20 までの数にしてください", fd))
-            return *p;
-        double q = 0;
-        if (f.q) {
-            if (Problem p = readIn(*f.q, 0, 1e4, false, "q は正の数にしてください", q))
-                return *p;
-        } else if (f.bw10) {
-            double beamwidth = 0;
-            if (Problem p
-                = readIn(*f.bw10, 10, 180, false, "-10 dB ビーム幅は 10° から 180° 未満の数にしてください", beamwidth))
-                return *p;
-            if (beamwidth >= 180)
-                return CheckMessage{"-10 dB ビーム幅は 10° から 180° 未満の数にしてください"};
-            q = qOfBeamwidth(beamwidth);
-        } else {
-            return CheckMessage{"一次放射器は --q か --bw10 で入れてください"};
-        }
-        in.spillover = feedEfficiency(q, fd).spillover;
+        const Outcome<FeedModel> feed = readFeedModel(*f.fd, f.q, f.q ? std::nullopt : f.bw10);
+        if (const auto *message = std::get_if<CheckMessage>(&feed))
+            return *message;
+        in.spillover = feedEfficiency(std::get<FeedModel>(feed).q, std::get<FeedModel>(feed).fd).spillover;
     }
     in.sunDiameterDeg = f.sunDiameterDeg;
     return in;

@@ -29,36 +29,50 @@ std::string percent(double factor)
 
 } // namespace
 
-Outcome<FeedResult> calculateFeed(const FeedFields &fields)
+Outcome<FeedModel> readFeedModel(const std::string &fdText, const std::optional<std::string> &qText,
+                                 const std::optional<std::string> &bw10Text)
 {
-    FeedResult result;
-    double fd = 0;
-    if (auto problem = readPositive(fields.fd, fd, "f/D比は正の数にしてください"))
-        return *problem;
-    if (!fields.byBeamwidth) {
-        if (auto problem = readPositive(fields.q, result.q, "q は正の数にしてください"))
-            return *problem;
-    } else {
-        double beamwidth = 0;
-        try {
-            beamwidth = StrToFloat(fields.bw10);
-        } catch (const Exception &) {
-            return CheckMessage{"-10 dB ビーム幅は 10° から 340° の数にしてください"};
-        }
-        if (!(beamwidth >= 10 && beamwidth <= 340))
-            return CheckMessage{"-10 dB ビーム幅は 10° から 340° の数にしてください"};
-        if (beamwidth >= 180)
-            return CheckMessage{"cos^q の一次放射器の -10 dB ビーム幅は 180° より狭くなります"};
-        result.q = qOfBeamwidth(beamwidth);
-    }
-    result.fd = fd;
-    // The best f/D is sought up to 20; past it no feed is narrow enough to matter.
-    if (fd > kShallowestSearchedFd)
-        return CheckMessage{"f/D は 20 までにしてください"};
-    if (fd <= kShallowestLitFd)
+    // The q of the narrowest beamwidth taken; 0.01 is a beamwidth a hair under 180°.
+    constexpr double kLeastQ = 0.01;
+    constexpr double kNarrowestBeamwidth = 10;
+    const double mostQ = qOfBeamwidth(kNarrowestBeamwidth);
+    FeedModel model;
+    const std::optional<double> fd = floatWithin(fdText, 0, kShallowestSearchedFd, false);
+    if (!fd)
+        return CheckMessage{"f/D比は 0 より大きく 20 までの数にしてください"};
+    if (*fd <= kShallowestLitFd)
         return CheckMessage{
             "f/D が 0.25 以下では縁が一次放射器から 90° より後ろになり、cos^q の一次放射器はそこを照らしません"
             "（f/D は 0.25 より大きく）"};
+    model.fd = *fd;
+    if (qText) {
+        const std::optional<double> q = floatWithin(*qText, kLeastQ, mostQ, true);
+        if (!q)
+            return CheckMessage{"q は 0.01 から " + fixedDecimals(mostQ, 1)
+                                + " までの数にしてください（-10 dB ビーム幅で 180° 近くから 10° まで）"};
+        model.q = *q;
+    } else if (bw10Text) {
+        const std::optional<double> beamwidth = floatWithin(*bw10Text, kNarrowestBeamwidth, 180, true);
+        if (!beamwidth || *beamwidth >= 180)
+            return CheckMessage{"-10 dB ビーム幅は 10° から 180° 未満の数にしてください"};
+        model.q = qOfBeamwidth(*beamwidth);
+    } else {
+        return CheckMessage{"一次放射器は q か -10 dB ビーム幅で入れてください"};
+    }
+    return model;
+}
+
+Outcome<FeedResult> calculateFeed(const FeedFields &fields)
+{
+    FeedResult result;
+    const Outcome<FeedModel> read
+        = readFeedModel(fields.fd, fields.byBeamwidth ? std::nullopt : std::optional(fields.q),
+                        fields.byBeamwidth ? std::optional(fields.bw10) : std::nullopt);
+    if (const auto *message = std::get_if<CheckMessage>(&read))
+        return *message;
+    const double fd = std::get<FeedModel>(read).fd;
+    result.q = std::get<FeedModel>(read).q;
+    result.fd = fd;
     result.feed = feedEfficiency(result.q, fd);
     result.bestFd = bestFd(result.q);
     if (result.bestFd)

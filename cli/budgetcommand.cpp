@@ -91,6 +91,8 @@ Command budgetCommand()
             if (given.count(feed) && !given.count("fd"))
                 return "--" + std::string(feed) + " は --fd と一緒に使います";
         }
+        if (given.count("fd") && !given.count("q") && !given.count("bw10"))
+            return std::string("--fd は --q か --bw10 と一緒に使います");
         return std::string();
     };
     return command;

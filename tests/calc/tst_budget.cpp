@@ -227,8 +227,10 @@ void TestBudget::checks_data()
     QTest::newRow("a sun noise of 0 dB") << "measured" << "0" << "測った太陽雑音は dB で 0 より大きい数にしてください";
     QTest::newRow("a bandwidth without a time") << "bandwidth" << "2500"
                                                 << "確かさには帯域幅（--bandwidth）と積分時間（--integration）の両方を入れてください";
-    QTest::newRow("a feed with no pattern") << "fd" << "0.45" << "一次放射器は --q か --bw10 で入れてください";
-    QTest::newRow("a dish too shallow for the feed model") << "fd+q" << "0.2" << "f/D は 0.25 より大きく 20 までの数にしてください";
+    QTest::newRow("a feed with no pattern") << "fd" << "0.45" << "一次放射器は q か -10 dB ビーム幅で入れてください";
+    QTest::newRow("a dish too shallow for the feed model") << "fd+q" << "0.2"
+        << "f/D が 0.25 以下では縁が一次放射器から 90° より後ろになり、cos^q の一次放射器はそこを照らしません"
+           "（f/D は 0.25 より大きく）";
     // 1 dB from the ground against a 300 K sky would need a receiver below 0 K.
     QTest::newRow("a ground rise below the sky's") << "ground-y" << "1"
                                                     << "この地面と冷たい空の比では受信機の雑音温度が負になります（比が大きすぎるか、空の温度が高すぎます）";

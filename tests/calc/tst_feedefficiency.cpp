@@ -154,15 +154,15 @@ void TestFeedEfficiency::checks_data()
     QTest::newRow("a rim behind the feed") << "0.2" << "4" << "" << "" << past90;
     QTest::newRow("a rim at 90°") << "0.25" << "4" << "" << "" << past90;
     QTest::newRow("a beamwidth of 180°") << "0.5" << "" << "180" << ""
-                                         << "cos^q の一次放射器の -10 dB ビーム幅は 180° より狭くなります";
-    QTest::newRow("q of 0") << "0.5" << "0" << "" << "" << "q は正の数にしてください";
-    QTest::newRow("q negative") << "0.5" << "-2" << "" << "" << "q は正の数にしてください";
-    QTest::newRow("q not a number") << "0.5" << "4x" << "" << "" << "q は正の数にしてください";
-    QTest::newRow("a beamwidth too narrow") << "0.5" << "" << "9" << "" << "-10 dB ビーム幅は 10° から 340° の数にしてください";
-    QTest::newRow("a beamwidth too wide") << "0.5" << "" << "341" << "" << "-10 dB ビーム幅は 10° から 340° の数にしてください";
+                                         << "-10 dB ビーム幅は 10° から 180° 未満の数にしてください";
+    QTest::newRow("q of 0") << "0.5" << "0" << "" << "" << "q は 0.01 から 603.9 までの数にしてください（-10 dB ビーム幅で 180° 近くから 10° まで）";
+    QTest::newRow("q negative") << "0.5" << "-2" << "" << "" << "q は 0.01 から 603.9 までの数にしてください（-10 dB ビーム幅で 180° 近くから 10° まで）";
+    QTest::newRow("q not a number") << "0.5" << "4x" << "" << "" << "q は 0.01 から 603.9 までの数にしてください（-10 dB ビーム幅で 180° 近くから 10° まで）";
+    QTest::newRow("a beamwidth too narrow") << "0.5" << "" << "9" << "" << "-10 dB ビーム幅は 10° から 180° 未満の数にしてください";
+    QTest::newRow("a beamwidth too wide") << "0.5" << "" << "341" << "" << "-10 dB ビーム幅は 10° から 180° 未満の数にしてください";
     QTest::newRow("a beamwidth past the model") << "0.5" << "" << "200" << ""
-                                                << "cos^q の一次放射器の -10 dB ビーム幅は 180° より狭くなります";
-    QTest::newRow("an empty beamwidth") << "0.5" << "" << "" << "" << "-10 dB ビーム幅は 10° から 340° の数にしてください";
+                                                << "-10 dB ビーム幅は 10° から 180° 未満の数にしてください";
+    QTest::newRow("an empty beamwidth") << "0.5" << "" << "" << "" << "-10 dB ビーム幅は 10° から 180° 未満の数にしてください";
     QTest::newRow("a blockage as large as the dish") << "0.5" << "4" << "" << "3000" << "遮蔽の直径はパラボラの直径より小さくしてください";
 }
 

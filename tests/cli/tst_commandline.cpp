@@ -226,7 +226,7 @@ void TestCommandLine::statuses_data()
         << kExitSuccess << 9 << "";
     QTest::newRow("feed: no feed") << QStringList{"feed", "--fd", "0.5"} << kExitUsage << 0
                                    << "zorvan-calc: --q か --bw10 で一次放射器を指定してください（zorvan-calc --help を参照）\n";
-    QTest::newRow("feed: a bad q") << QStringList{"feed", "--q", "-1"} << kExitMessage << 0 << "q は正の数にしてください\n";
+    QTest::newRow("feed: a bad q") << QStringList{"feed", "--q", "-1"} << kExitMessage << 0 << "q は 0.01 から 603.9 までの数にしてください（-10 dB ビーム幅で 180° 近くから 10° まで）\n";
     QTest::newRow("budget") << QStringList{"budget", "--freq", "435", "--gain", "17.14", "--tsys", "142", "--flux", "42"}
                             << kExitSuccess << 8 << "";
     QTest::newRow("budget: a bad figure")
@@ -713,6 +713,17 @@ void TestCommandLine::whereAModelEnds_data()
            "フラックス（--flux）、直径（--diameter）を確かめてください\nTсист по измерению 13.0 K\n"
            "測った太陽雑音では Tсист が空と地面の 17.9 K より低くなります: 太陽雑音（--measured）かフラックス（--flux）を"
            "確かめてください\n";
+    // One reader of the feed: the window's, feed's and budget's bounds and words are the same.
+    const QString tooNarrow = "q は 0.01 から 603.9 までの数にしてください（-10 dB ビーム幅で 180° 近くから 10° まで）";
+    QTest::newRow("feed, q 20000") << QStringList{"feed", "--fd", "0.5", "--q", "20000"} << kExitMessage << tooNarrow;
+    QTest::newRow("budget, the same feed")
+        << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5", "--flux", "130", "--fd", "0.5",
+                       "--q", "20000"}
+        << kExitMessage << tooNarrow;
+    QTest::newRow("budget, an f/D of 150")
+        << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5", "--flux", "130", "--fd", "150",
+                       "--q", "4"}
+        << kExitMessage << "f/D比は 0 より大きく 20 までの数にしてください";
     // Given and then passed over: a usage error that names them.
     QTest::newRow("budget, a loss beside a whole T_sys")
         << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--tsys", "60", "--loss", "0.3", "--flux", "130"}
