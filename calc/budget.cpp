@@ -2,6 +2,7 @@
 #include "calc/budget.h"
 
 #include "calc/feedefficiency.h"
+#include "calc/gtseries.h"
 #include "calc/modelrange.h"
 
 #include "physics/feed.h"
@@ -170,8 +171,8 @@ Outcome<BudgetResult> calculateBudget(const BudgetFields &f)
                 lines.push_back(kMoreThanTheDish);
         }
     }
-    if (b.accuracyDb)
-        lines.push_back("Точность ±" + twoDecimals(*b.accuracyDb) + " db");
+    if (b.accuracy)
+        lines.push_back("Точность " + intervalText({b.accuracy->minus, b.accuracy->plus}) + " db");
     if (std::optional<CheckMessage> problem = unprintableFigures(lines))
         return *problem;
     return result;

@@ -26,7 +26,11 @@ std::optional<CheckMessage> unprintableFigures(const ReportLines &lines)
             if (digits > 15)
                 return CheckMessage{"この値の組み合わせでは数が求まりません"};
         }
-        if (line.find("NAN") != std::string::npos || line.find("INF") != std::string::npos)
+        // An interval's open lower end, "−INF", is the one infinity a report may name.
+        std::string open = line;
+        for (std::size_t at = open.find("−INF"); at != std::string::npos; at = open.find("−INF", at))
+            open.erase(at, std::string("−INF").size());
+        if (open.find("NAN") != std::string::npos || open.find("INF") != std::string::npos)
             return CheckMessage{"この値の組み合わせでは数が求まりません"};
     }
     return std::nullopt;

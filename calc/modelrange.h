@@ -15,5 +15,6 @@ inline constexpr double kSmallestDishWavelengths = 3;
 std::optional<std::string> dishTooSmall(double diameterMm, double mhz);
 
 // The refusal of a report any of whose lines holds a figure that is no number (INF, NAN) or
-// one of more than 15 digits, which no model gave; nothing where every figure is a number.
+// one of more than 15 digits, which no model gave; nothing where every figure is a number or
+// an interval's open lower end, "−INF".
 std::optional<CheckMessage> unprintableFigures(const ReportLines &lines);

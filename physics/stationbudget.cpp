@@ -3,6 +3,7 @@
 
 #include "physics/constants.h"
 #include "physics/radio.h"
+#include "physics/radiometerinterval.h"
 #include "physics/sunnoise.h"
 
 #include <cmath>
@@ -52,8 +53,7 @@ Budget stationBudget(const BudgetInputs &in)
     }
     if (in.bandwidthHz && in.integrationS) {
         const double y = b.measured ? b.measured->y : b.y;
-        const double readingSigma = y / (y - 1) * std::sqrt(2 / (*in.bandwidthHz * *in.integrationS));
-        b.accuracyDb = 2 * 10 / std::log(10.0) * std::sqrt(readingSigma * readingSigma + in.fluxError * in.fluxError);
+        b.accuracy = radiometerInterval95(y, *in.bandwidthHz * *in.integrationS, in.fluxError);
     }
     return b;
 }

@@ -2,6 +2,7 @@
 // measurement says back of the gain and of the noise, with exact constants.
 #pragma once
 
+#include "physics/radiometerinterval.h"
 #include "physics/systemtemperature.h"
 
 #include <optional>
@@ -55,7 +56,7 @@ struct Budget
     std::optional<BudgetMeasured> measured;
     std::optional<double> groundSystemK;          // T_sky + T_r from the ground against cold sky
     std::optional<double> sunAndGroundEfficiency; // the gain the sun gives with that T_sys
-    std::optional<double> accuracyDb;             // ± of a G/T figure, 95 %
+    std::optional<DecibelInterval> accuracy;      // of a G/T figure, 95 %
 };
 
 // The model; the caller has checked every input for its range (positive, a noise rise above 1).

@@ -187,11 +187,14 @@ void TestBudget::accuracy_data()
     QTest::addColumn<QString>("integration");
     QTest::addColumn<QString>("fluxError");
     QTest::addColumn<QString>("line");
-    // 10 dB of sun in 1 MHz and 1 s: the flux's 5 % is nearly all of it.
-    QTest::newRow("the flux's 5 %") << "1e6" << "1" << "" << "Точность ±0.43 db";
-    QTest::newRow("a better flux") << "1e6" << "1" << "3" << "Точность ±0.26 db";
+    // 10 dB of sun in 1 MHz and 1 s: the flux's 5 % is nearly all of it, and a flux read low
+    // reads G/T high by more than one read as high reads it low.
+    QTest::newRow("the flux's 5 %") << "1e6" << "1" << "" << "Точность (−0.41/+0.45) db";
+    QTest::newRow("a better flux") << "1e6" << "1" << "3" << "Точность (−0.25/+0.26) db";
     // 2.5 kHz for 0.1 s: the reading's own noise, √(2/250) · 10/9, takes over.
-    QTest::newRow("a narrow, quick meter") << "2500" << "0.1" << "0" << "Точность ±0.86 db";
+    QTest::newRow("a narrow, quick meter") << "2500" << "0.1" << "0" << "Точность (−0.86/+0.85) db";
+    // A hertz for a second: the readings' spread reaches G/T ≤ 0, and the interval is open below.
+    QTest::newRow("a hertz for a second") << "1" << "1" << "" << "Точность (−INF/+10.95) db";
 }
 
 void TestBudget::accuracy()

@@ -662,7 +662,8 @@ void TestCommandLine::everyFigureIsANumber()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, pageLines);
-    const QRegularExpression notANumber(QStringLiteral("INF|NAN|inf\\b|nan\\b|\\d{16,}"));
+    // An interval's open lower end, "−INF", is no fault.
+    const QRegularExpression notANumber(QStringLiteral("(?<!−)INF|NAN|inf\\b|nan\\b|\\d{16,}"));
     QStringList faults;
     for (qsizetype at = 1; at < arguments.size(); ++at) {
         if (!arguments[at].startsWith("--") || at + 1 == arguments.size() || arguments[at + 1].startsWith("--"))

@@ -2,18 +2,24 @@
 // sums written here.
 #include "physics/interpolation.h"
 #include "physics/radio.h"
+#include "physics/radiometerinterval.h"
 #include "physics/statistics.h"
 #include "physics/sunnoise.h"
 #include "physics/systemtemperature.h"
 #include "testsupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
 class TestModels : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void radiometerInterval_data();
+    void radiometerInterval();
     void studentT_data();
     void studentT();
     void meanInterval();
@@ -147,6 +153,49 @@ void TestModels::systemTemperatureAddsItsParts()
     // The sky at 408 MHz is the survey's 25.2 K over the cosmic background.
     QVERIFY(std::abs(skyTemperatureK(408) - 27.925) < 1e-12);
     QVERIFY(std::abs(spilloverGroundK(0.9) - 14.5) < 1e-12);
+}
+
+void TestModels::radiometerInterval_data()
+{
+    QTest::addColumn<double>("y");
+    QTest::addColumn<double>("bandwidthTimesSeconds");
+    QTest::addColumn<double>("fluxError");
+    QTest::newRow("10 dB, a flux of 5 %") << 10.0 << 1e6 << 0.05;
+    QTest::newRow("10 dB, a narrow quick meter") << 10.0 << 250.0 << 0.0;
+    QTest::newRow("1 dB, 2.5 kHz for a second") << 1.2589 << 2500.0 << 0.05;
+    QTest::newRow("0.3 dB, far past the linear form") << 1.0715 << 2500.0 << 0.05;
+}
+
+void TestModels::radiometerInterval()
+{
+    // Against plain pseudo-random draws of the same readings and flux, 200000 of them.
+    QFETCH(double, y);
+    QFETCH(double, bandwidthTimesSeconds);
+    QFETCH(double, fluxError);
+    std::mt19937_64 random(1296);
+    std::normal_distribution<double> normal;
+    const double spread = 1 / std::sqrt(bandwidthTimesSeconds);
+    std::vector<double> ratios;
+    for (int i = 0; i < 200000; ++i) {
+        const double sun = y * (1 + spread * normal(random));
+        const double cold = 1 + spread * normal(random);
+        const double flux = 1 + fluxError * normal(random);
+        ratios.push_back((sun / cold - 1) / ((y - 1) * flux));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double low = ratios[std::size_t(0.025 * ratios.size())];
+    const double high = ratios[std::size_t(0.975 * ratios.size())];
+    // The ends as ratios to the figure, within 1 % of it: in dB the lower end of a weak sun
+    // lies where the logarithm is steep.
+    const DecibelInterval interval = radiometerInterval95(y, bandwidthTimesSeconds, fluxError);
+    const double upper = std::pow(10, interval.plus / 10);
+    QVERIFY2(std::abs(upper - high) < 0.01 * high, qPrintable(QString("%1 %2").arg(upper).arg(high)));
+    if (low <= 0) {
+        QVERIFY(std::isinf(interval.minus));
+    } else {
+        const double lower = std::pow(10, -interval.minus / 10);
+        QVERIFY2(std::abs(lower - low) < 0.01, qPrintable(QString("%1 %2").arg(lower).arg(low)));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestModels)
