@@ -1,10 +1,13 @@
 // Reading the JSON feed through nlohmann-json into the list the text list reads into.
 #include "calc/fluxfeed.h"
 
+#include "physics/utc.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -21,17 +24,59 @@ struct Stamp
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
 };
 
-// "2025-03-08T12:00:00", "2025-03-08 12:00:00", either with a Z; seconds and fractions passed over.
+// "2025-03-08T12:00:00", "2025-03-08 12:00:00", with a Z or an offset from UTC ("+08:00",
+// "-0500"), which is taken away; seconds and fractions passed over. Nothing for a date the
+// calendar has not ("Feb 30") or anything after the time that is no offset.
 std::optional<Stamp> stampOf(const std::string &text)
 {
-    Stamp s;
+    UtcTime t;
     char separator = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d", &s.year, &s.month, &s.day, &separator, &s.hour, &s.minute)
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d%n", &t.year, &t.month, &t.day, &separator, &t.hour, &t.minute,
+                    &consumed)
             != 6
-        || (separator != 'T' && separator != ' ') || s.month < 1 || s.month > 12 || s.day < 1 || s.day > 31
-        || s.hour < 0 || s.hour > 23 || s.minute < 0 || s.minute > 59)
+        || (separator != 'T' && separator != ' '))
         return std::nullopt;
-    return s;
+    using namespace std::chrono;
+    if (!year_month_day{year(t.year), month(unsigned(t.month)), day(unsigned(t.day))}.ok() || t.hour < 0 || t.hour > 23
+        || t.minute < 0 || t.minute > 59)
+        return std::nullopt;
+    std::string_view rest = std::string_view(text).substr(std::size_t(consumed));
+    const auto digitsFirst = [&rest](std::size_t most) {
+        std::size_t n = 0;
+        while (n < rest.size() && n < most && std::isdigit(static_cast<unsigned char>(rest[n])))
+            ++n;
+        return n;
+    };
+    if (!rest.empty() && rest.front() == ':') {
+        rest.remove_prefix(1);
+        rest.remove_prefix(digitsFirst(2));
+        if (!rest.empty() && rest.front() == '.') {
+            rest.remove_prefix(1);
+            rest.remove_prefix(digitsFirst(rest.size()));
+        }
+    }
+    long long offsetMinutes = 0;
+    if (rest == "Z" || rest.empty()) {
+    } else if (rest.front() == '+' || rest.front() == '-') {
+        const int sign = rest.front() == '+' ? 1 : -1;
+        rest.remove_prefix(1);
+        int hours = 0;
+        int minutes = 0;
+        const std::string offset(rest);
+        if (!((offset.size() == 5 && std::sscanf(offset.c_str(), "%2d:%2d", &hours, &minutes) == 2 && offset[2] == ':')
+              || (offset.size() == 4 && std::sscanf(offset.c_str(), "%2d%2d", &hours, &minutes) == 2)
+              || (offset.size() == 2 && std::sscanf(offset.c_str(), "%2d", &hours) == 1))
+            || !std::all_of(offset.begin(), offset.end(),
+                            [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == ':'; })
+            || hours > 14 || minutes > 59)
+            return std::nullopt;
+        offsetMinutes = sign * (hours * 60LL + minutes);
+    } else {
+        return std::nullopt;
+    }
+    const UtcTime utc = utcFromUnixSeconds(unixSeconds(t) - offsetMinutes * 60);
+    return Stamp{utc.year, utc.month, utc.day, utc.hour, utc.minute};
 }
 
 std::string lower(std::string text)
@@ -134,16 +179,40 @@ Outcome<FluxFeed> readFluxFeedJson(std::string_view text)
                < std::tie(b.stamp.year, b.stamp.month, b.stamp.day, b.stamp.hour, b.stamp.minute);
     });
 
+    // Two reports of one observatory at one time that differ: neither is taken, and both said.
+    using Moment = std::tuple<std::string, int, int, int, int, int>;
+    const auto momentOf = [](const Report &r) {
+        return Moment{r.name, r.stamp.year, r.stamp.month, r.stamp.day, r.stamp.hour, r.stamp.minute};
+    };
+    std::map<Moment, std::vector<std::pair<int, int>>> firstAt;
+    std::set<Moment> conflicting;
+    for (const Report &report : reports) {
+        const auto [at, fresh] = firstAt.emplace(momentOf(report), report.values);
+        if (!fresh && at->second != report.values && conflicting.insert(at->first).second) {
+            char when[32];
+            std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d%02d UTC", report.stamp.year, report.stamp.month,
+                          report.stamp.day, report.stamp.hour, report.stamp.minute);
+            feed.conflicting.push_back(report.name + " " + when);
+        }
+    }
+
     // One column for each observatory at each time of day it reports; a report that repeats one
-    // of the same day (the same observatory and values, minutes apart) counts once.
+    // of the same day within minutes (the same observatory and values, sent again) counts once,
+    // one hours later with the same values is a measurement of its own.
+    constexpr int kRepeatWithinMinutes = 10;
     std::map<std::pair<std::string, std::string>, std::size_t> columns;
-    std::set<std::tuple<std::string, int, int, int, std::vector<std::pair<int, int>>>> seen;
+    std::map<std::tuple<std::string, int, int, int, std::vector<std::pair<int, int>>>, std::vector<int>> seen;
     std::map<std::tuple<int, int, int>, std::map<int, std::map<std::size_t, int>>> days;
     for (const Report &report : reports) {
-        if (report.values.empty())
+        if (report.values.empty() || conflicting.count(momentOf(report)))
             continue;
-        if (!seen.insert({report.name, report.stamp.year, report.stamp.month, report.stamp.day, report.values}).second)
+        std::vector<int> &kept
+            = seen[{report.name, report.stamp.year, report.stamp.month, report.stamp.day, report.values}];
+        const int minute = report.stamp.hour * 60 + report.stamp.minute;
+        if (std::any_of(kept.begin(), kept.end(),
+                        [minute](int at) { return std::abs(minute - at) <= kRepeatWithinMinutes; }))
             continue;
+        kept.push_back(minute);
         char utc[8];
         std::snprintf(utc, sizeof utc, "%02d%02d", report.stamp.hour, report.stamp.minute);
         const auto key = std::make_pair(report.name, std::string(utc));

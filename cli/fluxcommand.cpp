@@ -125,6 +125,11 @@ Command fluxCommand()
         if (!feed.refused.empty())
             run.notes.push_back("品質のよくない値を除きました: " + std::to_string(feed.refused.size()) + " 個（"
                                 + feed.refused.front() + (feed.refused.size() > 1 ? " など" : "") + "）");
+        if (!feed.conflicting.empty())
+            run.notes.push_back("同じ観測所と時刻で値の違う報告を除きました: " + feed.conflicting.front()
+                                + (feed.conflicting.size() > 1
+                                       ? " など " + std::to_string(feed.conflicting.size()) + " 件"
+                                       : std::string()));
         if (feed.dropped > 0)
             run.notes.push_back("時刻、観測所、値のそろわない報告を除きました: " + std::to_string(feed.dropped)
                                 + " 件");
@@ -142,8 +147,12 @@ Command fluxCommand()
             return *message;
         const FluxDay &day = list.days[std::get<std::size_t>(chosen)];
 
+        const std::vector<FluxTableRow> rows = fluxTableRows(list, day, mhz.value());
+        if (rows.empty())
+            return CheckMessage{day.date + " には " + fixedDecimals(mhz.value(), 0)
+                                + " MHz の値のある観測所がありません"};
         ReportLines lines{day.date + ", " + twoDecimals(mhz.value()) + " MHz"};
-        for (const FluxTableRow &row : fluxTableRows(list, day, mhz.value()))
+        for (const FluxTableRow &row : rows)
             lines.push_back(fluxTableLine(row));
         for (const std::string &line : fluxAtTimeLines(at))
             lines.push_back(line);

@@ -210,6 +210,13 @@ void FluxWindow::showList(const QByteArray &body, const QString &source)
             refused << QString::fromStdString(line);
         sourceLabel->setToolTip(refused.join('\n'));
     }
+    // An observatory's two reports of one time that differ: neither is shown, and both named.
+    if (!feed.conflicting.empty()) {
+        QStringList conflicting;
+        for (const std::string &line : feed.conflicting)
+            conflicting << QString::fromStdString(line);
+        about += QStringLiteral("\nНе учтено, отчёты с разными значениями: ") + conflicting.join(QStringLiteral(", "));
+    }
     sourceLabel->setText(about);
     showAtTime();
     days->clear();

@@ -49,6 +49,7 @@ private slots:
     void notAFeed();
     void nearestInTime();
     void nothingWithinADay();
+    void repeatsConflictsAndTimes();
 };
 
 void TestFluxFeed::readsTheFeed()
@@ -165,6 +166,39 @@ void TestFluxFeed::nothingWithinADay()
     QVERIFY(fluxAtTime(list, 1296, unixSeconds(*readUtcTime("2025-03-10T12:00Z"))).observatories.empty());
     // A day after the last report is still within it.
     QCOMPARE(fluxAtTime(list, 1296, unixSeconds(*readUtcTime("2025-02-22T22:00Z"))).observatories.front().hours, -23.0);
+}
+
+void TestFluxFeed::repeatsConflictsAndTimes()
+{
+    const auto report = [](const char *name, const char *time, int flux) {
+        return QByteArray("{\"time_tag\": \"") + time + "\", \"common_name\": \"" + name
+               + "\", \"details\": [{\"frequency\": 2800, \"flux\": " + QByteArray::number(flux)
+               + ", \"observed_quality\": \"good\"}]}";
+    };
+    const QByteArray json = "[" + report("Penticton", "2025-02-16T17:00:00", 152) + ","
+                            // the same values six hours later: a measurement of its own
+                            + report("Penticton", "2025-02-16T23:00:00", 152) + ","
+                            // the same sent again five minutes on: counted once
+                            + report("Penticton", "2025-02-16T17:05:00", 152) + ","
+                            // two reports of one time that differ: neither taken
+                            + report("Learmonth", "2025-02-16T05:00:00", 150) + ","
+                            + report("Learmonth", "2025-02-16T05:00:00", 170) + ","
+                            // a day no calendar has
+                            + report("Sagamore Hill", "2025-02-30T17:00:00", 160) + ","
+                            // Perth's 13:00 is 05:00 UTC
+                            + report("San Vito", "2025-02-16T13:00:00+08:00", 155) + "]";
+    const FluxFeed feed = feedOf(json);
+    const FluxList &list = feed.list;
+    QCOMPARE(int(list.observatories.size()), 3);
+    QVERIFY(columnOf(list, "Penticton", "1700") < list.observatories.size());
+    QVERIFY(columnOf(list, "Penticton", "2300") < list.observatories.size());
+    QVERIFY(columnOf(list, "San Vito", "0500") < list.observatories.size());
+    QCOMPARE(columnOf(list, "Learmonth", "0500"), list.observatories.size());
+    QCOMPARE(feed.conflicting, std::vector<std::string>{"Learmonth 2025-02-16 0500 UTC"});
+    QCOMPARE(feed.dropped, 1);
+    // A 23:00 measurement takes Penticton's 23:00 report, not another's.
+    const FluxAtTime at = fluxAtTime(list, 2800, unixSeconds(*readUtcTime("2025-02-16T23:00Z")));
+    QCOMPARE(list.observatories[at.observatories.front().column].utc, std::string("2300"));
 }
 
 QTEST_APPLESS_MAIN(TestFluxFeed)

@@ -73,6 +73,7 @@ private slots:
     void everyFigureIsANumber();
     void whereAModelEnds_data();
     void whereAModelEnds();
+    void aDayWithoutTheFrequency();
     void calculationsNeedNoQt_data();
     void calculationsNeedNoQt();
 };
@@ -750,6 +751,22 @@ void TestCommandLine::whereAModelEnds()
     QCOMPARE(result.status, status);
     const QString shown = QString::fromStdString(status == kExitSuccess ? result.out : result.err);
     QVERIFY2(shown.contains(said), qPrintable(shown));
+}
+
+void TestCommandLine::aDayWithoutTheFrequency()
+{
+    // Penticton alone, at 2800 MHz only: at 1296 MHz the day has no figure, said as a day with
+    // no values is, not a table of nothing.
+    QTemporaryDir dir;
+    QFile feed(dir.filePath("flux.json"));
+    QVERIFY(feed.open(QIODevice::WriteOnly));
+    feed.write(R"([{"time_tag": "2025-02-16T20:00:00", "common_name": "Penticton", "details": [)"
+               R"({"frequency": 2800, "flux": 152, "observed_quality": "good"}]}])");
+    feed.close();
+    const Run result = run({"flux", "--freq", "1296", "--file", feed.fileName()});
+    QCOMPARE(result.status, kExitMessage);
+    QCOMPARE(QString::fromStdString(result.err), "2025 Feb 16 には 1296 MHz の値のある観測所がありません\n");
+    QVERIFY(result.out.empty());
 }
 
 void TestCommandLine::noiseReadingsIntoTheSeries()
