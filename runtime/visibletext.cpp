@@ -26,12 +26,13 @@ std::string visibleControls(std::string_view text)
 
 std::string excerpt(std::string_view text, std::size_t most)
 {
-    // Counted in characters, cut only between them.
+    // Counted in characters, cut only between them; a character is at most four bytes, so that
+    // a run of stray continuation bytes counts as many characters as it takes.
     std::size_t end = 0;
     std::size_t characters = 0;
     while (end < text.size() && characters < most) {
-        ++end;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80)
+        const std::size_t start = end++;
+        while (end < text.size() && end - start < 4 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80)
             ++end;
         ++characters;
     }

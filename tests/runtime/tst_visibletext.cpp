@@ -42,6 +42,8 @@ void TestVisibleText::excerpt_data()
     QTest::newRow("cut") << QByteArray(100000, 'x') << 5 << QByteArray("xxxxx…");
     QTest::newRow("cut between characters") << QByteArray("ппппп") << 3 << QByteArray("ппп…");
     QTest::newRow("controls shown") << QByteArray("\x1b[2J", 4) << 40 << QByteArray("^[[2J");
+    // Stray continuation bytes are no character of thousands of bytes.
+    QTest::newRow("stray continuation bytes") << "." + QByteArray(3000, '\x98') << 2 << "." + QByteArray(7, '\x98') + "…";
 }
 
 void TestVisibleText::excerpt()
