@@ -5,6 +5,7 @@
 #include "calc/csvtable.h"
 #include "physics/leastsquares.h"
 #include "physics/radio.h"
+#include "physics/statistics.h"
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
@@ -330,19 +331,29 @@ Outcome<DishFit> fitDish(PointKind kind, const std::vector<MeasuredPoint> &measu
         std::vector<double> spread;
         for (const double d : deviations)
             spread.push_back(std::abs(d - middle));
-        // No point is left out for a thousandth of a millimetre: below any rule's reading.
-        const double robust = std::max(1.4826 * median(spread), 0.001);
+        // The median's spread of a fit's residuals falls short of σ by the unknowns it fitted:
+        // scaled back by √(n/(n − p)), and the 4σ rule taken at Student's t for the degrees of
+        // freedom left, a Gaussian point is left out as rarely as 4σ should leave it. No point is
+        // left out for a thousandth of a millimetre, below any rule's reading.
+        const double n = double(kept.size());
+        const double robust = std::max(1.4826 * median(spread) * std::sqrt(n / (n - double(parameters))), 0.001);
+        const double rule = studentTAsRareAs4Sigma(int(kept.size() - parameters));
         std::vector<std::size_t> within;
+        std::vector<std::size_t> far;
         for (std::size_t k = 0; k < kept.size(); ++k) {
-            if (std::abs(deviations[k] - middle) > 4 * robust)
-                fit.excluded.push_back(kept[k]);
+            if (std::abs(deviations[k] - middle) > rule * robust)
+                far.push_back(kept[k]);
             else
                 within.push_back(kept[k]);
         }
-        if (fit.excluded.empty())
+        if (far.empty())
             break;
-        if (within.size() < parameters + 3)
-            return CheckMessage{"外れた点を除くと、当てはめに足りる点が残りません"};
+        // Too few left to fit: every point kept, and the far ones named.
+        if (within.size() < parameters + 3) {
+            fit.farButKept = far;
+            break;
+        }
+        fit.excluded = far;
         kept = within;
     }
 
@@ -388,6 +399,14 @@ Outcome<DishFit> fitDish(PointKind kind, const std::vector<MeasuredPoint> &measu
             fit.largest = i;
     }
     fit.diameter = diameter > 0 ? diameter : 2 * farthest;
+    // A profile from the centre to the rim alone leaves the vertex and the focus loosely held.
+    if (!surface) {
+        std::size_t before = 0;
+        std::size_t after = 0;
+        for (const std::size_t i : kept)
+            (fit.local[i].r < 0 ? before : after) += 1;
+        fit.oneSided = std::min(before, after) < 2;
+    }
     fit.rimDepth = fit.curvature * (fit.diameter / 2) * (fit.diameter / 2);
     fit.losses = ruzeLosses(fit.rms);
     fit.bestBand = highestBandUnder1Db(fit.losses);
@@ -558,8 +577,18 @@ std::vector<std::string> dishFitLines(const DishFit &fit, const std::vector<Meas
             line.append(" и ещё ").append(std::to_string(fit.excluded.size() - 20));
         lines.push_back(line);
     }
+    if (!fit.farButKept.empty())
+        lines.push_back(std::to_string(fit.farButKept.size())
+                        + " 点がほかの点から離れていますが、除くと当てはめに足りないので除いていません");
     lines.push_back("Диаметр " + twoDecimals(fit.diameter) + " mm, f/D " + fixedDecimals(fit.focus / fit.diameter, 3)
                     + ", глубина " + twoDecimals(fit.rimDepth) + " mm");
+    // A dish measured in metres reads as one of a millimetre.
+    if (fit.focus < 1 || fit.diameter < 50)
+        lines.push_back(
+            "焦点距離が 1 mm より短いか直径が 50 mm より小さく、座標は mm ではなく m で書かれているようです");
+    if (fit.oneSided)
+        lines.push_back(
+            "点が頂点の片側だけにあり、焦点距離は確かではありません: 直径に沿って縁から縁まで測ってください");
     if (fit.offset) {
         const OffsetOfFit &off = *fit.offset;
         lines.push_back("Офсет: апертура " + fixedDecimals(off.apertureMm, 1) + " mm, смещение "

@@ -57,12 +57,14 @@ struct DishFit
     double tiltDeg = 0;     // the axis from the depth or z axis
     double tiltXDeg = 0;    // a surface's axis leaning towards x, and towards y
     double tiltYDeg = 0;
-    double diameter = 0;               // entered, or twice the farthest point from the axis
-    double rimDepth = 0;               // the fitted paraboloid's depth at the rim
-    std::vector<double> deviations;    // each point's, along the normal, mm; outwards positive
-    std::vector<DishPoint> local;      // each point in the dish's frame
-    std::vector<std::size_t> excluded; // farther than 4 robust standard deviations, left out
-    std::size_t parameters = 0;        // fitted: the vertex, the axis's tilt, the focus
+    double diameter = 0;                 // entered, or twice the farthest point from the axis
+    double rimDepth = 0;                 // the fitted paraboloid's depth at the rim
+    std::vector<double> deviations;      // each point's, along the normal, mm; outwards positive
+    std::vector<DishPoint> local;        // each point in the dish's frame
+    std::vector<std::size_t> excluded;   // farther than 4 robust standard deviations, left out
+    std::vector<std::size_t> farButKept; // as far, but kept: without them too few points were left
+    bool oneSided = false;               // a profile with its points on one side of the vertex
+    std::size_t parameters = 0;          // fitted: the vertex, the axis's tilt, the focus
     double rms = 0;                    // of the points kept, each weighted by the aperture it stands for, over n − p
     std::size_t largest = 0;           // the point of the largest deviation
     std::vector<RuzeLoss> losses;      // at each band of kRuzeBands

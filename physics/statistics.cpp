@@ -30,6 +30,14 @@ double studentT95(int degreesOfFreedom)
     return boost::math::quantile(boost::math::complement(distribution, 0.025));
 }
 
+double studentTAsRareAs4Sigma(int degreesOfFreedom)
+{
+    // 2·(1 − Φ(4)), the two-sided share of a normal beyond 4σ.
+    constexpr double kBeyond4Sigma = 6.334e-5;
+    const boost::math::students_t distribution(degreesOfFreedom);
+    return boost::math::quantile(boost::math::complement(distribution, kBeyond4Sigma / 2));
+}
+
 MeanInterval meanInterval95(const std::vector<double> &values)
 {
     const double centre = mean(values);

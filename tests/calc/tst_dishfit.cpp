@@ -63,6 +63,10 @@ class TestDishFit : public QObject
     Q_OBJECT
 
 private slots:
+    void fewPointsOfPureNoise_data();
+    void fewPointsOfPureNoise();
+    void pointsThatSayTooLittle_data();
+    void pointsThatSayTooLittle();
     void knownDishes_data();
     void knownDishes();
     void fewestPoints_data();
@@ -468,6 +472,74 @@ void TestDishFit::csv()
     const std::vector<MeasuredPoint> &found = std::get<PointTable>(read).points;
     QCOMPARE(int(found.size()), points);
     QCOMPARE(QString("%1 %2 %3").arg(found[0].x).arg(found[0].y).arg(found[0].value), message);
+}
+
+void TestDishFit::fewPointsOfPureNoise_data()
+{
+    QTest::addColumn<int>("side"); // points across a square grid
+    QTest::newRow("9, the fewest a surface takes") << 3;
+    QTest::newRow("16") << 4;
+}
+
+void TestDishFit::fewPointsOfPureNoise()
+{
+    // A 1.2 m dish of F 480 mm measured with nothing but Gaussian noise of 0.5 mm, 40 times:
+    // a fit never refuses for the points it would leave out, and a 4σ rule leaves a point out
+    // about as rarely as 4σ should (6·10⁻⁵ a point), not once in a few fits.
+    QFETCH(int, side);
+    int refused = 0;
+    int leftOut = 0;
+    for (unsigned draw = 0; draw < 40; ++draw) {
+        std::mt19937 random(draw);
+        std::normal_distribution<double> noise(0, 0.5);
+        std::vector<MeasuredPoint> points;
+        for (int i = 0; i < side; ++i) {
+            for (int j = 0; j < side; ++j) {
+                const double x = -500 + 1000.0 * i / (side - 1);
+                const double y = -500 + 1000.0 * j / (side - 1);
+                points.push_back({x, y, (x * x + y * y) / (4 * 480) + noise(random)});
+            }
+        }
+        const Outcome<DishFit> fit = fitDish(PointKind::Surface, points);
+        if (std::holds_alternative<CheckMessage>(fit))
+            ++refused;
+        else
+            leftOut += int(std::get<DishFit>(fit).excluded.size() + std::get<DishFit>(fit).farButKept.size());
+    }
+    QCOMPARE(refused, 0);
+    QVERIFY2(leftOut <= 1, qPrintable(QString::number(leftOut)));
+}
+
+void TestDishFit::pointsThatSayTooLittle_data()
+{
+    QTest::addColumn<double>("scale"); // of the coordinates
+    QTest::addColumn<bool>("halfOnly"); // the profile from the vertex to the rim alone
+    QTest::addColumn<QString>("said");
+    QTest::newRow("measured in metres") << 0.001 << false << "座標は mm ではなく m で書かれているようです";
+    QTest::newRow("the centre to the rim") << 1.0 << true << "点が頂点の片側だけにあり、焦点距離は確かではありません";
+}
+
+void TestDishFit::pointsThatSayTooLittle()
+{
+    QFETCH(double, scale);
+    QFETCH(bool, halfOnly);
+    QFETCH(QString, said);
+    std::vector<MeasuredPoint> points;
+    for (int i = halfOnly ? 6 : 0; i <= 12; ++i) {
+        const double x = 100.0 * i - 600;
+        // The depth below a straight edge across the rim, 187.5 mm at the centre.
+        points.push_back({x * scale, 0, (187.5 - x * x / (4 * 480) + (i % 2 ? 0.3 : -0.3)) * scale});
+    }
+    const Outcome<DishFit> fit = fitDish(PointKind::Profile, points);
+    QVERIFY2(std::holds_alternative<DishFit>(fit),
+             std::holds_alternative<CheckMessage>(fit) ? std::get<CheckMessage>(fit).text.c_str() : "");
+    const QStringList lines = [&] {
+        QStringList all;
+        for (const std::string &line : dishFitLines(std::get<DishFit>(fit), points))
+            all << QString::fromStdString(line);
+        return all;
+    }();
+    QVERIFY2(lines.join('\n').contains(said), qPrintable(lines.join('\n')));
 }
 
 QTEST_APPLESS_MAIN(TestDishFit)
