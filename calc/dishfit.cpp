@@ -359,6 +359,20 @@ Outcome<DishFit> fitDish(PointKind kind, const std::vector<MeasuredPoint> &measu
 
     fit.curvature = frame.a;
     fit.focus = 1 / (4 * frame.a);
+    {
+        std::vector<Point3> points;
+        for (const std::size_t i : kept)
+            points.push_back(all[i]);
+        const Residuals residuals{points, weights, surface};
+        if (const std::optional<Eigen::VectorXd> errors
+            = standardErrors(std::cref(residuals), residuals.values(), Residuals::parametersOf(frame, surface))) {
+            const Eigen::VectorXd &e = *errors;
+            // The focus 1/(4a) moves by σ_a/(4a²).
+            fit.errors
+                = surface ? DishFitErrors{e(5) / (4 * frame.a * frame.a), e(0), e(1), std::hypot(e(3), e(4)) / kDegree}
+                          : DishFitErrors{e(3) / (4 * frame.a * frame.a), e(0), 0, e(2) / kDegree};
+        }
+    }
     fit.vertexX = frame.x0;
     fit.vertexY = frame.y0;
     fit.vertexValue = surface ? frame.z0 : -frame.z0;
@@ -549,14 +563,19 @@ Outcome<PointTable> readPointsCsv(const std::string &text, const std::string &fi
 std::vector<std::string> dishFitLines(const DishFit &fit, const std::vector<MeasuredPoint> &points)
 {
     const bool surface = fit.kind == PointKind::Surface;
+    // Each fitted figure with its standard error, where the points give one.
+    const auto sure = [&fit](double value, double DishFitErrors::*error) {
+        return twoDecimals(value) + (fit.errors ? " ± " + twoDecimals((*fit.errors).*error) : std::string());
+    };
     std::vector<std::string> lines{
-        "Фокус " + twoDecimals(fit.focus) + " mm",
+        "Фокус " + sure(fit.focus, &DishFitErrors::focus) + " mm",
         "СКО " + twoDecimals(fit.rms) + " mm",
-        surface ? "Вершина x " + twoDecimals(fit.vertexX) + " mm, y " + twoDecimals(fit.vertexY) + " mm"
-                : "Вершина x " + twoDecimals(fit.vertexX) + " mm",
-        surface ? "Наклон оси " + twoDecimals(fit.tiltDeg) + " гр (к x " + twoDecimals(fit.tiltXDeg) + ", к y "
-                      + twoDecimals(fit.tiltYDeg) + ")"
-                : "Наклон оси " + twoDecimals(fit.tiltDeg) + " гр",
+        surface ? "Вершина x " + sure(fit.vertexX, &DishFitErrors::vertexX) + " mm, y "
+                      + sure(fit.vertexY, &DishFitErrors::vertexY) + " mm"
+                : "Вершина x " + sure(fit.vertexX, &DishFitErrors::vertexX) + " mm",
+        surface ? "Наклон оси " + sure(fit.tiltDeg, &DishFitErrors::tiltDeg) + " гр (к x " + twoDecimals(fit.tiltXDeg)
+                      + ", к y " + twoDecimals(fit.tiltYDeg) + ")"
+                : "Наклон оси " + sure(fit.tiltDeg, &DishFitErrors::tiltDeg) + " гр",
     };
     const MeasuredPoint &worst = points[fit.largest];
     lines.push_back("Наибольшее отклонение " + twoDecimals(fit.deviations[fit.largest]) + " mm (точка "

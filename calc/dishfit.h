@@ -46,6 +46,15 @@ struct OffsetOfFit
     double depthMm = 0;  // d
 };
 
+// The standard errors of what a fit found, from the covariance of its parameters.
+struct DishFitErrors
+{
+    double focus = 0; // mm
+    double vertexX = 0;
+    double vertexY = 0;
+    double tiltDeg = 0;
+};
+
 struct DishFit
 {
     PointKind kind = PointKind::Profile;
@@ -64,6 +73,7 @@ struct DishFit
     std::vector<std::size_t> excluded;   // farther than 4 robust standard deviations, left out
     std::vector<std::size_t> farButKept; // as far, but kept: without them too few points were left
     bool oneSided = false;               // a profile with its points on one side of the vertex
+    std::optional<DishFitErrors> errors; // where the points determine every parameter
     std::size_t parameters = 0;          // fitted: the vertex, the axis's tilt, the focus
     double rms = 0;                    // of the points kept, each weighted by the aperture it stands for, over n − p
     std::size_t largest = 0;           // the point of the largest deviation

@@ -41,7 +41,7 @@ const ManualExample kManualExamples[]{
     {"The true paraboloid of points measured along a dish, and its picture:",
      "パラボラに沿って測った点の放物面と、その図:",
      "zorvan-calc fit --out fit.png \\\n    --points /usr/share/doc/zorvan/examples/dish-profile.csv",
-     "Фокус 480.68 mm\n"
+     "Фокус 480.68 ± 0.70 mm\n"
      "...\n"
      "Годится до 24048 MHz (потери < 1 дБ)\n"},
 };

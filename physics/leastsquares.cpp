@@ -3,6 +3,11 @@
 #include <unsupported/Eigen/NonLinearOptimization>
 #include <unsupported/Eigen/NumericalDiff>
 
+#include <Eigen/LU>
+
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 struct ErasedResiduals
@@ -40,4 +45,35 @@ void minimizeLeastSquares(const LeastSquaresResiduals &residuals, Eigen::Index v
     if (limits.sumTolerance)
         solver.parameters.ftol = *limits.sumTolerance;
     solver.minimize(x);
+}
+
+std::optional<Eigen::VectorXd> standardErrors(const LeastSquaresResiduals &residuals, Eigen::Index values,
+                                              const Eigen::VectorXd &x)
+{
+    const Eigen::Index parameters = x.size();
+    if (values <= parameters)
+        return std::nullopt;
+    Eigen::VectorXd at(values);
+    residuals(x, at);
+    Eigen::MatrixXd jacobian(values, parameters);
+    Eigen::VectorXd up(values);
+    Eigen::VectorXd down(values);
+    for (Eigen::Index j = 0; j < parameters; ++j) {
+        // A step of the parameter's own scale: a curvature of 10⁻³/mm and a vertex of 600 mm alike.
+        const double step = 1e-6 * std::max(std::abs(x(j)), 1e-6);
+        Eigen::VectorXd moved = x;
+        moved(j) = x(j) + step;
+        residuals(moved, up);
+        moved(j) = x(j) - step;
+        residuals(moved, down);
+        jacobian.col(j) = (up - down) / (2 * step);
+    }
+    const Eigen::FullPivLU<Eigen::MatrixXd> normal(jacobian.transpose() * jacobian);
+    if (!normal.isInvertible())
+        return std::nullopt;
+    const double variance = at.squaredNorm() / double(values - parameters);
+    const Eigen::VectorXd errors = (variance * normal.inverse().diagonal()).cwiseSqrt();
+    if (!errors.allFinite())
+        return std::nullopt;
+    return errors;
 }

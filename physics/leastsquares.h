@@ -21,3 +21,9 @@ struct LeastSquaresLimits
 // Moves x, the starts, to the parameters of least squared residuals.
 void minimizeLeastSquares(const LeastSquaresResiduals &residuals, Eigen::Index values, Eigen::VectorXd &x,
                           const LeastSquaresLimits &limits);
+
+// The standard error of each parameter at a fit's x: the square roots of the diagonal of
+// s²·(JᵀJ)⁻¹, J by central differences, s² the squared residuals over the values less the
+// parameters; nothing where there are no degrees of freedom or J leaves a parameter undetermined.
+std::optional<Eigen::VectorXd> standardErrors(const LeastSquaresResiduals &residuals, Eigen::Index values,
+                                              const Eigen::VectorXd &x);

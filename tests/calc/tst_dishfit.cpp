@@ -65,6 +65,7 @@ class TestDishFit : public QObject
 private slots:
     void fewPointsOfPureNoise_data();
     void fewPointsOfPureNoise();
+    void standardErrorsHold();
     void pointsThatSayTooLittle_data();
     void pointsThatSayTooLittle();
     void knownDishes_data();
@@ -508,6 +509,36 @@ void TestDishFit::fewPointsOfPureNoise()
     }
     QCOMPARE(refused, 0);
     QVERIFY2(leftOut <= 1, qPrintable(QString::number(leftOut)));
+}
+
+void TestDishFit::standardErrorsHold()
+{
+    // The focus's standard error that each fit gives against the spread of the foci of 60 fits
+    // of as many noisy profiles of one dish: the two within a third of each other.
+    std::vector<double> foci;
+    double reported = 0;
+    for (unsigned draw = 0; draw < 60; ++draw) {
+        std::mt19937 random(draw);
+        std::normal_distribution<double> noise(0, 0.5);
+        std::vector<MeasuredPoint> points;
+        for (int i = 0; i <= 12; ++i) {
+            const double x = 100.0 * i - 600;
+            points.push_back({x, 0, 187.5 - x * x / (4 * 480) + noise(random)});
+        }
+        const Outcome<DishFit> fit = fitDish(PointKind::Profile, points);
+        QVERIFY(std::holds_alternative<DishFit>(fit) && std::get<DishFit>(fit).errors);
+        foci.push_back(std::get<DishFit>(fit).focus);
+        reported += std::get<DishFit>(fit).errors->focus / 60;
+    }
+    double mean = 0;
+    for (const double f : foci)
+        mean += f / 60;
+    double spread = 0;
+    for (const double f : foci)
+        spread += (f - mean) * (f - mean) / 59;
+    spread = std::sqrt(spread);
+    QVERIFY2(reported > spread / 1.33 && reported < spread * 1.33,
+             qPrintable(QString("reported %1, spread %2").arg(reported).arg(spread)));
 }
 
 void TestDishFit::pointsThatSayTooLittle_data()
