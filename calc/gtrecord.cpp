@@ -147,7 +147,7 @@ std::optional<CheckMessage> readRecordTime(const std::string &text, UtcTime &tim
 {
     const std::optional<UtcTime> read = readUtcTime(text);
     if (!read)
-        return CheckMessage{"時刻は 2025-02-16T10:00Z のように UTC で入れてください"};
+        return CheckMessage{"時刻は 2025-02-16T10:00Z のように UTC で、1900 年から 2199 年までの時刻を入れてください"};
     time = *read;
     return std::nullopt;
 }

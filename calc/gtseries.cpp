@@ -67,8 +67,9 @@ std::optional<CheckMessage> readTimes(const std::vector<SeriesReading> &readings
         }
         times[i] = readReadingTime(readings[i].time);
         if (!times[i])
-            return CheckMessage{"読み取り " + std::to_string(i + 1) + ": 時刻 '" + excerpt(readings[i].time)
-                                + "' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で）"};
+            return CheckMessage{
+                "読み取り " + std::to_string(i + 1) + ": 時刻 '" + excerpt(readings[i].time)
+                + "' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で、1900 年から 2199 年まで）"};
         seconds.push_back(unixSeconds(*times[i]));
     }
     if (seconds.empty())

@@ -80,7 +80,8 @@ Outcome<MoonResult> calculateMoon(const MoonFields &f, const UtcTime &now)
     if (f.time) {
         const std::optional<UtcTime> time = readReadingTime(*f.time);
         if (!time)
-            return CheckMessage{"時刻は 2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で入れてください"};
+            return CheckMessage{
+                "時刻は 2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で、1900 年から 2199 年までの時刻を入れてください"};
         result.time = *time;
     }
     std::optional<double> value;

@@ -77,7 +77,8 @@ Outcome<NoiseAnswer> answerNoise(const NoiseRecording &recording, const NoiseQue
     if (question.start) {
         start = readReadingTime(*question.start);
         if (!start)
-            return CheckMessage{"録音の始まりは 2025-02-16T10:00:00Z のように UTC で入れてください"};
+            return CheckMessage{
+                "録音の始まりは 2025-02-16T10:00:00Z のように UTC で、1900 年から 2199 年までの時刻を入れてください"};
     }
     const auto timeAt = [&](double seconds) { return utcFromUnixSeconds(unixSeconds(*start) + std::llround(seconds)); };
 

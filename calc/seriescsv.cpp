@@ -52,8 +52,9 @@ Outcome<std::vector<SeriesReading>> readSeriesCsv(const std::string &text, const
         if (time) {
             reading.time = record.fields[*time];
             if (!reading.time.empty() && !readReadingTime(reading.time))
-                return CheckMessage{table.where(record.line, *time, "time_utc") + "の時刻 '" + excerpt(reading.time)
-                                    + "' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で）"};
+                return CheckMessage{
+                    table.where(record.line, *time, "time_utc") + "の時刻 '" + excerpt(reading.time)
+                    + "' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で、1900 年から 2199 年まで）"};
         }
         readings.push_back(reading);
         lineNumbers.push_back(record.line);

@@ -115,7 +115,8 @@ Command fluxCommand()
         if (run.isGiven("time")) {
             measured = readUtcTime(state->time);
             if (!measured)
-                return CheckMessage{"時刻は 2025-02-16T10:00Z のように UTC で入れてください"};
+                return CheckMessage{
+                    "時刻は 2025-02-16T10:00Z のように UTC で、1900 年から 2199 年までの時刻を入れてください"};
         }
         const Outcome<FluxFeed> read = readFluxSource(sourceText(*state, run));
         if (const auto *message = std::get_if<CheckMessage>(&read))

@@ -207,13 +207,13 @@ void TestGtSeries::times_data()
     QTest::newRow("over midnight") << QStringList{"2025-02-16T23:50Z", "2025-02-17T00:20Z"} << "2025-02-17T00:05Z";
     QTest::newRow("no times: the page's") << QStringList{"", ""} << "2025-02-16T12:00Z";
     QTest::newRow("a word") << QStringList{"2025-02-16T10:00Z", "banana"}
-                            << "読み取り 2: 時刻 'banana' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で）";
+                            << "読み取り 2: 時刻 'banana' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で、1900 年から 2199 年まで）";
     QTest::newRow("a time of day alone") << QStringList{"10:05"}
-                                         << "読み取り 1: 時刻 '10:05' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で）";
+                                         << "読み取り 1: 時刻 '10:05' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で、1900 年から 2199 年まで）";
     QTest::newRow("no such date") << QStringList{"2024-13-45T99:99Z"}
-                                  << "読み取り 1: 時刻 '2024-13-45T99:99Z' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で）";
+                                  << "読み取り 1: 時刻 '2024-13-45T99:99Z' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で、1900 年から 2199 年まで）";
     QTest::newRow("minute 60") << QStringList{"2025-02-16T10:60Z"}
-                               << "読み取り 1: 時刻 '2025-02-16T10:60Z' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で）";
+                               << "読み取り 1: 時刻 '2025-02-16T10:60Z' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で、1900 年から 2199 年まで）";
     QTest::newRow("some blank") << QStringList{"2025-02-16T10:00Z", ""}
                                 << "読み取り 2 に時刻がありません: 時刻はどの読み取りにも入れるか、どれにも入れないでください";
     QTest::newRow("two days") << QStringList{"2025-02-16T10:00Z", "2025-02-17T10:00Z"}
@@ -331,7 +331,7 @@ void TestGtSeries::csv_data()
     QTest::newRow("a time column left blank") << QByteArray("sun_db,time_utc\n4.14,\n4.10,\n") << 2 << "";
     QTest::newRow("a time that is none") << QByteArray("sun_db,time_utc\n4.14,2025-02-16T10:00Z\n\n4.10,10:02\n") << 0
                                          << "r.csv の 4 行目、2 列目（time_utc）の時刻 '10:02' が読めません（2025-02-16T10:00Z か "
-                                            "2025-02-16T10:00:30Z のように UTC で）";
+                                            "2025-02-16T10:00:30Z のように UTC で、1900 年から 2199 年まで）";
     QTest::newRow("some times blank") << QByteArray("sun_db,time_utc\n4.14,2025-02-16T10:00Z\n4.10,\n") << 0
                                       << "r.csv の 3 行目に時刻がありません: time_utc はどの行にも入れるか、どの行にも入れないでください";
     QTest::newRow("decibels, blank lines") << QByteArray("sun_db\n4.14\n\n4.10\n") << 2 << "";

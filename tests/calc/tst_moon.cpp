@@ -96,7 +96,7 @@ void TestMoon::checks_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("no locator") << "no locator" << "局のロケーター（--locator）を入れてください";
     QTest::newRow("a bad locator") << "bad locator" << "ロケーターが正しくありません（JO65、KP20le、FN31pr54 のように 4、6、8、10 文字で）";
-    QTest::newRow("a bad time") << "bad time" << "時刻は 2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で入れてください";
+    QTest::newRow("a bad time") << "bad time" << "時刻は 2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で、1900 年から 2199 年までの時刻を入れてください";
     QTest::newRow("a zero frequency") << "zero frequency" << "周波数は MHz で 0 より大きく 1000000 までの数にしてください";
     QTest::newRow("a power without a dish") << "power alone" << "エコーと月の雑音にはパラボラ（--diameter）と受信機（--tsys か --nf）を入れてください";
     QTest::newRow("a negative power") << "negative power" << "送信電力は W で 0 より大きい数にしてください";

@@ -148,7 +148,7 @@ void TestCommandLine::statuses_data()
     QTest::newRow("gt: a bad dish") << QStringList{"gt", "--dish", "-3000"} << kExitMessage << 0
                                     << "パラボラの直径は mm で正の数を入れてください（例: 3000）\n";
     QTest::newRow("gt: a bad time") << QStringList{"gt", "--time", "2025-02-16 10:00"} << kExitMessage << 0
-                                    << "時刻は 2025-02-16T10:00Z のように UTC で入れてください\n";
+                                    << "時刻は 2025-02-16T10:00Z のように UTC で、1900 年から 2199 年までの時刻を入れてください\n";
     QTest::newRow("gt: volts and decibels together") << QStringList{"gt", "--cold", "1", "--sun-db", "3"}
                                                      << kExitUsage << 0
                                                      << "zorvan-calc: '--sun-db' と '--cold' は一緒に使えません（zorvan-calc --help を参照）\n";
@@ -240,7 +240,7 @@ void TestCommandLine::statuses_data()
     QTest::newRow("moon: no locator") << QStringList{"moon"} << kExitUsage << 0
                                       << "zorvan-calc: --locator を入れてください（zorvan-calc --help を参照）\n";
     QTest::newRow("moon: a bad time") << QStringList{"moon", "--locator", "JO65", "--time", "noon"} << kExitMessage << 0
-                                      << "時刻は 2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で入れてください\n";
+                                      << "時刻は 2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で、1900 年から 2199 年までの時刻を入れてください\n";
     QTest::newRow("offset") << QStringList{"offset", "--width", "460", "--height", "500", "--depth", "43"} << kExitSuccess
                             << 7 << "";
     QTest::newRow("offset: its depth as CSV")
@@ -553,7 +553,7 @@ void TestCommandLine::seriesDatedByItsReadings_data()
         << "zorvan-calc: 読み取りの time_utc の時刻で記録するので、--time は使いません\n";
     QTest::newRow("a time that is none")
         << QByteArray("time_utc,sun_db\n2025-02-16T10:00Z,9.1\nbanana,9.3\n") << QStringList() << kExitMessage
-        << "r.csv の 3 行目、1 列目（time_utc）の時刻 'banana' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で）\n";
+        << "r.csv の 3 行目、1 列目（time_utc）の時刻 'banana' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で、1900 年から 2199 年まで）\n";
     QTest::newRow("two days in one figure")
         << QByteArray("time_utc,sun_db\n2025-02-16T10:00Z,9.1\n2025-02-18T10:00Z,9.3\n") << QStringList()
         << kExitMessage
@@ -726,6 +726,9 @@ void TestCommandLine::whereAModelEnds_data()
         << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5", "--flux", "130", "--fd", "150",
                        "--q", "4"}
         << kExitMessage << "f/D比は 0 より大きく 20 までの数にしてください";
+    // A year the readers do not take is told the years they do.
+    QTest::newRow("gt, a time of 1800") << QStringList{"gt", "--time", "1800-01-01T10:00Z"} << kExitMessage
+                                        << "1900 年から 2199 年までの時刻を入れてください";
     // Given and then passed over: a usage error that names them.
     QTest::newRow("budget, a loss beside a whole T_sys")
         << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--tsys", "60", "--loss", "0.3", "--flux", "130"}
