@@ -99,14 +99,24 @@ Outcome<Frame> linearFit(const std::vector<Point3> &points, bool surface, double
 {
     const Frame turned{0, 0, 0, tiltX, tiltY, 0};
     const Eigen::Index unknowns = surface ? 4 : 3;
+    // About the points' centre: far from the origin, r², r and 1 would be one column to rounding.
+    double centreX = 0;
+    double centreY = 0;
+    for (const Point3 &p : points) {
+        const Point3 q = toLocal(turned, p);
+        centreX += q.x / double(points.size());
+        centreY += q.y / double(points.size());
+    }
     Eigen::MatrixXd design(Eigen::Index(points.size()), unknowns);
     Eigen::VectorXd values(Eigen::Index(points.size()));
     for (Eigen::Index i = 0; i < design.rows(); ++i) {
         const Point3 q = toLocal(turned, points[std::size_t(i)]);
+        const double x = q.x - centreX;
+        const double y = q.y - centreY;
         if (surface)
-            design.row(i) << q.x * q.x + q.y * q.y, q.x, q.y, 1;
+            design.row(i) << x * x + y * y, x, y, 1;
         else
-            design.row(i) << q.x * q.x, q.x, 1;
+            design.row(i) << x * x, x, 1;
         values(i) = q.z;
     }
     // Scaled columns, so that the rank test is fair to millimetres and square millimetres.
@@ -119,9 +129,11 @@ Outcome<Frame> linearFit(const std::vector<Point3> &points, bool surface, double
     // A focal length past 250 km is a plane that rounding bent.
     if (!(a > 1e-9) || !std::isfinite(a))
         return CheckMessage{"当てはめた面がパラボラになりません（凸面か平面です）"};
-    const double u0 = -solution(1) / (2 * a);
-    const double v0 = surface ? -solution(2) / (2 * a) : 0;
-    const double h0 = solution(unknowns - 1) - a * (u0 * u0 + v0 * v0);
+    const double du = -solution(1) / (2 * a);
+    const double dv = surface ? -solution(2) / (2 * a) : 0;
+    const double h0 = solution(unknowns - 1) - a * (du * du + dv * dv);
+    const double u0 = centreX + du;
+    const double v0 = surface ? centreY + dv : 0;
     const Point3 vertex = fromLocal(turned, {u0, v0, h0});
     return Frame{vertex.x, vertex.y, vertex.z, tiltX, tiltY, a};
 }

@@ -66,6 +66,7 @@ private slots:
     void fewPointsOfPureNoise_data();
     void fewPointsOfPureNoise();
     void standardErrorsHold();
+    void farFromTheOrigin();
     void pointsThatSayTooLittle_data();
     void pointsThatSayTooLittle();
     void knownDishes_data();
@@ -539,6 +540,26 @@ void TestDishFit::standardErrorsHold()
     spread = std::sqrt(spread);
     QVERIFY2(reported > spread / 1.33 && reported < spread * 1.33,
              qPrintable(QString("reported %1, spread %2").arg(reported).arg(spread)));
+}
+
+void TestDishFit::farFromTheOrigin()
+{
+    // The same profile measured from a reference a kilometre and a million kilometres off: the
+    // same dish, not "points on a line".
+    std::vector<MeasuredPoint> points;
+    for (int i = 0; i <= 12; ++i) {
+        const double x = 100.0 * i - 600;
+        points.push_back({x, 0, 187.5 - x * x / (4 * 480) + (i % 2 ? 0.3 : -0.3)});
+    }
+    const double focus = std::get<DishFit>(fitDish(PointKind::Profile, points)).focus;
+    for (const double offset : {1e6, 1e15}) {
+        std::vector<MeasuredPoint> moved = points;
+        for (MeasuredPoint &p : moved)
+            p.x += offset;
+        const Outcome<DishFit> fit = fitDish(PointKind::Profile, moved);
+        QVERIFY2(std::holds_alternative<DishFit>(fit), qPrintable(QString::number(offset)));
+        QVERIFY2(std::abs(std::get<DishFit>(fit).focus - focus) < 2, qPrintable(QString::number(offset)));
+    }
 }
 
 void TestDishFit::pointsThatSayTooLittle_data()
