@@ -495,9 +495,10 @@ std::optional<CheckMessage> readFitDiameter(const std::string &text, double &mm)
     mm = 0;
     if (text.empty())
         return std::nullopt;
-    const std::optional<double> value = positiveFloat(text);
+    // A rim a tape measures, up to a 100 m dish: the ratios of the report stay numbers.
+    const std::optional<double> value = floatWithin(text, 10, 1e5, true);
     if (!value)
-        return CheckMessage{"直径は mm で正の数を入れてください"};
+        return CheckMessage{"直径は mm で 10 から 100000 までの数を入れてください（空欄なら点から）"};
     mm = *value;
     return std::nullopt;
 }

@@ -653,6 +653,17 @@ void TestCommandLine::everyFigureIsANumber_data()
                                          "--rms", "1", "--freq", "10368"}
                           << 0;
     QTest::newRow("feed by beamwidth") << QStringList{"feed", "--fd", "0.4", "--bw10", "70"} << 0;
+    QTest::newRow("fit") << QStringList{"fit", "--points", QStringLiteral(ZORVAN_TEST_DATA "/dish-profile-1200.csv"),
+                                        "--diameter", "1200"}
+                         << 0;
+    QTest::newRow("flux") << QStringList{"flux", "--file",
+                                         QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt"), "--freq",
+                                         "1296"}
+                          << 0;
+    QTest::newRow("noise") << QStringList{"noise", "--file", QStringLiteral(ZORVAN_TEST_DATA "/../../examples/drift.wav"),
+                                          "--interval", "0.5", "--band", "10-200", "--drift", "--locator", "KP20le",
+                                          "--start", "2025-02-16T10:30:00Z", "--aim-az", "180"}
+                           << 0;
     // The G/T page's report is its first nine lines; the station's lines follow it.
     QTest::newRow("gt") << QStringList{"gt", "--locator", "KP20le", "--time", "2025-02-16T10:00Z", "--dish", "3000",
                                        "--freq", "10368", "--nf", "0.5", "--loss", "0.2"}
