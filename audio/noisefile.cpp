@@ -1,9 +1,16 @@
 // libsndfile's frames in blocks, the first channel taken.
 #include "audio/noisefile.h"
 
+#include "runtime/exceptions.h"
 #include "runtime/formatting.h"
 
 #include <sndfile.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstdio>
@@ -64,12 +71,20 @@ sf_count_t memoryTell(void *memory)
 }
 
 // The open file's intervals; `name` for the messages.
+// A sound card gives at most this: a header that claims more is no recording of one, and would
+// size the intervals' buffers by its claim.
+constexpr int kHighestSampleRate = 768000;
+
 Outcome<NoiseRecording> readOpened(SNDFILE *opened, const SF_INFO &info, const std::string &name, double intervalS,
                                    std::optional<AudioBand> band, const std::function<bool(double share)> &goOn)
 {
     std::unique_ptr<SNDFILE, Closer> file(opened);
     if (info.frames <= 0 || info.channels <= 0 || info.samplerate <= 0)
         return CheckMessage{name + " は空です"};
+    if (info.samplerate > kHighestSampleRate)
+        return CheckMessage{name + " の標本化周波数 " + std::to_string(info.samplerate)
+                            + " Hz は音のファイルのものではありません（" + std::to_string(kHighestSampleRate)
+                            + " Hz まで）"};
     const double seconds = double(info.frames) / info.samplerate;
     if (seconds < 2 * intervalS)
         return CheckMessage{name + " は " + fixedDecimals(seconds, 2) + " 秒で、区間 " + fixedDecimals(intervalS, 2)
@@ -118,14 +133,22 @@ Outcome<NoiseRecording> readNoiseFile(const std::string &path, double intervalS,
                                       const std::function<bool(double share)> &goOn)
 {
     const std::string name = std::filesystem::path(path).filename().string();
-    SF_INFO info{};
-    SNDFILE *file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) {
-        std::error_code error;
-        if (!std::filesystem::exists(path, error))
-            return CheckMessage{name + " がありません"};
-        return noSound(name);
+    // Only a regular file reaches libsndfile, whose open of a FIFO waits for ever; what cannot
+    // be opened is said with the path and the system's reason, as the text readers say it.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        throw Exception(path + " を読めません（" + std::strerror(errno) + "）");
+    struct stat status
+    {
+    };
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        throw Exception(path + " は普通のファイルではありません");
     }
+    SF_INFO info{};
+    SNDFILE *file = sf_open_fd(descriptor, SFM_READ, &info, SF_TRUE);
+    if (!file)
+        return noSound(name);
     return readOpened(file, info, name, intervalS, band, goOn);
 }
 

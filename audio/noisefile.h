@@ -13,7 +13,8 @@
 
 // `goOn` is told the share read so far (0 to 1) now and then and stops the reading by giving
 // false. The message: a file that is no sound, an empty one, one shorter than two intervals, a
-// band beyond half the sample rate.
+// sample rate above a sound card's 768 kHz, a band beyond half the sample rate. A path that is
+// no regular file, or cannot be opened, raises Exception with the path and the system's reason.
 Outcome<NoiseRecording> readNoiseFile(const std::string &path, double intervalS, std::optional<AudioBand> band,
                                       const std::function<bool(double share)> &goOn = {});
 

@@ -104,6 +104,9 @@ Command noiseCommand()
             if (given.count(driftPart) && !given.count("drift"))
                 return "--" + std::string(driftPart) + " は --drift と一緒に使います";
         }
+        // The beamwidth and the pointing error come from the peak's time: the start is needed.
+        if (given.count("locator") && !given.count("start"))
+            return std::string("--locator は --start と一緒に使います");
         if (given.count("readings-out") && !given.count("cold") && !given.count("steps"))
             return std::string("--readings-out は --cold と --sun か --steps と一緒に使います");
         return std::string();

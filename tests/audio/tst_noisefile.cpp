@@ -3,11 +3,15 @@
 // the flags of a clipped and a silent stretch; the files it refuses; a read stopped half-way.
 #include "audio/noisefile.h"
 #include "calc/noisemeter.h"
+#include "runtime/exceptions.h"
 #include "soundfiles.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <cmath>
 
@@ -54,6 +58,8 @@ private slots:
     void flags();
     void refused_data();
     void refused();
+    void noFileToRead_data();
+    void noFileToRead();
     void stoppedKeepsWhatWasRead();
 
 private:
@@ -185,6 +191,10 @@ void TestNoiseFile::refused_data()
     QTest::newRow("shorter than two intervals") << "short"
                                                  << "not.wav は 0.90 秒で、区間 0.50 秒の 2 つ分より短いので読めません";
     QTest::newRow("a band past the half rate") << "band" << "帯域の上端が標本化周波数の半分（4000 Hz）を超えています";
+    // A header's claim would size the buffers: refused before a sample is read.
+    const QString rate = "not.wav の標本化周波数 2000000000 Hz は音のファイルのものではありません（768000 Hz まで）";
+    QTest::newRow("a WAV claiming 2 GHz") << "wav 2 GHz" << rate;
+    QTest::newRow("an AU header claiming 2 GHz") << "au 2 GHz" << rate;
 }
 
 void TestNoiseFile::refused()
@@ -192,10 +202,27 @@ void TestNoiseFile::refused()
     QFETCH(QString, kind);
     QFETCH(QString, message);
     const QString path = file("not.wav");
-    if (kind == "text") {
+    const auto little = [](quint32 v, int bytes) {
+        QByteArray out;
+        for (int i = 0; i < bytes; ++i)
+            out += char((v >> (8 * i)) & 0xff);
+        return out;
+    };
+    const auto big = [](quint32 v) {
+        const char bytes[4]{char(v >> 24), char((v >> 16) & 0xff), char((v >> 8) & 0xff), char(v & 0xff)};
+        return QByteArray(bytes, 4);
+    };
+    if (kind == "text" || kind.endsWith("2 GHz")) {
+        QByteArray bytes = "time_s,power_db\n0,1\n";
+        if (kind == "wav 2 GHz") // 8-bit mono PCM, 2e9 Hz, 4000 samples
+            bytes = "RIFF" + little(36 + 4000, 4) + "WAVEfmt " + little(16, 4) + little(1, 2) + little(1, 2)
+                    + little(2000000000, 4) + little(2000000000, 4) + little(1, 2) + little(8, 2) + "data"
+                    + little(4000, 4) + QByteArray(4000, char(0x80));
+        if (kind == "au 2 GHz") // a 24-byte header, 8-bit linear, mono, 2e9 Hz
+            bytes = ".snd" + big(24) + big(4000) + big(2) + big(2000000000) + big(1) + QByteArray(4000, '\0');
         QFile text(path);
         QVERIFY(text.open(QIODevice::WriteOnly));
-        text.write("time_s,power_db\n0,1\n");
+        text.write(bytes);
     } else {
         QVERIFY(writeSound(path, kind == "empty" ? 0 : kind == "short" ? 0.9 : 2, kRate,
                            [](double, double gaussian) { return 0.01 * gaussian; }));
@@ -204,6 +231,33 @@ void TestNoiseFile::refused()
         = readNoiseFile(str(path), 0.5, kind == "band" ? std::optional(AudioBand{300, 5000}) : std::nullopt);
     QVERIFY(std::holds_alternative<CheckMessage>(read));
     QCOMPARE(QString::fromStdString(std::get<CheckMessage>(read).text), message);
+}
+
+void TestNoiseFile::noFileToRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing" << " を読めません（No such file or directory）";
+    QTest::newRow("a folder") << "folder" << " は普通のファイルではありません";
+    // A FIFO no one writes to: refused at once, not waited on for ever.
+    QTest::newRow("a FIFO") << "fifo" << " は普通のファイルではありません";
+}
+
+void TestNoiseFile::noFileToRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = file("sun.wav");
+    if (kind == "folder")
+        QVERIFY(QDir().mkdir(path));
+    if (kind == "fifo")
+        QVERIFY(::mkfifo(path.toLocal8Bit().constData(), 0600) == 0);
+    try {
+        readNoiseFile(str(path), 0.5, std::nullopt);
+        QFAIL("no exception");
+    } catch (const Exception &error) {
+        QCOMPARE(QString::fromStdString(error.message()), path + reason);
+    }
 }
 
 void TestNoiseFile::stoppedKeepsWhatWasRead()

@@ -741,6 +741,9 @@ void TestCommandLine::whereAModelEnds_data()
     QTest::newRow("gt, a time of 1800") << QStringList{"gt", "--time", "1800-01-01T10:00Z"} << kExitMessage
                                         << "1900 年から 2199 年までの時刻を入れてください";
     // Given and then passed over: a usage error that names them.
+    QTest::newRow("noise, a locator without the start")
+        << QStringList{"noise", "--file", "drift.wav", "--drift", "--locator", "KP20le"} << kExitUsage
+        << "--locator は --start と一緒に使います";
     QTest::newRow("budget, a loss beside a whole T_sys")
         << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--tsys", "60", "--loss", "0.3", "--flux", "130"}
         << kExitUsage << "'--tsys' と '--loss' は一緒に使えません";
