@@ -137,9 +137,23 @@ Outcome<NoiseAnswer> answerNoise(const NoiseRecording &recording, const NoiseQue
         return answer;
     }
 
-    answer.drift = fitDrift(readings);
-    if (!answer.drift)
+    const DriftOutcome found = fitDrift(readings);
+    answer.drift = found.fit;
+    switch (found.why) {
+    case NoDrift::None:
+        break;
+    case NoDrift::NoPeak:
         return CheckMessage{"太陽が通り過ぎる山が見つかりません（録音の中に、まわりより高い山がありません）"};
+    case NoDrift::WithinTheNoise:
+        return CheckMessage{"太陽が通り過ぎる山が見つかりません（山が読み取りの雑音の 5 倍に届きません）"};
+    case NoDrift::TooNarrow:
+        return CheckMessage{"太陽が通り過ぎる山が見つかりません（山の幅が区間の 3 つ分より狭く、雑音のとがりです）"};
+    case NoDrift::TooWide:
+        return CheckMessage{
+            "太陽が通り過ぎる山が見つかりません（山の幅が録音の半分より広く、山の両側が録音にありません）"};
+    case NoDrift::NotAGaussian:
+        return CheckMessage{"太陽が通り過ぎる山が見つかりません（読み取りがガウス曲線に沿わず、段差か乱れです）"};
+    }
     const DriftFit &drift = *answer.drift;
     lines.push_back("Пик " + twoPlaces(drift.peakDb) + " db в " + fixedDecimals(drift.peakTimeS, 1) + " с");
     lines.push_back("Ширина " + fixedDecimals(drift.widthS, 1) + " с");

@@ -136,11 +136,11 @@ std::vector<NoiseStep> findSteps(const std::vector<PowerReading> &readings)
     return steps;
 }
 
-std::optional<DriftFit> fitDrift(const std::vector<PowerReading> &readings)
+DriftOutcome fitDrift(const std::vector<PowerReading> &readings)
 {
     const std::size_t n = readings.size();
     if (n < 8)
-        return std::nullopt;
+        return {std::nullopt, NoDrift::NoPeak};
     std::vector<double> t;
     std::vector<double> p;
     for (const PowerReading &r : readings) {
@@ -164,7 +164,7 @@ std::optional<DriftFit> fitDrift(const std::vector<PowerReading> &readings)
     const std::size_t top = std::size_t(std::max_element(smooth.begin(), smooth.end()) - smooth.begin());
     const double height = smooth[top] - baseline;
     if (!(height > 0))
-        return std::nullopt;
+        return {std::nullopt, NoDrift::NoPeak};
     std::size_t left = top;
     while (left > 0 && smooth[left] > baseline + height / 2)
         --left;
@@ -184,10 +184,27 @@ std::optional<DriftFit> fitDrift(const std::vector<PowerReading> &readings)
     DriftFit fit{x(0), x(1), 0, x(2), std::abs(x(3))};
     const double span = t.back() - t.front();
     if (!(fit.baseline > 0) || !(fit.peak > 0) || fit.peakTimeS < t.front() || fit.peakTimeS > t.back()
-        || !(fit.widthS > 0) || fit.widthS > span)
-        return std::nullopt;
+        || !(fit.widthS > 0))
+        return {std::nullopt, NoDrift::NoPeak};
+    // The readings' own noise from successive differences: a drift's slow curve hardly moves it.
+    double differences = 0;
+    for (std::size_t i = 1; i < n; ++i)
+        differences += (p[i] - p[i - 1]) * (p[i] - p[i - 1]);
+    const double noise = std::sqrt(differences / (2 * double(n - 1)));
+    Eigen::VectorXd unexplained(n);
+    residuals(x, unexplained);
+    const double spread = std::sqrt(unexplained.squaredNorm() / double(n - 4));
+    const double interval = span / double(n - 1);
+    if (fit.peak < 5 * noise)
+        return {std::nullopt, NoDrift::WithinTheNoise};
+    if (fit.widthS < 3 * interval)
+        return {std::nullopt, NoDrift::TooNarrow};
+    if (fit.widthS > span / 2)
+        return {std::nullopt, NoDrift::TooWide};
+    if (spread > 2 * noise)
+        return {std::nullopt, NoDrift::NotAGaussian};
     fit.peakDb = decibels((fit.baseline + fit.peak) / fit.baseline);
-    return fit;
+    return {fit, NoDrift::None};
 }
 
 double radiometerSpread(double bandwidthHz, double intervalS)

@@ -43,9 +43,22 @@ struct DriftFit
     double widthS = 0; // between the half-power points
 };
 
+// Why a recording holds no drift: no peak the curve can take, a peak within the readings' own
+// noise, one a few intervals wide or wider than half the recording, or readings that the
+// Gaussian leaves far more spread than their own noise (a level step, not a drift).
+enum class NoDrift { None, NoPeak, WithinTheNoise, TooNarrow, TooWide, NotAGaussian };
+
+struct DriftOutcome
+{
+    std::optional<DriftFit> fit;
+    NoDrift why = NoDrift::None; // where there is no fit
+};
+
 // The drift, P(t) = b + A·exp(−4·ln 2·(t − t₀)²/w²) in linear power, by Eigen's
-// Levenberg–Marquardt; nothing where the curve has no peak that stands within the recording.
-std::optional<DriftFit> fitDrift(const std::vector<PowerReading> &readings);
+// Levenberg–Marquardt, taken only where it is one: the peak at least 5σ above the baseline
+// (σ from the readings' successive differences, which a slow drift leaves alone), 3 intervals
+// to half the recording wide, inside the recording, and the residuals within twice σ.
+DriftOutcome fitDrift(const std::vector<PowerReading> &readings);
 
 // The relative spread a total-power radiometer gives: 1/√(B·τ).
 double radiometerSpread(double bandwidthHz, double intervalS);

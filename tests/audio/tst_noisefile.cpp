@@ -53,6 +53,8 @@ private slots:
     void stepsReadBack_data();
     void stepsReadBack();
     void drift();
+    void noDriftThere_data();
+    void noDriftThere();
     void bandResponse_data();
     void bandResponse();
     void flags();
@@ -126,6 +128,30 @@ void TestNoiseFile::drift()
     QVERIFY(std::abs(*answer.beamwidthDeg - 120 * 15.0 / 3600 * std::cos(23.44 * M_PI / 180)) < 0.005);
     // Its peak at 11:00 UTC, before JO65's noon near 11:08: the sun short of the meridian.
     QVERIFY(*answer.azimuthErrorDeg < -2 && *answer.azimuthErrorDeg > -6);
+}
+
+void TestNoiseFile::noDriftThere_data()
+{
+    // What a Gaussian fits somehow, and is no sun drifting through: refused, saying why.
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("constant noise") << 0 << "（山が読み取りの雑音の 5 倍に届きません）";
+    QTest::newRow("a single level step") << 1 << "（山の幅が録音の半分より広く、山の両側が録音にありません）";
+}
+
+void TestNoiseFile::noDriftThere()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, why);
+    QVERIFY(writeSound(file("still.wav"), 300, kRate, [kind](double t, double gaussian) {
+        return gaussian * 0.01 * (kind == 1 && t > 150 ? std::sqrt(4.0) : 1.0);
+    }));
+    NoiseQuestion question;
+    question.mode = NoiseMode::Drift;
+    const Outcome<NoiseAnswer> answer = answerNoise(recordingOf(file("still.wav")), question);
+    QVERIFY(std::holds_alternative<CheckMessage>(answer));
+    QVERIFY2(QString::fromStdString(std::get<CheckMessage>(answer).text).endsWith(why),
+             std::get<CheckMessage>(answer).text.c_str());
 }
 
 void TestNoiseFile::bandResponse_data()
