@@ -1,6 +1,8 @@
 // The noise meter's report.
 #include "calc/noisemeter.h"
 
+#include "physics/sundrift.h"
+
 #include "calc/gtrecord.h"
 #include "calc/maidenhead.h"
 #include "calc/utctime.h"
@@ -167,7 +169,16 @@ Outcome<NoiseAnswer> answerNoise(const NoiseRecording &recording, const NoiseQue
         const UtcTime peak = timeAt(drift.peakTimeS);
         // The sun moves 15° an hour in hour angle, cos δ of it across the sky.
         const double declination = sunEquatorial(peak).declination;
-        answer.beamwidthDeg = drift.widthS * 15.0 / 3600 * std::cos(declination * 3.14159265358979323846 / 180);
+        const double driftDeg = drift.widthS * 15.0 / 3600 * std::cos(declination * 3.14159265358979323846 / 180);
+        double sunDeg = 0.5;
+        if (question.sunSize) {
+            const std::optional<double> read = floatWithin(*question.sunSize, 0, 5, true);
+            if (!read)
+                return CheckMessage{"太陽の直径は 0 から 5 までの度で入れてください"};
+            sunDeg = *read;
+        }
+        // The drift is the beam convolved with the sun's disc: the disc taken out exactly.
+        answer.beamwidthDeg = beamwidthOfDriftDeg(driftDeg, sunDeg);
         double aim = declination < where.latitude ? 180 : 0;
         if (question.aimAzimuth) {
             const std::optional<double> read = floatWithin(*question.aimAzimuth, 0, 360, true);
@@ -178,7 +189,12 @@ Outcome<NoiseAnswer> answerNoise(const NoiseRecording &recording, const NoiseQue
         answer.azimuthErrorDeg = std::remainder(sunPosition(where, peak).azimuth - aim, 360.0);
         char error[32];
         std::snprintf(error, sizeof error, "%+.2f", *answer.azimuthErrorDeg);
-        lines.push_back("Уг.3дБ " + twoPlaces(*answer.beamwidthDeg) + " гр");
+        if (answer.beamwidthDeg)
+            lines.push_back("Уг.3дБ " + twoPlaces(*answer.beamwidthDeg) + " гр (диск Солнца " + twoPlaces(sunDeg)
+                            + " гр вычтен)");
+        else
+            lines.push_back("ドリフトの幅 " + twoPlaces(driftDeg) + "° は太陽の直径 " + twoPlaces(sunDeg)
+                            + "° の円板そのものより狭く、ビーム幅が求まりません");
         lines.push_back(std::string("Ошибка AZ ") + error + " гр");
     }
     bool clipped = false;

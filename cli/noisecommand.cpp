@@ -9,7 +9,8 @@ namespace {
 
 struct NoiseState
 {
-    std::string file, interval, band, cold, sun, steps, drift, format = "report", locator, start, aimAz, readingsOut;
+    std::string file, interval, band, cold, sun, steps, drift, format = "report", locator, start, aimAz, sunSize,
+                                                               readingsOut;
 };
 
 } // namespace
@@ -18,9 +19,9 @@ Command noiseCommand()
 {
     Command command;
     command.name = "noise";
-    command.synopses
-        = {"--file 音.wav [--interval 秒] [--band LO-HI] [--cold T0-T1 --sun T0-T1 | --steps | --drift "
-           "[--locator LOC --start 時刻 [--aim-az 度]]] [--format report|csv] [--readings-out 読み取り.csv]"};
+    command.synopses = {"--file 音.wav [--interval 秒] [--band LO-HI] [--cold T0-T1 --sun T0-T1 | --steps | --drift "
+                        "[--locator LOC --start 時刻 [--aim-az 度] [--sun-size 度]]] [--format report|csv] "
+                        "[--readings-out 読み取り.csv]"};
     command.summary
         = "受信機の音の録音（WAV、FLAC など）から雑音の電力を区間ごとに求め、冷たい空と太陽の区間か見つけた段差から"
           "太陽雑音を、太陽が止めたビームを通り過ぎる山からビーム幅と方位のずれを求めます";
@@ -47,6 +48,9 @@ Command noiseCommand()
          &s->start},
         {"aim-az", "アンテナの方位 度（省略すると太陽が子午線を通る方位）",
          "the antenna's azimuth, degrees (the sun's azimuth on the meridian when left out)", &s->aimAz},
+        {"sun-size", "太陽の直径 度（山の幅から円板を除いてビーム幅に、省略すると 0.5）",
+         "the sun's diameter, degrees (taken out of the drift's width for the beamwidth; 0.5 when left out)",
+         &s->sunSize},
         {"format", "report（報告）か csv（time_s,power_db の表）", "report, or csv (a table of time_s,power_db)",
          &s->format},
         {"readings-out", "見つけた読み取りを gt --readings が読む CSV に書きます",
@@ -77,6 +81,7 @@ Command noiseCommand()
         question.locator = run.ifGiven("locator", s->locator);
         question.start = run.ifGiven("start", s->start);
         question.aimAzimuth = run.ifGiven("aim-az", s->aimAz);
+        question.sunSize = run.ifGiven("sun-size", s->sunSize);
         const Outcome<NoiseAnswer> answered = answerNoise(recording, question);
         if (const auto *message = std::get_if<CheckMessage>(&answered))
             return *message;
@@ -100,7 +105,7 @@ Command noiseCommand()
             return std::string("--format は report か csv です");
         if (given.count("start") && !given.count("cold") && !given.count("steps") && !given.count("drift"))
             return std::string("--start は --cold と --sun、--steps か --drift と一緒に使います");
-        for (const char *driftPart : {"locator", "aim-az"}) {
+        for (const char *driftPart : {"locator", "aim-az", "sun-size"}) {
             if (given.count(driftPart) && !given.count("drift"))
                 return "--" + std::string(driftPart) + " は --drift と一緒に使います";
         }

@@ -2,8 +2,8 @@
 """Writes the two example recordings: receiver-like noise at known levels, 16-bit mono WAV.
 
 sun-noise.wav: cold sky and sun in turn, 10 s each (cold, sun, cold, sun), the sun 7 dB up.
-drift.wav:     the sun drifting through a still beam: a Gaussian 10 dB peak, 60 s wide at half
-               power, 150 s into a 300 s recording.
+drift.wav:     the sun drifting through a still beam: a Gaussian 10 dB peak, 180 s wide at half
+               power (a 0.68° beam with the 0.5° disc, in February), 360 s into a 720 s recording.
 
 The files in this folder were made by it; run it again only to change them.
 """
@@ -33,7 +33,7 @@ def sun_noise(rate=4000):
     return [(-30 if (i // stretch) % 2 == 0 else -23) for i in range(4 * stretch)]
 
 
-def drift(rate=500, seconds=300, peak_s=150, width_s=60, baseline_db=-30, peak_db=10):
+def drift(rate=250, seconds=720, peak_s=360, width_s=180, baseline_db=-30, peak_db=10):
     sigma = width_s / (2 * math.sqrt(2 * math.log(2)))
     rise = 10 ** (peak_db / 10) - 1
     levels = []
@@ -46,4 +46,4 @@ def drift(rate=500, seconds=300, peak_s=150, width_s=60, baseline_db=-30, peak_d
 
 if __name__ == "__main__":
     write("sun-noise.wav", 4000, sun_noise())
-    write("drift.wav", 500, drift())
+    write("drift.wav", 250, drift())

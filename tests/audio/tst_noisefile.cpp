@@ -3,6 +3,7 @@
 // the flags of a clipped and a silent stretch; the files it refuses; a read stopped half-way.
 #include "audio/noisefile.h"
 #include "calc/noisemeter.h"
+#include "physics/sundrift.h"
 #include "runtime/exceptions.h"
 #include "soundfiles.h"
 #include "testsupport.h"
@@ -111,9 +112,10 @@ void TestNoiseFile::stepsReadBack()
 
 void TestNoiseFile::drift()
 {
-    // The sun 9 times the baseline's power at its peak at 300 s, 120 s between half powers.
+    // The sun 9 times the baseline's power at its peak at 300 s, 200 s between half powers
+    // (0.77° of the June sun's motion, wider than its disc).
     QVERIFY(writeSound(file("drift.wav"), 600, kRate, [](double t, double gaussian) {
-        const double u = (t - 300) / 120;
+        const double u = (t - 300) / 200;
         return gaussian * 0.01 * std::sqrt(1 + 9 * std::exp(-4 * std::log(2.0) * u * u));
     }));
     NoiseQuestion question;
@@ -121,11 +123,13 @@ void TestNoiseFile::drift()
     question.locator = "JO65";
     question.start = "2025-06-21T10:55:00Z";
     const NoiseAnswer answer = answerOf(recordingOf(file("drift.wav")), question);
-    QVERIFY2(std::abs(answer.drift->widthS - 120) < 0.02 * 120, qPrintable(QString::number(answer.drift->widthS)));
+    QVERIFY2(std::abs(answer.drift->widthS - 200) < 0.02 * 200, qPrintable(QString::number(answer.drift->widthS)));
     QVERIFY(std::abs(answer.drift->peakTimeS - 300) < 2);
     QVERIFY(std::abs(answer.drift->peakDb - 10) < 0.1);
-    // 120 s of the June sun's motion, 15°/h·cos 23.4°.
-    QVERIFY(std::abs(*answer.beamwidthDeg - 120 * 15.0 / 3600 * std::cos(23.44 * M_PI / 180)) < 0.005);
+    // The width in the June sun's motion, 15°/h·cos 23.4°, is the beam convolved with the 0.5° disc.
+    const double driftDeg = answer.drift->widthS * 15.0 / 3600 * std::cos(23.44 * M_PI / 180);
+    QVERIFY2(std::abs(driftWidthDeg(*answer.beamwidthDeg, 0.5) - driftDeg) < 0.001,
+             qPrintable(QString("%1 %2 %3").arg(*answer.beamwidthDeg).arg(driftWidthDeg(*answer.beamwidthDeg, 0.5)).arg(driftDeg)));
     // Its peak at 11:00 UTC, before JO65's noon near 11:08: the sun short of the meridian.
     QVERIFY(*answer.azimuthErrorDeg < -2 && *answer.azimuthErrorDeg > -6);
 }

@@ -4,6 +4,7 @@
 #include "physics/radio.h"
 #include "physics/radiometerinterval.h"
 #include "physics/statistics.h"
+#include "physics/sundrift.h"
 #include "physics/sunnoise.h"
 #include "physics/systemtemperature.h"
 #include "testsupport.h"
@@ -18,6 +19,7 @@ class TestModels : public QObject
     Q_OBJECT
 
 private slots:
+    void driftThroughTheBeam();
     void radiometerInterval_data();
     void radiometerInterval();
     void studentT_data();
@@ -153,6 +155,19 @@ void TestModels::systemTemperatureAddsItsParts()
     // The sky at 408 MHz is the survey's 25.2 K over the cosmic background.
     QVERIFY(std::abs(skyTemperatureK(408) - 27.925) < 1e-12);
     QVERIFY(std::abs(spilloverGroundK(0.9) - 14.5) < 1e-12);
+}
+
+void TestModels::driftThroughTheBeam()
+{
+    // A 0.46° Gaussian beam across a uniform 0.5° disc drifts 0.565° wide (the convolution
+    // worked apart from the program; the second-moment rule gives 0.546°), and back.
+    QVERIFY2(std::abs(driftWidthDeg(0.46, 0.5) - 0.565) < 0.001, qPrintable(QString::number(driftWidthDeg(0.46, 0.5))));
+    QVERIFY(std::abs(*beamwidthOfDriftDeg(0.565, 0.5) - 0.46) < 0.002);
+    // A wide beam hardly notices the disc; a narrow one draws the disc itself, and a drift
+    // narrower than the disc no beam gives.
+    QVERIFY(std::abs(driftWidthDeg(5, 0.5) - std::sqrt(25 + std::log(2.0) * 0.25 / 2)) < 0.001);
+    QVERIFY(std::abs(driftWidthDeg(0.02, 0.5) - 0.5) < 0.01);
+    QVERIFY(!beamwidthOfDriftDeg(0.49, 0.5));
 }
 
 void TestModels::radiometerInterval_data()
