@@ -10,9 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -70,11 +69,11 @@ sf_count_t memoryTell(void *memory)
     return static_cast<Memory *>(memory)->at;
 }
 
-// The open file's intervals; `name` for the messages.
 // A sound card gives at most this: a header that claims more is no recording of one, and would
 // size the intervals' buffers by its claim.
 constexpr int kHighestSampleRate = 768000;
 
+// The open file's intervals; `name` for the messages.
 Outcome<NoiseRecording> readOpened(SNDFILE *opened, const SF_INFO &info, const std::string &name, double intervalS,
                                    std::optional<AudioBand> band, const std::function<bool(double share)> &goOn)
 {

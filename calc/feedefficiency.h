@@ -24,7 +24,8 @@ struct FeedFields
 
 // The feed model's inputs as the feed window, `feed` and `budget` all take them: an f/D above
 // 0.25 (where the rim is in front of the feed) up to 20 (the search's end), and a feed by q
-// from 0.01 to 600 or by a −10 dB beamwidth from 10° to below 180°, the q such beamwidths give.
+// from 0.01 to 603.9 (the q of a 10° beamwidth) or by a −10 dB beamwidth from 10° to below 180°, the q such beamwidths
+// give.
 struct FeedModel
 {
     double fd = 0;

@@ -5,6 +5,7 @@
 #include "runtime/formatting.h"
 
 #include <cctype>
+#include <string_view>
 
 std::optional<std::string> dishTooSmall(double diameterMm, double mhz)
 {
@@ -19,19 +20,21 @@ std::optional<std::string> dishTooSmall(double diameterMm, double mhz)
 
 std::optional<CheckMessage> unprintableFigures(const ReportLines &lines)
 {
+    // An interval's open lower end is the one infinity a report may name.
+    constexpr std::string_view kOpenLowerEnd = "−INF";
+    const CheckMessage unprintable{"この値の組み合わせでは数が求まりません"};
     for (const std::string &line : lines) {
         std::size_t digits = 0;
         for (const char c : line) {
             digits = std::isdigit(static_cast<unsigned char>(c)) ? digits + 1 : 0;
             if (digits > 15)
-                return CheckMessage{"この値の組み合わせでは数が求まりません"};
+                return unprintable;
         }
-        // An interval's open lower end, "−INF", is the one infinity a report may name.
         std::string open = line;
-        for (std::size_t at = open.find("−INF"); at != std::string::npos; at = open.find("−INF", at))
-            open.erase(at, std::string("−INF").size());
+        for (std::size_t at = open.find(kOpenLowerEnd); at != std::string::npos; at = open.find(kOpenLowerEnd, at))
+            open.erase(at, kOpenLowerEnd.size());
         if (open.find("NAN") != std::string::npos || open.find("INF") != std::string::npos)
-            return CheckMessage{"この値の組み合わせでは数が求まりません"};
+            return unprintable;
     }
     return std::nullopt;
 }

@@ -1,10 +1,9 @@
 // The moon's report.
 #include "calc/moon.h"
 
-#include "calc/modelrange.h"
-
 #include "calc/gtrecord.h"
 #include "calc/maidenhead.h"
+#include "calc/modelrange.h"
 #include "calc/utctime.h"
 #include "physics/eme.h"
 #include "physics/radio.h"

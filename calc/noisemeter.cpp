@@ -1,11 +1,10 @@
 // The noise meter's report.
 #include "calc/noisemeter.h"
 
-#include "physics/sundrift.h"
-
 #include "calc/gtrecord.h"
 #include "calc/maidenhead.h"
 #include "calc/utctime.h"
+#include "physics/sundrift.h"
 #include "physics/sunposition.h"
 #include "runtime/conversions.h"
 #include "runtime/formatting.h"

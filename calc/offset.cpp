@@ -1,11 +1,10 @@
 // The offset dish's report.
 #include "calc/offset.h"
 
-#include "calc/modelrange.h"
-#include "physics/feed.h"
-
 #include "calc/gtrecord.h"
 #include "calc/maidenhead.h"
+#include "calc/modelrange.h"
+#include "physics/feed.h"
 #include "physics/radio.h"
 #include "runtime/conversions.h"
 #include "runtime/formatting.h"

@@ -1,4 +1,4 @@
-// Values that no dish can have: the original pages compute them all the same, and the
+// Values that no dish can have: the calculator's pages compute them all the same, and the
 // command line says in one Japanese line which value it is and why.
 #pragma once
 

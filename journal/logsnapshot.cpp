@@ -72,10 +72,12 @@ LogSnapshot::LogSnapshot(const std::string &path)
     for (int tries = 1;; ++tries) {
         const std::optional<FileState> before = stateOf(path);
         const std::optional<FileState> walBefore = stateOf(path + "-wal");
-        std::filesystem::remove(copy_ + "-wal");
+        std::error_code ignored;
+        std::filesystem::remove(copy_ + "-wal", ignored);
         if (!copyFile(path, copy_, name))
             throw Exception("測定記録 " + name + " を読めません（" + std::strerror(errno) + "）");
-        if (walBefore)
+        // An empty -wal holds nothing to copy, and a stream copy of nothing reads as a failure.
+        if (walBefore && walBefore->size > 0)
             copyFile(path + "-wal", copy_ + "-wal", name);
         // A -wal copied while a save appends to it ends in a frame SQLite's recovery leaves out;
         // a log that changed during the copy (a checkpoint) is copied again.

@@ -9,10 +9,10 @@
 #include <QApplication>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -82,7 +82,8 @@ std::optional<int> answerOptions(int argc, char **argv)
         // For the build, which installs it as the manual page.
         if (std::strcmp(argv[i], "--man") == 0 || std::strcmp(argv[i], "--man-ja") == 0) {
             std::ostringstream page;
-            printWindowManual(page, argv[i][5] ? ManualLanguage::Japanese : ManualLanguage::English);
+            printWindowManual(page, std::strcmp(argv[i], "--man-ja") == 0 ? ManualLanguage::Japanese
+                                                                          : ManualLanguage::English);
             std::fputs(page.str().c_str(), stdout);
             return 0;
         }
