@@ -252,13 +252,6 @@ std::vector<double> apertureWeights(const std::vector<DishPoint> &local, const s
     return weights;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // The best frame: the axis-fixed fit turned to a few tilts as starts, each refined on a
 // sample of the points, the best refined on them all with their aperture weights.
 Outcome<Frame> bestFrame(const std::vector<Point3> &points, bool surface)
@@ -348,7 +341,8 @@ Outcome<DishFit> fitDish(PointKind kind, const std::vector<MeasuredPoint> &measu
         // freedom left, a Gaussian point is left out as rarely as 4σ should leave it. No point is
         // left out for a thousandth of a millimetre, below any rule's reading.
         const double n = double(kept.size());
-        const double robust = std::max(1.4826 * median(spread) * std::sqrt(n / (n - double(parameters))), 0.001);
+        const double robust
+            = std::max(kNormalSigmaPerMad * median(spread) * std::sqrt(n / (n - double(parameters))), 0.001);
         const double rule = studentTAsRareAs4Sigma(int(kept.size() - parameters));
         std::vector<std::size_t> within;
         std::vector<std::size_t> far;

@@ -3,6 +3,7 @@
 
 #include <boost/math/distributions/students_t.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 double mean(const std::vector<double> &values)
@@ -22,6 +23,15 @@ double sampleStandardDeviation(const std::vector<double> &values)
     for (const double value : values)
         squares += (value - centre) * (value - centre);
     return std::sqrt(squares / double(values.size() - 1));
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 double studentT95(int degreesOfFreedom)

@@ -6,6 +6,10 @@
 double mean(const std::vector<double> &values);
 // The sample standard deviation (n − 1), 0 for fewer than two values.
 double sampleStandardDeviation(const std::vector<double> &values);
+// The middle value, 0 for none.
+double median(std::vector<double> values);
+// σ of a normal from its median absolute deviation about the median: 1.4826·MAD.
+inline constexpr double kNormalSigmaPerMad = 1.4826;
 
 // Student's t for a two-sided 95 % interval with the degrees of freedom (1 or more).
 double studentT95(int degreesOfFreedom);
