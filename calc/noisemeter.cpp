@@ -109,7 +109,7 @@ Outcome<NoiseAnswer> answerNoise(const NoiseRecording &recording, const NoiseQue
             const std::optional<PowerStretch> s = stretchOf(readings, sun->first, sun->second);
             if (!c || !s)
                 return CheckMessage{"区間に読み取りがありません: 録音の長さの中で選んでください"};
-            answer.steps.push_back({*c, *s, s->powerDb - c->powerDb});
+            answer.steps.push_back(stepBetween(*c, *s));
         } else {
             answer.steps = findSteps(readings);
             if (answer.steps.empty())
@@ -119,7 +119,8 @@ Outcome<NoiseAnswer> answerNoise(const NoiseRecording &recording, const NoiseQue
         for (const NoiseStep &step : answer.steps) {
             lines.push_back("Холод " + twoPlaces(step.cold.powerDb) + " db");
             lines.push_back("Солнце " + twoPlaces(step.sun.powerDb) + " db");
-            lines.push_back("Шум Солнца " + twoPlaces(step.sunNoiseDb) + " db");
+            lines.push_back("Шум Солнца " + twoPlaces(step.sunNoiseDb) + " ± " + twoPlaces(step.sunNoiseErrorDb)
+                            + " db");
             SeriesReading reading;
             reading.volts = false;
             reading.sunDb = twoPlaces(step.sunNoiseDb);

@@ -22,7 +22,7 @@ const ManualExample kManualExamples[]{
      "    --start 2025-02-16T10:00:00Z --readings-out readings.csv",
      "Холод -29.94 db\n"
      "...\n"
-     "Шум Солнца 7.07 db\n"
+     "Шум Солнца 7.07 ± 0.03 db\n"
      "Разброс 2.52 %, по радиометру 3.16 % (1/√(Bτ))\n"},
     {nullptr, nullptr, "zorvan-calc gt --readings readings.csv --freq 1296 --flux 120",
      "Измерение: дата и время 2025-02-16 @ 10:00 UTC\n"

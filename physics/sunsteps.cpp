@@ -1,81 +1,129 @@
-// Binary segmentation of the level, and the drift's Gaussian by Levenberg–Marquardt.
+// The level's steps by an optimal partition, and the drift's Gaussian by Levenberg–Marquardt.
 #include "physics/sunsteps.h"
 
 #include "physics/leastsquares.h"
 #include "physics/radio.h"
+#include "physics/statistics.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 PowerStretch stretchBetween(const std::vector<PowerReading> &readings, std::size_t first, std::size_t last)
 {
     PowerStretch stretch;
     stretch.fromS = readings[first].timeS;
     stretch.toS = readings[last].timeS;
-    double sum = 0;
-    double squares = 0;
+    std::vector<double> powers;
     for (std::size_t i = first; i <= last; ++i) {
-        const double p = ratioOfDecibels(readings[i].powerDb);
-        sum += p;
-        squares += p * p;
+        powers.push_back(ratioOfDecibels(readings[i].powerDb));
         stretch.clipped = stretch.clipped || readings[i].clipped;
         stretch.silent = stretch.silent || readings[i].silent;
     }
-    const double n = double(last - first + 1);
-    stretch.count = last - first + 1;
-    const double mean = sum / n;
-    stretch.powerDb = decibels(mean);
-    const double variance = n > 1 ? std::max(0.0, (squares - n * mean * mean) / (n - 1)) : 0;
-    stretch.relativeSpread = mean > 0 ? std::sqrt(variance) / mean : 0;
+    stretch.count = powers.size();
+    const double average = mean(powers);
+    stretch.powerDb = decibels(average);
+    stretch.relativeSpread = average > 0 ? sampleStandardDeviation(powers) / average : 0;
     return stretch;
 }
 
 constexpr std::size_t kFewestPerLevel = 3;
+// A step: levels whose means differ by 4σ of a reading, and as much across the change itself.
 constexpr double kStepOverNoise = 4;
+constexpr double kChangeOverNoise = 3;
+constexpr std::size_t kReadingsBesideChange = 5;
 
-// Splits [first, last) where the two sides' means differ most against the noise, while that
-// is a step; gives the levels' bounds in order.
-void split(const std::vector<double> &db, const std::vector<double> &prefix, std::size_t first, std::size_t last,
-           double noise, std::vector<std::size_t> &cuts)
+// Sums of the readings and their squares from the first, for any stretch's mean and scatter.
+struct PrefixSums
 {
-    double best = 0;
-    std::size_t at = 0;
-    for (std::size_t k = first + kFewestPerLevel; k + kFewestPerLevel <= last; ++k) {
-        const double n1 = double(k - first);
-        const double n2 = double(last - k);
-        const double m1 = (prefix[k] - prefix[first]) / n1;
-        const double m2 = (prefix[last] - prefix[k]) / n2;
-        const double score = std::abs(m1 - m2) * std::sqrt(n1 * n2 / (n1 + n2)) / noise;
-        if (score > best) {
-            best = score;
-            at = k;
+    std::vector<double> values{0};
+    std::vector<double> squares{0};
+
+    explicit PrefixSums(const std::vector<double> &x)
+    {
+        for (const double v : x) {
+            values.push_back(values.back() + v);
+            squares.push_back(squares.back() + v * v);
         }
     }
-    if (at == 0)
-        return;
-    const double m1 = (prefix[at] - prefix[first]) / double(at - first);
-    const double m2 = (prefix[last] - prefix[at]) / double(last - at);
-    // A step is a change of the mean well beyond the readings' own noise, not a slow drift's
-    // best cut.
-    if (std::abs(m1 - m2) < kStepOverNoise * noise)
-        return;
-    split(db, prefix, first, at, noise, cuts);
-    cuts.push_back(at);
-    split(db, prefix, at, last, noise, cuts);
+    double mean(std::size_t from, std::size_t to) const { return (values[to] - values[from]) / double(to - from); }
+    // Σ(x − x̄)² over [from, to).
+    double scatter(std::size_t from, std::size_t to) const
+    {
+        const double sum = values[to] - values[from];
+        return std::max(0.0, squares[to] - squares[from] - sum * sum / double(to - from));
+    }
+};
+
+// The partition into levels of constant mean that costs least, each level's scatter in units of
+// σ² plus a penalty a level, by PELT (Killick, Fearnhead and Eckley 2012): optimal over the whole
+// recording at once, so an alternation of many stretches is found where splitting it in two at
+// a time sees no contrast. Gives the levels' starts after the first.
+std::vector<std::size_t> optimalCuts(const PrefixSums &sums, std::size_t n, double noise)
+{
+    const double penalty = 3 * std::log(double(n));
+    const double variance = noise * noise;
+    const double infinite = std::numeric_limits<double>::infinity();
+    std::vector<double> best(n + 1, infinite);
+    std::vector<std::size_t> previous(n + 1, 0);
+    best[0] = -penalty;
+    std::vector<std::size_t> candidates;
+    for (std::size_t end = kFewestPerLevel; end <= n; ++end) {
+        const std::size_t newest = end - kFewestPerLevel;
+        if (best[newest] < infinite)
+            candidates.push_back(newest);
+        std::vector<double> costs;
+        for (const std::size_t from : candidates) {
+            costs.push_back(best[from] + sums.scatter(from, end) / variance + penalty);
+            if (costs.back() < best[end]) {
+                best[end] = costs.back();
+                previous[end] = from;
+            }
+        }
+        // A start that already costs more than the best cannot become the best later.
+        std::vector<std::size_t> kept;
+        for (std::size_t k = 0; k < candidates.size(); ++k)
+            if (costs[k] - penalty <= best[end])
+                kept.push_back(candidates[k]);
+        candidates = std::move(kept);
+    }
+    std::vector<std::size_t> cuts;
+    for (std::size_t at = previous[n]; at > 0; at = previous[at])
+        cuts.insert(cuts.begin(), at);
+    return cuts;
+}
+
+// Whether the cut at index k of cuts is a step: the levels beside it (between their own cuts)
+// differ by kStepOverNoise σ, and the few readings on each side of the change, less the one at
+// it on each side, by kChangeOverNoise σ, which a ramp or a slow wobble that the partition cut in
+// pieces does not give.
+double stepStrength(const PrefixSums &sums, const std::vector<std::size_t> &cuts, std::size_t k, std::size_t n,
+                    double noise)
+{
+    const std::size_t from = k > 0 ? cuts[k - 1] : 0;
+    const std::size_t at = cuts[k];
+    const std::size_t to = k + 1 < cuts.size() ? cuts[k + 1] : n;
+    const double levels = std::abs(sums.mean(at, to) - sums.mean(from, at)) / kStepOverNoise;
+    const std::size_t beforeEnd = at - 1;
+    const std::size_t beforeStart = std::max(from, beforeEnd - std::min(beforeEnd, kReadingsBesideChange));
+    const std::size_t afterStart = at + 1;
+    const std::size_t afterEnd = std::min(to, afterStart + kReadingsBesideChange);
+    const double change
+        = std::abs(sums.mean(afterStart, afterEnd) - sums.mean(beforeStart, beforeEnd)) / kChangeOverNoise;
+    return std::min(levels, change) / noise;
 }
 
 } // namespace
+
+NoiseStep stepBetween(const PowerStretch &cold, const PowerStretch &sun)
+{
+    // Each level's mean in dB is uncertain by its relative spread over √n, 10/ln 10 dB per unit.
+    const double c = cold.relativeSpread * cold.relativeSpread / double(cold.count);
+    const double s = sun.relativeSpread * sun.relativeSpread / double(sun.count);
+    return {cold, sun, sun.powerDb - cold.powerDb, 10 / std::log(10.0) * std::sqrt(c + s)};
+}
 
 std::optional<PowerStretch> stretchOf(const std::vector<PowerReading> &readings, double fromS, double toS)
 {
@@ -105,13 +153,25 @@ std::vector<NoiseStep> findSteps(const std::vector<PowerReading> &readings)
         if (i > 0)
             differences.push_back(std::abs(db[i] - db[i - 1]));
     }
-    // The readings' own noise from neighbours' differences, which a few steps hardly move.
-    const double noise = std::max(1.4826 * median(differences) / std::sqrt(2.0), 1e-6);
-    std::vector<double> prefix(n + 1, 0);
-    for (std::size_t i = 0; i < n; ++i)
-        prefix[i + 1] = prefix[i] + db[i];
-    std::vector<std::size_t> cuts;
-    split(db, prefix, 0, n, noise, cuts);
+    // The readings' own noise from neighbours' differences, which the steps hardly move.
+    const double noise = std::max(kNormalSigmaPerMad * median(differences) / std::sqrt(2.0), 1e-6);
+    const PrefixSums sums(db);
+    std::vector<std::size_t> cuts = optimalCuts(sums, n, noise);
+    // The weakest cut that is no step goes, and its neighbours are judged again on the joined level.
+    while (!cuts.empty()) {
+        std::size_t weakest = 0;
+        double weakestStrength = std::numeric_limits<double>::infinity();
+        for (std::size_t k = 0; k < cuts.size(); ++k) {
+            const double strength = stepStrength(sums, cuts, k, n, noise);
+            if (strength < weakestStrength) {
+                weakestStrength = strength;
+                weakest = k;
+            }
+        }
+        if (weakestStrength >= 1)
+            break;
+        cuts.erase(cuts.begin() + std::ptrdiff_t(weakest));
+    }
     // The levels, less the reading on each side of a change, which may straddle it.
     std::vector<PowerStretch> levels;
     std::size_t start = 0;
@@ -119,19 +179,15 @@ std::vector<NoiseStep> findSteps(const std::vector<PowerReading> &readings)
     for (std::size_t k = 0; k < cuts.size(); ++k) {
         const std::size_t first = start + (k > 0 ? 1 : 0);
         const std::size_t last = cuts[k] - 1 - (cuts[k] < n ? 1 : 0);
-        if (last >= first && last - first + 1 >= 1)
-            levels.push_back(stretchBetween(readings, first, last));
+        levels.push_back(stretchBetween(readings, first, last));
         start = cuts[k];
     }
     std::vector<NoiseStep> steps;
-    for (std::size_t i = 0; i + 1 < levels.size();) {
-        const PowerStretch &a = levels[i];
-        const PowerStretch &b = levels[i + 1];
-        if (b.powerDb > a.powerDb)
-            steps.push_back({a, b, b.powerDb - a.powerDb});
-        else
-            steps.push_back({b, a, a.powerDb - b.powerDb});
-        i += 2;
+    for (std::size_t i = 0; i + 1 < levels.size(); i += 2) {
+        const bool rising = levels[i + 1].powerDb > levels[i].powerDb;
+        const PowerStretch &cold = rising ? levels[i] : levels[i + 1];
+        const PowerStretch &sun = rising ? levels[i + 1] : levels[i];
+        steps.push_back(stepBetween(cold, sun));
     }
     return steps;
 }

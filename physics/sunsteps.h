@@ -26,12 +26,18 @@ struct NoiseStep
 {
     PowerStretch cold;
     PowerStretch sun;
-    double sunNoiseDb = 0; // sun over cold
+    double sunNoiseDb = 0;      // sun over cold
+    double sunNoiseErrorDb = 0; // its standard error, from the two levels' spreads and lengths
 };
 
-// The level's steps, each a change of mean larger than four times the readings' own noise
-// (from their differences, so the steps do not count), at least three readings a level, the
-// reading at each change left out; each higher level paired with a lower one beside it.
+// The step from a cold-sky stretch to a sun stretch.
+NoiseStep stepBetween(const PowerStretch &cold, const PowerStretch &sun);
+
+// The level's steps: the recording's optimal partition into levels of constant mean, penalised
+// by the readings' own noise (from their differences, so the steps do not count), keeping the
+// changes where the levels beside differ by 4σ and the readings just across it by 3σ, so that a
+// ramp or a slow wobble gives none; at least three readings a level, the reading on each side of
+// a change left out; each higher level paired with the lower one before or after it.
 std::vector<NoiseStep> findSteps(const std::vector<PowerReading> &readings);
 
 struct DriftFit

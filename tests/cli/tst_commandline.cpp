@@ -802,7 +802,7 @@ void TestCommandLine::noiseReadingsIntoTheSeries()
     QCOMPARE(noise.status, kExitSuccess);
     const QStringList lines = QString::fromStdString(noise.out).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 7);
-    QCOMPARE(lines.filter(QRegularExpression("^Шум Солнца (9\\.9[5-9]|10\\.0[0-5]) db$")).size(), 2);
+    QCOMPARE(lines.filter(QRegularExpression("^Шум Солнца (9\\.9[5-9]|10\\.0[0-5]) ± 0\\.0[0-9] db$")).size(), 2);
     QFile written(readings);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readLine(), QByteArray("sun_db,time_utc\r\n"));
