@@ -170,13 +170,9 @@ Outcome<NoiseAnswer> answerNoise(const NoiseRecording &recording, const NoiseQue
         // The sun moves 15° an hour in hour angle, cos δ of it across the sky.
         const double declination = sunEquatorial(peak).declination;
         const double driftDeg = drift.widthS * 15.0 / 3600 * std::cos(declination * 3.14159265358979323846 / 180);
-        double sunDeg = 0.5;
-        if (question.sunSize) {
-            const std::optional<double> read = floatWithin(*question.sunSize, 0, 5, true);
-            if (!read)
-                return CheckMessage{"太陽の直径は 0 から 5 までの度で入れてください"};
-            sunDeg = *read;
-        }
+        double sunDeg = kRadioSunDegrees;
+        if (std::optional<CheckMessage> problem = readSunSize(question.sunSize.value_or(""), sunDeg))
+            return *problem;
         // The drift is the beam convolved with the sun's disc: the disc taken out exactly.
         answer.beamwidthDeg = beamwidthOfDriftDeg(driftDeg, sunDeg);
         double aim = declination < where.latitude ? 180 : 0;

@@ -39,7 +39,8 @@ struct NoiseQuestion
     std::optional<std::string> locator;    // with the start, the drift's beamwidth and pointing error
     std::optional<std::string> start;      // the recording's first sample, UTC
     std::optional<std::string> aimAzimuth; // the antenna's, degrees; the sun's meridian where not given
-    std::optional<std::string> sunSize;    // the sun's diameter, degrees, taken out of the drift; 0.5 where not given
+    std::optional<std::string>
+        sunSize; // the sun's diameter, degrees, taken out of the drift; the radio sun's where not given
 };
 
 struct NoiseAnswer

@@ -622,8 +622,10 @@ void TForm1::bBudgetClick()
 
 void TForm1::bNoiseClick()
 {
+    const StationSettings station = readStation(settingsFile());
     NoiseWindow::Page page{
-        readStation(settingsFile()).locator,
+        station.locator,
+        station.sunDeg,
         clock_,
         [this](const std::vector<SeriesReading> &readings) {
             showSeriesWindow(readings, {}, std::nullopt, SeriesWindow::Readings::New);

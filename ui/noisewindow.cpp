@@ -229,6 +229,7 @@ void NoiseWindow::answer(NoiseMode mode)
     question.start = givenText(start);
     if (!page_.locator.empty())
         question.locator = page_.locator;
+    question.sunSize = page_.sunSize;
     const Outcome<NoiseAnswer> outcome = answerNoise(recording_, question);
     if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
         report->setPlainText(QString::fromStdString(message->text));

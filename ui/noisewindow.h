@@ -28,6 +28,7 @@ public:
     struct Page
     {
         std::string locator;            // the station's, for the drift
+        std::string sunSize;            // the station's, degrees, taken out of the drift; "" for the radio sun's
         std::function<UtcTime()> clock; // the time a live recording starts at
         std::function<void(const std::vector<SeriesReading> &readings)> toSeries;
     };

@@ -9,6 +9,8 @@
 #include "ui/serieswindow.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QAudioDevice>
@@ -25,6 +27,7 @@ private slots:
     void init();
     void cleanup();
     void fileStepsIntoTheSeries();
+    void driftTakesTheStationsSun();
     void liveInput();
 
 private:
@@ -91,6 +94,31 @@ void TestNoiseWindow::fileStepsIntoTheSeries()
     window->markedButton->click();
     QCOMPARE(window->reportLines(), QStringList{"区間に読み取りがありません: 録音の長さの中で選んでください"});
     QVERIFY(!window->seriesButton->isEnabled());
+}
+
+void TestNoiseWindow::driftTakesTheStationsSun()
+{
+    // The station's sun, 1°, is the disc taken out of the drift, not the default 0.5°.
+    qputenv("XDG_CONFIG_HOME", dir_->filePath("config").toLocal8Bit());
+    QDir().mkpath(dir_->filePath("config/zorvan"));
+    QFile settings(dir_->filePath("config/zorvan/Quenlo.ini"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[STATION]\r\nLOCATOR=JO65\r\nSUN_DEG=1\r\n");
+    settings.close();
+    NoiseWindow *window = open();
+    const QString sound = dir_->filePath("drift.wav");
+    QVERIFY(writeSound(sound, 600, 2000, [](double t, double gaussian) {
+        const double u = (t - 300) / 300;
+        return gaussian * 0.01 * std::sqrt(1 + 9 * std::exp(-4 * std::log(2.0) * u * u));
+    }));
+    dialogs_.openPath = sound;
+    window->fileButton->click();
+    QTRY_COMPARE(int(window->recording().readings.size()), 1200);
+    window->start->setText("2025-06-21T10:55:00Z");
+    window->driftButton->click();
+    QCOMPARE(window->reportLines().filter("Уг.3дБ ").size(), 1);
+    QVERIFY2(window->reportLines().filter("Уг.3дБ ").first().endsWith(" гр (диск Солнца 1.00 гр вычтен)"),
+             qPrintable(window->reportLines().join('\n')));
 }
 
 void TestNoiseWindow::liveInput()
