@@ -3,15 +3,11 @@
 
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
+#include "runtime/readablefile.h"
 
 #include <sndfile.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -118,6 +114,12 @@ Outcome<NoiseRecording> readOpened(SNDFILE *opened, const SF_INFO &info, const s
     }
     if (recording.readings.size() < 2 && !recording.stopped)
         return CheckMessage{name + " からは 2 区間分の音が読めませんでした"};
+    // A FLAC's frames fall short of its count; a WAV's or an AU's count libsndfile itself cuts to
+    // the file, noting in its log that a chunk's length "should be" less.
+    char log[4096] = {};
+    sf_command(file.get(), SFC_GET_LOG_INFO, log, sizeof log);
+    recording.truncated = !recording.stopped
+                          && (done < info.frames || std::string_view(log).find("should be") != std::string_view::npos);
     return recording;
 }
 
@@ -134,18 +136,11 @@ Outcome<NoiseRecording> readNoiseFile(const std::string &path, double intervalS,
     const std::string name = std::filesystem::path(path).filename().string();
     // Only a regular file reaches libsndfile, whose open of a FIFO waits for ever; what cannot
     // be opened is said with the path and the system's reason, as the text readers say it.
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
-        throw Exception(path + " を読めません（" + std::strerror(errno) + "）");
-    struct stat status
-    {
-    };
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        throw Exception(path + " は普通のファイルではありません");
-    }
+    ReadableFile readable(path);
+    if (!readable.problem().empty())
+        throw Exception(readable.problem());
     SF_INFO info{};
-    SNDFILE *file = sf_open_fd(descriptor, SFM_READ, &info, SF_TRUE);
+    SNDFILE *file = sf_open_fd(readable.release(), SFM_READ, &info, SF_TRUE);
     if (!file)
         return noSound(name);
     return readOpened(file, info, name, intervalS, band, goOn);

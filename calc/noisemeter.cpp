@@ -83,6 +83,9 @@ Outcome<NoiseAnswer> answerNoise(const NoiseRecording &recording, const NoiseQue
     }
     const auto timeAt = [&](double seconds) { return utcFromUnixSeconds(unixSeconds(*start) + std::llround(seconds)); };
 
+    if (std::optional<std::string> note = truncationNote(recording))
+        answer.notes.push_back(*note);
+
     if (question.mode == NoiseMode::Summary) {
         bool clipped = false;
         bool silent = false;
@@ -109,6 +112,13 @@ Outcome<NoiseAnswer> answerNoise(const NoiseRecording &recording, const NoiseQue
             const std::optional<PowerStretch> s = stretchOf(readings, sun->first, sun->second);
             if (!c || !s)
                 return CheckMessage{"区間に読み取りがありません: 録音の長さの中で選んでください"};
+            const double length = double(readings.size()) * recording.intervalS;
+            for (const auto &[what, span] : {std::pair{"冷たい空", *cold}, std::pair{"太陽", *sun}}) {
+                if (span.first < 0 || span.second > length)
+                    answer.notes.push_back(std::string(what) + "の区間 " + fixedDecimals(span.first, 1) + "-"
+                                           + fixedDecimals(span.second, 1) + " 秒は録音（0-" + fixedDecimals(length, 1)
+                                           + " 秒）の外にはみ出しています: 中の読み取りだけを使います");
+            }
             answer.steps.push_back(stepBetween(*c, *s));
         } else {
             answer.steps = findSteps(readings);
@@ -201,6 +211,14 @@ Outcome<NoiseAnswer> answerNoise(const NoiseRecording &recording, const NoiseQue
     }
     addFlags(lines, clipped, silent);
     return answer;
+}
+
+std::optional<std::string> truncationNote(const NoiseRecording &recording)
+{
+    if (!recording.truncated)
+        return std::nullopt;
+    return "録音のファイルはヘッダーが示すより短く、途中で切れています: 読めた "
+           + fixedDecimals(double(recording.readings.size()) * recording.intervalS, 1) + " 秒を使います";
 }
 
 std::vector<std::string> noiseCsvLines(const std::vector<PowerReading> &readings)

@@ -52,11 +52,16 @@ struct NoiseAnswer
     // Each step's sun noise as a typed reading, at its sun stretch's middle where the start is known.
     std::vector<SeriesReading> seriesReadings;
     ReportLines lines;
+    // What the user should know beside the report: a file cut short, a stretch past the ends.
+    std::vector<std::string> notes;
 };
 
 // The answer, or the message: stretches that are no "T0-T1" or hold no readings, no steps or no
 // drift found, a locator or a start that cannot be read.
 Outcome<NoiseAnswer> answerNoise(const NoiseRecording &recording, const NoiseQuestion &question);
+
+// The word on a file shorter than its header says; none for a whole one.
+std::optional<std::string> truncationNote(const NoiseRecording &recording);
 
 // "time_s,power_db", then a row a reading.
 std::vector<std::string> noiseCsvLines(const std::vector<PowerReading> &readings);

@@ -1,56 +1,24 @@
-// Reading a named file without blocking on what is no plain file.
+// Reading a named file whole, to a cap.
 #include "calc/textfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "runtime/readablefile.h"
+
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-namespace {
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-} // namespace
-
 FileText readTextFile(const std::string &path, std::size_t cap)
 {
-    if (path.empty())
-        return {{}, "ファイル名がありません"};
+    const ReadableFile file(path);
+    if (!file.problem().empty())
+        return {{}, file.problem()};
     // The path as the user gave it, and the system's reason.
     const std::string &name = path;
     const auto unreadable = [&name](int error) {
         return FileText{{}, name + " を読めません（" + std::strerror(error) + "）"};
     };
-    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0)
-        return unreadable(errno);
-    struct stat status
-    {
-    };
-    if (::fstat(file.get(), &status) != 0)
-        return unreadable(errno);
-    if (!S_ISREG(status.st_mode))
-        return {{}, name + " は普通のファイルではありません"};
-
-    if (status.st_size >= 0 && std::size_t(status.st_size) > cap)
+    if (file.size() >= 0 && std::size_t(file.size()) > cap)
         return {{}, name + " は " + sizeText(cap) + " より大きいので読みません"};
     // The size may change while it is read: one byte past the cap tells.
     FileText saved;
@@ -58,7 +26,7 @@ FileText readTextFile(const std::string &path, std::size_t cap)
     saved.text.resize(limit);
     std::size_t size = 0;
     while (size < limit) {
-        const ssize_t got = ::read(file.get(), saved.text.data() + size, limit - size);
+        const ssize_t got = ::read(file.descriptor(), saved.text.data() + size, limit - size);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)

@@ -67,6 +67,8 @@ Command noiseCommand()
             return *message;
         const NoiseRecording &recording = std::get<NoiseRecording>(read);
         if (s->format == "csv") {
+            if (std::optional<std::string> note = truncationNote(recording))
+                run.notes.push_back(*note);
             run.lineEnd = "\r\n"; // as CSV has it
             run.data = true;
             return noiseCsvLines(recording.readings);
@@ -86,6 +88,7 @@ Command noiseCommand()
         if (const auto *message = std::get_if<CheckMessage>(&answered))
             return *message;
         const NoiseAnswer &answer = std::get<NoiseAnswer>(answered);
+        run.notes.insert(run.notes.end(), answer.notes.begin(), answer.notes.end());
         if (run.isGiven("readings-out")) {
             std::string csv;
             for (const std::string &line : sunNoiseCsvLines(answer.seriesReadings))
@@ -112,6 +115,16 @@ Command noiseCommand()
         // The beamwidth and the pointing error come from the peak's time: the start is needed.
         if (given.count("locator") && !given.count("start"))
             return std::string("--locator は --start と一緒に使います");
+        for (const char *placePart : {"aim-az", "sun-size"}) {
+            if (given.count(placePart) && !given.count("locator"))
+                return "--" + std::string(placePart) + " は --locator と --start と一緒に使います";
+        }
+        // The CSV is the readings alone.
+        if (s->format == "csv") {
+            for (const char *reportPart : {"cold", "steps", "drift", "start", "readings-out"})
+                if (given.count(reportPart))
+                    return "--" + std::string(reportPart) + " は --format csv とは使えません（CSV は読み取りだけです）";
+        }
         if (given.count("readings-out") && !given.count("cold") && !given.count("steps"))
             return std::string("--readings-out は --cold と --sun か --steps と一緒に使います");
         return std::string();

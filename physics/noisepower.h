@@ -30,7 +30,8 @@ struct NoiseRecording
     double intervalS = 0;
     double bandwidthHz = 0;
     std::vector<PowerReading> readings;
-    bool stopped = false; // cut short: what was read so far
+    bool stopped = false;   // cut short: what was read so far
+    bool truncated = false; // the file ends before its header says it does
 };
 
 // A sample at or beyond this is taken as clipped.
@@ -55,16 +56,27 @@ public:
 
 private:
     PowerReading finish();
+    void addBlock();
+
+    // A band's transform takes the interval in blocks of at most this many samples (1.3 s at
+    // 48 kHz), so that its memory is the block's whatever the rate and the interval.
+    static constexpr std::size_t kLongestBlock = 65536;
 
     double rate_;
     std::size_t perInterval_;
     std::optional<AudioBand> band_;
-    std::vector<double> buffer_; // the interval's samples, for the band's FFT
+    std::vector<double> buffer_; // a block's samples, for the band's FFT
+    std::size_t shortBlock_ = 0; // the blocks' length, or one more for the first longBlocks_
+    std::size_t longBlocks_ = 0;
+    std::size_t blockIndex_ = 0; // within the interval
+    std::size_t inBlock_ = 0;
     double squares_ = 0;
+    double bandEnergy_ = 0; // of the interval's blocks so far
     std::size_t filled_ = 0;
     bool clipped_ = false;
     bool anyNonZero_ = false;
     long long intervals_ = 0;
     struct Fft;
-    std::unique_ptr<Fft> fft_;
+    std::unique_ptr<Fft> shortFft_;
+    std::unique_ptr<Fft> longFft_;
 };

@@ -239,6 +239,8 @@ void NoiseWindow::answer(NoiseMode mode)
         QStringList lines;
         for (const std::string &line : answer_->lines)
             lines << QString::fromStdString(line);
+        for (const std::string &note : answer_->notes)
+            lines << QString::fromStdString(note);
         report->setPlainText(lines.join('\n'));
     }
     seriesButton->setEnabled(answer_ && !answer_->seriesReadings.empty());

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 
@@ -64,6 +65,8 @@ private slots:
     void noFileToRead_data();
     void noFileToRead();
     void stoppedKeepsWhatWasRead();
+    void notesBesideTheReport_data();
+    void notesBesideTheReport();
 
 private:
     QString file(const char *name) const { return dir_->filePath(name); }
@@ -162,18 +165,28 @@ void TestNoiseFile::bandResponse_data()
 {
     QTest::addColumn<double>("hz");
     QTest::addColumn<double>("db"); // of a tone of amplitude 0.1
-    QTest::newRow("inside the band") << 1000.0 << 20 * std::log10(0.1) - 10 * std::log10(2.0);
-    QTest::newRow("just inside") << 2650.0 << 20 * std::log10(0.1) - 10 * std::log10(2.0);
-    QTest::newRow("outside, above") << 3500.0 << -100.0;
-    QTest::newRow("outside, below") << 100.0 << -100.0;
+    QTest::addColumn<double>("interval");
+    const double tone = 20 * std::log10(0.1) - 10 * std::log10(2.0);
+    QTest::newRow("inside the band") << 1000.0 << tone << 0.5;
+    QTest::newRow("just inside") << 2650.0 << tone << 0.5;
+    QTest::newRow("outside, above") << 3500.0 << -100.0 << 0.5;
+    QTest::newRow("outside, below") << 100.0 << -100.0 << 0.5;
+    // 80 000 samples an interval: two transforms of 40 000, their energies added.
+    QTest::newRow("inside, 10 s in blocks") << 1000.0 << tone << 10.0;
+    QTest::newRow("outside, 10 s in blocks") << 3500.0 << -100.0 << 10.0;
+    // 4 s + 1 sample: blocks of 40 000 and 40 001.
+    QTest::newRow("inside, blocks of two lengths") << 1000.0 << tone << 10.000125;
 }
 
 void TestNoiseFile::bandResponse()
 {
     QFETCH(double, hz);
     QFETCH(double, db);
-    QVERIFY(writeSound(file("tone.wav"), 4, kRate, [hz](double t, double) { return 0.1 * std::sin(2 * M_PI * hz * t); }));
-    const NoiseRecording recording = recordingOf(file("tone.wav"), 0.5, AudioBand{300, 2700});
+    QFETCH(double, interval);
+    QVERIFY(writeSound(file("tone.wav"), 4 * interval, kRate,
+                       [hz](double t, double) { return 0.1 * std::sin(2 * M_PI * hz * t); }));
+    const NoiseRecording recording = recordingOf(file("tone.wav"), interval, AudioBand{300, 2700});
+    QCOMPARE(int(recording.readings.size()), 4);
     const double read = recording.readings.at(3).powerDb;
     if (db > -100)
         QVERIFY2(std::abs(read - db) < 0.05, qPrintable(QString::number(read)));
@@ -268,9 +281,11 @@ void TestNoiseFile::noFileToRead_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing") << "missing" << " を読めません（No such file or directory）";
-    QTest::newRow("a folder") << "folder" << " は普通のファイルではありません";
+    QTest::newRow("a folder") << "folder" << " は普通のファイルではありません（フォルダーです）";
+    QTest::newRow("a link to itself") << "loop" << " を読めません（Too many levels of symbolic links）";
+    QTest::newRow("not to be read") << "no access" << " を読めません（Permission denied）";
     // A FIFO no one writes to: refused at once, not waited on for ever.
-    QTest::newRow("a FIFO") << "fifo" << " は普通のファイルではありません";
+    QTest::newRow("a FIFO") << "fifo" << " は普通のファイルではありません（FIFO です）";
 }
 
 void TestNoiseFile::noFileToRead()
@@ -282,6 +297,14 @@ void TestNoiseFile::noFileToRead()
         QVERIFY(QDir().mkdir(path));
     if (kind == "fifo")
         QVERIFY(::mkfifo(path.toLocal8Bit().constData(), 0600) == 0);
+    if (kind == "loop")
+        QVERIFY(QFile::link(path, path));
+    if (kind == "no access") {
+        if (::geteuid() == 0)
+            QSKIP("root reads a file whatever its mode");
+        QVERIFY(writeSound(path, 2, kRate, [](double, double gaussian) { return 0.01 * gaussian; }));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    }
     try {
         readNoiseFile(str(path), 0.5, std::nullopt);
         QFAIL("no exception");
@@ -298,6 +321,39 @@ void TestNoiseFile::stoppedKeepsWhatWasRead()
     const NoiseRecording &recording = std::get<NoiseRecording>(read);
     QVERIFY(recording.stopped);
     QVERIFY(recording.readings.size() >= 55 && recording.readings.size() < 120);
+}
+
+void TestNoiseFile::notesBesideTheReport_data()
+{
+    QTest::addColumn<int>("cutAtS"); // 0 for the whole file
+    QTest::addColumn<QString>("sun");
+    QTest::addColumn<QStringList>("notes");
+    const QString cut = "録音のファイルはヘッダーが示すより短く、途中で切れています: 読めた 50.0 秒を使います";
+    QTest::newRow("a whole file") << 0 << "25-35" << QStringList{};
+    QTest::newRow("a file cut short") << 50 << "25-35" << QStringList{cut};
+    QTest::newRow("a stretch past the end")
+        << 0 << "25-95" << QStringList{"太陽の区間 25.0-95.0 秒は録音（0-80.0 秒）の外にはみ出しています: 中の読み取りだけを使います"};
+    QTest::newRow("both") << 50 << "25-60"
+                          << QStringList{cut, "太陽の区間 25.0-60.0 秒は録音（0-50.0 秒）の外にはみ出しています: 中の読み取りだけを使います"};
+}
+
+void TestNoiseFile::notesBesideTheReport()
+{
+    QFETCH(int, cutAtS);
+    QFETCH(QString, sun);
+    QFETCH(QStringList, notes);
+    QVERIFY(writeSound(file("steps.wav"), 80, kRate, steps));
+    // 16-bit mono after a 44-byte header: the header still claims 80 s.
+    if (cutAtS > 0)
+        QVERIFY(QFile::resize(file("steps.wav"), 44 + cutAtS * kRate * 2));
+    NoiseQuestion question;
+    question.mode = NoiseMode::Marked;
+    question.cold = "5-15";
+    question.sun = str(sun);
+    QStringList said;
+    for (const std::string &note : answerOf(recordingOf(file("steps.wav")), question).notes)
+        said << QString::fromStdString(note);
+    QCOMPARE(said, notes);
 }
 
 QTEST_APPLESS_MAIN(TestNoiseFile)

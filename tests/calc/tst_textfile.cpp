@@ -50,7 +50,7 @@ void TestTextFile::wholeOrRefused()
 void TestTextFile::noPlainFile()
 {
     // The path as given, and the system's reason.
-    QCOMPARE(readTextFile("/dev/zero", 100).failure.value_or(""), std::string("/dev/zero は普通のファイルではありません"));
+    QCOMPARE(readTextFile("/dev/zero", 100).failure.value_or(""), std::string("/dev/zero は普通のファイルではありません（デバイスです）"));
     QCOMPARE(readTextFile("", 100).failure.value_or(""), std::string("ファイル名がありません"));
     QCOMPARE(readTextFile("/nonexistent/r.csv", 100).failure.value_or(""),
              std::string("/nonexistent/r.csv を読めません（No such file or directory）"));

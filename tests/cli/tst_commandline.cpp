@@ -185,9 +185,9 @@ void TestCommandLine::statuses_data()
     QTest::newRow("flux from no file name") << QStringList{"flux", "--file", ""} << kExitError << 0
                                             << "ファイル名がありません.\n";
     QTest::newRow("flux from a device") << QStringList{"flux", "--file", "/dev/zero"} << kExitError << 0
-                                        << "/dev/zero は普通のファイルではありません.\n";
+                                        << "/dev/zero は普通のファイルではありません（デバイスです）.\n";
     QTest::newRow("flux from a folder") << QStringList{"flux", "--file", QStringLiteral(ZORVAN_TEST_DATA)} << kExitError
-                                        << 0 << QStringLiteral(ZORVAN_TEST_DATA " は普通のファイルではありません.\n");
+                                        << 0 << QStringLiteral(ZORVAN_TEST_DATA " は普通のファイルではありません（フォルダーです）.\n");
     QTest::newRow("flux frequency checked") << QStringList{"flux", "--file", list, "--freq", "0"} << kExitMessage << 0
                                             << "周波数を入れてください\n";
     QTest::newRow("flux at a negative frequency") << QStringList{"flux", "--file", list, "--freq", "-1296"}
@@ -465,7 +465,7 @@ void TestCommandLine::fluxFromAPipeIsRefusedAtOnce()
     const Run result = run({"flux", "--file", pipe});
     QVERIFY(clock.elapsed() < 1000);
     QCOMPARE(result.status, kExitError);
-    QCOMPARE(QString::fromStdString(result.err), pipe + " は普通のファイルではありません.\n");
+    QCOMPARE(QString::fromStdString(result.err), pipe + " は普通のファイルではありません（FIFO です）.\n");
     QVERIFY(QFileInfo(pipe).isFile() == false);
 }
 
@@ -744,6 +744,12 @@ void TestCommandLine::whereAModelEnds_data()
     QTest::newRow("noise, a locator without the start")
         << QStringList{"noise", "--file", "drift.wav", "--drift", "--locator", "KP20le"} << kExitUsage
         << "--locator は --start と一緒に使います";
+    QTest::newRow("noise, a sun size without the place")
+        << QStringList{"noise", "--file", "drift.wav", "--drift", "--sun-size", "0.6"} << kExitUsage
+        << "--sun-size は --locator と --start と一緒に使います";
+    QTest::newRow("noise, steps asked of the CSV")
+        << QStringList{"noise", "--file", "drift.wav", "--steps", "--format", "csv"} << kExitUsage
+        << "--steps は --format csv とは使えません（CSV は読み取りだけです）";
     QTest::newRow("budget, a loss beside a whole T_sys")
         << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--tsys", "60", "--loss", "0.3", "--flux", "130"}
         << kExitUsage << "'--tsys' と '--loss' は一緒に使えません";
@@ -800,6 +806,7 @@ void TestCommandLine::noiseReadingsIntoTheSeries()
     const Run noise
         = run({"noise", "--file", sound, "--steps", "--start", "2025-02-16T10:00:00Z", "--readings-out", readings});
     QCOMPARE(noise.status, kExitSuccess);
+    QCOMPARE(noise.err, std::string());
     const QStringList lines = QString::fromStdString(noise.out).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 7);
     QCOMPARE(lines.filter(QRegularExpression("^Шум Солнца (9\\.9[5-9]|10\\.0[0-5]) ± 0\\.0[0-9] db$")).size(), 2);
@@ -811,6 +818,13 @@ void TestCommandLine::noiseReadingsIntoTheSeries()
     QCOMPARE(gt.status, kExitSuccess);
     QVERIFY(QString::fromStdString(gt.out).contains("n = 2"));
     QVERIFY(QString::fromStdString(gt.out).startsWith("Измерение: дата и время 2025-02-16 @ 10:01 UTC"));
+
+    // Cut at 50 s: its readings kept, and said, in the CSV too.
+    QVERIFY(QFile::resize(sound, 44 + 50 * 8000 * 2));
+    const Run cut = run({"noise", "--file", sound, "--format", "csv"});
+    QCOMPARE(cut.status, kExitSuccess);
+    QCOMPARE(QString::fromStdString(cut.out).count("\r\n"), 1 + 100);
+    QCOMPARE(cut.err, std::string("zorvan-calc: 録音のファイルはヘッダーが示すより短く、途中で切れています: 読めた 50.0 秒を使います\n"));
 }
 
 void TestCommandLine::calculationsNeedNoQt_data()
