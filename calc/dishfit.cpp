@@ -3,6 +3,7 @@
 #include "calc/dishfit.h"
 
 #include "calc/csvtable.h"
+#include "physics/constants.h"
 #include "physics/leastsquares.h"
 #include "physics/radio.h"
 #include "physics/statistics.h"
@@ -37,8 +38,6 @@ double normalDeviation(double a, double r, double h)
     const double distance = std::hypot(r - foot, h - a * foot * foot);
     return h >= a * r * r ? distance : -distance;
 }
-
-constexpr double kDegree = 3.14159265358979323846 / 180;
 
 // A point with its height rising towards the focus: a profile's depth turned over.
 struct Point3

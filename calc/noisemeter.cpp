@@ -4,6 +4,7 @@
 #include "calc/gtrecord.h"
 #include "calc/maidenhead.h"
 #include "calc/utctime.h"
+#include "physics/constants.h"
 #include "physics/sundrift.h"
 #include "physics/sunposition.h"
 #include "runtime/conversions.h"
@@ -179,7 +180,7 @@ Outcome<NoiseAnswer> answerNoise(const NoiseRecording &recording, const NoiseQue
         const UtcTime peak = timeAt(drift.peakTimeS);
         // The sun moves 15° an hour in hour angle, cos δ of it across the sky.
         const double declination = sunEquatorial(peak).declination;
-        const double driftDeg = drift.widthS * 15.0 / 3600 * std::cos(declination * 3.14159265358979323846 / 180);
+        const double driftDeg = drift.widthS * 15.0 / 3600 * std::cos(declination * kDegree);
         double sunDeg = kRadioSunDegrees;
         if (std::optional<CheckMessage> problem = readSunSize(question.sunSize.value_or(""), sunDeg))
             return *problem;

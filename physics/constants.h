@@ -2,6 +2,7 @@
 #pragma once
 
 inline constexpr double kPi = 3.14159265358979323846;
+inline constexpr double kDegree = kPi / 180; // radians
 inline constexpr double kSpeedOfLightMPerS = 299792458.0;
 inline constexpr double kBoltzmannJPerK = 1.380649e-23;
 inline constexpr double kRoomTemperatureK = 290.0; // the reference of noise figures and losses

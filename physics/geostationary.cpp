@@ -30,8 +30,6 @@ V across(const V &a, const V &along)
     return {a.x - k * along.x, a.y - k * along.y, a.z - k * along.z};
 }
 
-constexpr double kDegree = kPi / 180;
-
 } // namespace
 
 SatelliteAim geostationaryAim(const GeoPosition &where, double longitudeDeg)

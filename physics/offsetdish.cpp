@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr double kDegree = kPi / 180;
-
 double angleOffAxisDeg(double y, double focus)
 {
     return 2 * std::atan(y / (2 * focus)) / kDegree;

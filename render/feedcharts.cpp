@@ -2,6 +2,7 @@
 #include "render/feedcharts.h"
 
 #include "calc/feedefficiency.h"
+#include "physics/constants.h"
 #include "render/painting.h"
 #include "runtime/formatting.h"
 
@@ -11,8 +12,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 struct Axes
 {

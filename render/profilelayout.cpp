@@ -1,6 +1,8 @@
 // The profile picture's layout: bands for the labels around the drawing.
 #include "render/profilelayout.h"
 
+#include "physics/constants.h"
+
 #include <QFontMetricsF>
 #include <QTransform>
 
@@ -55,9 +57,9 @@ ProfileLayout layoutProfile(const DishProfile &profile, const QRectF &target)
     arc = std::min(arc, area.bottom() - layout.focus.y());
     if (std::cos(half) < 0)
         arc = std::min(arc, (layout.focus.y() - area.top()) / -std::cos(half));
-    arc = std::min(arc, (layout.focus.x() - area.left()) / std::sin(std::min(half, M_PI / 2)));
+    arc = std::min(arc, (layout.focus.x() - area.left()) / std::sin(std::min(half, kPi / 2)));
     arc = std::max(arc, 0.0);
-    const double halfDegrees = half * 180 / M_PI;
+    const double halfDegrees = half * 180 / kPi;
     layout.arcBox = QRectF(layout.focus.x() - arc, layout.focus.y() - arc, 2 * arc, 2 * arc);
     layout.arcStart = 270 - halfDegrees;
     layout.arcSpan = 2 * halfDegrees;
@@ -110,7 +112,7 @@ QPolygonF arcLine(const ProfileLayout &layout)
     constexpr int kChords = 64;
     for (int i = 0; i <= kChords; ++i) {
         const double degrees = layout.arcStart + layout.arcSpan * i / kChords;
-        const double radians = degrees * M_PI / 180;
+        const double radians = degrees * kPi / 180;
         arc << centre + QPointF(radius * std::cos(radians), -radius * std::sin(radians));
     }
     return arc;
