@@ -2,12 +2,12 @@
 #include "calc/budget.h"
 
 #include "calc/feedefficiency.h"
+#include "calc/fieldnumber.h"
 #include "calc/gtseries.h"
 #include "calc/modelrange.h"
 
 #include "physics/feed.h"
 #include "physics/radio.h"
-#include "runtime/conversions.h"
 #include "runtime/formatting.h"
 
 #include <cmath>
@@ -19,35 +19,6 @@ using Problem = std::optional<CheckMessage>;
 constexpr const char *kMoreThanTheDish = "開口効率が 100 % を超え、入力が合いません: 太陽雑音（--measured）、"
                                          "フラックス（--flux）、直径（--diameter）を確かめてください";
 
-// The number of a field within (low, high], or low itself where `withLow`; the message otherwise.
-Problem readIn(const std::string &text, double low, double high, bool withLow, const char *message, double &value)
-{
-    const std::optional<double> read = floatWithin(text, low, high, withLow);
-    if (!read)
-        return CheckMessage{message};
-    value = *read;
-    return std::nullopt;
-}
-
-// An optional field: nothing where not given, its number where it reads.
-Problem readOptional(const std::optional<std::string> &text, double low, double high, bool withLow, const char *message,
-                     std::optional<double> &value)
-{
-    value.reset();
-    if (!text)
-        return std::nullopt;
-    double read = 0;
-    if (Problem problem = readIn(*text, low, high, withLow, message, read))
-        return problem;
-    value = read;
-    return std::nullopt;
-}
-
-std::string oneDecimal(double value)
-{
-    return fixedDecimals(value, 1);
-}
-
 } // namespace
 
 Outcome<BudgetInputs> readBudgetStation(const BudgetFields &f)
@@ -55,10 +26,10 @@ Outcome<BudgetInputs> readBudgetStation(const BudgetFields &f)
     BudgetInputs in;
     std::optional<double> value;
     // Below a megahertz neither the sky's model nor a dish means anything.
-    if (Problem p = readIn(f.mhz, 1, 1e6, true, "周波数は MHz で 1 から 1000000 までの数にしてください", in.mhz))
+    if (Problem p = readNumberIn(f.mhz, 1, 1e6, true, "周波数は MHz で 1 から 1000000 までの数にしてください", in.mhz))
         return *p;
     if (Problem p
-        = readOptional(f.diameterMm, 0, 1e6, false, "直径は mm で 0 より大きく 1000000 までの数にしてください", value))
+        = readNumberIn(f.diameterMm, 0, 1e6, false, "直径は mm で 0 より大きく 1000000 までの数にしてください", value))
         return *p;
     if (value) {
         if (const std::optional<std::string> small = dishTooSmall(*value, in.mhz))
@@ -66,31 +37,31 @@ Outcome<BudgetInputs> readBudgetStation(const BudgetFields &f)
         in.diameterM = *value / 1000;
     }
     if (Problem p
-        = readOptional(f.efficiency, 0, 100, false, "開口効率は 0 % より大きく 100 % までの数にしてください", value))
+        = readNumberIn(f.efficiency, 0, 100, false, "開口効率は 0 % より大きく 100 % までの数にしてください", value))
         return *p;
     in.efficiency = value.value_or(55) / 100;
     if (Problem p
-        = readOptional(f.gainDbi, -30, 100, true, "利得は dBi で -30 から 100 までの数にしてください", in.gainDbi))
+        = readNumberIn(f.gainDbi, -30, 100, true, "利得は dBi で -30 から 100 までの数にしてください", in.gainDbi))
         return *p;
     if (!in.diameterM && !in.gainDbi)
         return CheckMessage{"パラボラの直径（--diameter）か利得（--gain）を入れてください"};
     if (Problem p
-        = readOptional(f.systemK, 0, 1e7, false, "システム雑音温度は K で 0 より大きい数にしてください", in.systemK))
+        = readNumberIn(f.systemK, 0, 1e7, false, "システム雑音温度は K で 0 より大きい数にしてください", in.systemK))
         return *p;
     std::optional<double> noiseFigure;
     if (Problem p
-        = readOptional(f.noiseFigureDb, 0, 30, true, "雑音指数は dB で 0 から 30 までの数にしてください", noiseFigure))
+        = readNumberIn(f.noiseFigureDb, 0, 30, true, "雑音指数は dB で 0 から 30 までの数にしてください", noiseFigure))
         return *p;
     if (!in.systemK && !noiseFigure)
         return CheckMessage{"システム雑音温度（--tsys）か受信機の雑音指数（--nf）を入れてください"};
     in.noiseFigureDb = noiseFigure.value_or(0);
-    if (Problem p = readOptional(f.lossDb, 0, 30, true, "給電線の損失は dB で 0 から 30 までの数にしてください", value))
+    if (Problem p = readNumberIn(f.lossDb, 0, 30, true, "給電線の損失は dB で 0 から 30 までの数にしてください", value))
         return *p;
     in.lossDb = value.value_or(0);
-    if (Problem p = readOptional(f.skyK, 0, 1e6, true, "空の温度は K で 0 以上の数にしてください", in.skyK))
+    if (Problem p = readNumberIn(f.skyK, 0, 1e6, true, "空の温度は K で 0 以上の数にしてください", in.skyK))
         return *p;
     if (Problem p
-        = readOptional(f.groundK, 0, 1e4, true, "地面からの雑音温度は K で 0 以上の数にしてください", in.groundK))
+        = readNumberIn(f.groundK, 0, 1e4, true, "地面からの雑音温度は K で 0 以上の数にしてください", in.groundK))
         return *p;
     if (f.fd) {
         const Outcome<FeedModel> feed = readFeedModel(*f.fd, f.q, f.q ? std::nullopt : f.bw10);
@@ -109,26 +80,26 @@ Outcome<BudgetResult> calculateBudget(const BudgetFields &f)
         return *message;
     BudgetInputs in = std::get<BudgetInputs>(station);
     std::optional<double> value;
-    if (Problem p
-        = readIn(f.fluxSfu, 0, 1e8, false, "ソーラーフラックスは sfu で 0 より大きい数にしてください", in.fluxSfu))
+    if (Problem p = readNumberIn(f.fluxSfu, 0, 1e8, false, "ソーラーフラックスは sfu で 0 より大きい数にしてください",
+                                 in.fluxSfu))
         return *p;
-    if (Problem p = readOptional(f.measuredDb, 0, 60, false, "測った太陽雑音は dB で 0 より大きい数にしてください",
+    if (Problem p = readNumberIn(f.measuredDb, 0, 60, false, "測った太陽雑音は dB で 0 より大きい数にしてください",
                                  in.measuredDb))
         return *p;
-    if (Problem p = readOptional(f.groundYDb, 0.01, 60, true,
+    if (Problem p = readNumberIn(f.groundYDb, 0.01, 60, true,
                                  "地面と冷たい空の比は dB で 0.01 から 60 までの数にしてください", in.groundYDb))
         return *p;
     // What a radiometer can be: a hertz of band at least, a millisecond of integration.
-    if (Problem p = readOptional(f.bandwidthHz, 1, 1e12, true, "帯域幅は Hz で 1 から 10¹² までの数にしてください",
+    if (Problem p = readNumberIn(f.bandwidthHz, 1, 1e12, true, "帯域幅は Hz で 1 から 10¹² までの数にしてください",
                                  in.bandwidthHz))
         return *p;
-    if (Problem p = readOptional(f.integrationS, 0.001, 1e6, true,
+    if (Problem p = readNumberIn(f.integrationS, 0.001, 1e6, true,
                                  "積分時間は秒で 0.001 から 1000000 までの数にしてください", in.integrationS))
         return *p;
     if (in.bandwidthHz.has_value() != in.integrationS.has_value())
         return CheckMessage{"確かさには帯域幅（--bandwidth）と積分時間（--integration）の両方を入れてください"};
     if (Problem p
-        = readOptional(f.fluxErrorPercent, 0, 100, true, "フラックスの誤差は 0 % から 100 % 未満にしてください", value))
+        = readNumberIn(f.fluxErrorPercent, 0, 100, true, "フラックスの誤差は 0 % から 100 % 未満にしてください", value))
         return *p;
     in.fluxError = value.value_or(5) / 100;
 
@@ -182,28 +153,28 @@ Outcome<ReportLines> calculateYFactor(const YFactorFields &f)
 {
     double hot = 0;
     if (f.hotK) {
-        if (Problem p
-            = readIn(*f.hotK, 0, 1e7, false, "高温側の温度は K で 0 より大きく 10000000 までの数にしてください", hot))
+        if (Problem p = readNumberIn(*f.hotK, 0, 1e7, false,
+                                     "高温側の温度は K で 0 より大きく 10000000 までの数にしてください", hot))
             return *p;
     } else if (f.enrDb) {
         double enr = 0;
         if (Problem p
-            = readIn(*f.enrDb, -10, 60, true, "雑音源の ENR は dB で -10 から 60 までの数にしてください", enr))
+            = readNumberIn(*f.enrDb, -10, 60, true, "雑音源の ENR は dB で -10 から 60 までの数にしてください", enr))
             return *p;
         hot = hotOfEnrK(enr);
     } else {
         return CheckMessage{"高温側は --hot（K）か --enr（dB）で入れてください"};
     }
     std::optional<double> cold;
-    if (Problem p = readOptional(f.coldK, 0, 1e7, true, "低温側の温度は K で 0 以上の数にしてください", cold))
+    if (Problem p = readNumberIn(f.coldK, 0, 1e7, true, "低温側の温度は K で 0 以上の数にしてください", cold))
         return *p;
     const double coldK = cold.value_or(290);
     if (!(hot > coldK))
         return CheckMessage{"高温側の温度は低温側より高くしてください"};
     double yDb = 0;
     // Below a hundredth of a dB the two outputs are one reading's spread apart.
-    if (Problem p = readIn(f.yDb, 0.01, 60, true,
-                           "Y は dB で 0.01 から 60 までの数にしてください（Y ≤ 1 は測れていません）", yDb))
+    if (Problem p = readNumberIn(f.yDb, 0.01, 60, true,
+                                 "Y は dB で 0.01 から 60 までの数にしてください（Y ≤ 1 は測れていません）", yDb))
         return *p;
     const double receiverK = yFactorTemperatureK(hot, coldK, yDb);
     if (!(receiverK >= 0))

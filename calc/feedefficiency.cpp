@@ -1,6 +1,7 @@
 // The feed window's fields, the model's figures and the report.
 #include "calc/feedefficiency.h"
 
+#include "calc/fieldnumber.h"
 #include "calc/modelrange.h"
 
 #include "physics/constants.h"
@@ -12,15 +13,6 @@
 #include <cmath>
 
 namespace {
-
-std::optional<CheckMessage> readPositive(const std::string &text, double &value, const char *message)
-{
-    const std::optional<double> read = positiveFloat(text);
-    if (!read)
-        return CheckMessage{message};
-    value = *read;
-    return std::nullopt;
-}
 
 std::string percent(double factor)
 {
@@ -82,9 +74,11 @@ Outcome<FeedResult> calculateFeed(const FeedFields &fields)
     if (!fields.blockage.empty() || !fields.diameter.empty()) {
         double diameter = 0;
         double blockage = 0;
-        if (auto problem = readPositive(fields.diameter, diameter, "直径は mm で正の数にしてください"))
+        if (auto problem
+            = readNumberIn(fields.diameter, 0, kNoUpperBound, false, "直径は mm で正の数にしてください", diameter))
             return *problem;
-        if (auto problem = readPositive(fields.blockage, blockage, "遮蔽の直径は mm で正の数にしてください"))
+        if (auto problem = readNumberIn(fields.blockage, 0, kNoUpperBound, false,
+                                        "遮蔽の直径は mm で正の数にしてください", blockage))
             return *problem;
         if (!(blockage < diameter))
             return CheckMessage{"遮蔽の直径はパラボラの直径より小さくしてください"};
@@ -94,9 +88,11 @@ Outcome<FeedResult> calculateFeed(const FeedFields &fields)
     if (!fields.rms.empty()) {
         double rms = 0;
         double mhz = 0;
-        if (auto problem = readPositive(fields.rms, rms, "面の誤差 (RMS) は mm で正の数にしてください"))
+        if (auto problem
+            = readNumberIn(fields.rms, 0, kNoUpperBound, false, "面の誤差 (RMS) は mm で正の数にしてください", rms))
             return *problem;
-        if (auto problem = readPositive(fields.mhz, mhz, "周波数は MHz で正の数にしてください"))
+        if (auto problem
+            = readNumberIn(fields.mhz, 0, kNoUpperBound, false, "周波数は MHz で正の数にしてください", mhz))
             return *problem;
         result.ruzeFactor = ::ruzeFactor(rms, mhz);
         result.total *= *result.ruzeFactor;

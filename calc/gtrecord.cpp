@@ -1,6 +1,7 @@
 // Filling the G/T report's record.
 #include "calc/gtrecord.h"
 
+#include "calc/fieldnumber.h"
 #include "calc/modelrange.h"
 
 #include "physics/galactic.h"
@@ -110,21 +111,25 @@ std::optional<CheckMessage> readReceiver(const std::string &noiseFigureDb, const
 {
     receiver.reset();
     StationReceiver read;
-    const auto number = [](const std::string &text, double low, double high, bool withLow, double &value) {
-        const std::optional<double> parsed = floatWithin(text, low, high, withLow);
-        value = parsed.value_or(value);
-        return parsed.has_value();
-    };
-    if (!lossDb.empty() && !number(lossDb, 0, 30, true, read.lossDb))
-        return CheckMessage{"給電線の損失は dB で 0 から 30 までの数を入れてください（例: 0.3）"};
+    if (!lossDb.empty()) {
+        if (std::optional<CheckMessage> problem = readNumberIn(
+                lossDb, 0, 30, true, "給電線の損失は dB で 0 から 30 までの数を入れてください（例: 0.3）", read.lossDb))
+            return problem;
+    }
     double percent = 55;
-    if (!efficiencyPercent.empty() && !number(efficiencyPercent, 0, 100, false, percent))
-        return CheckMessage{"開口効率は 0 % より大きく 100 % までの数を入れてください（例: 55）"};
+    if (!efficiencyPercent.empty()) {
+        if (std::optional<CheckMessage> problem
+            = readNumberIn(efficiencyPercent, 0, 100, false,
+                           "開口効率は 0 % より大きく 100 % までの数を入れてください（例: 55）", percent))
+            return problem;
+    }
     read.efficiency = percent / 100;
     if (noiseFigureDb.empty())
         return std::nullopt;
-    if (!number(noiseFigureDb, 0, 30, true, read.noiseFigureDb))
-        return CheckMessage{"受信機の雑音指数は dB で 0 から 30 までの数を入れてください（例: 0.5）"};
+    if (std::optional<CheckMessage> problem
+        = readNumberIn(noiseFigureDb, 0, 30, true,
+                       "受信機の雑音指数は dB で 0 から 30 までの数を入れてください（例: 0.5）", read.noiseFigureDb))
+        return problem;
     receiver = read;
     return std::nullopt;
 }
@@ -158,11 +163,7 @@ std::optional<CheckMessage> readSunSize(const std::string &text, double &degrees
     if (text.empty())
         return std::nullopt;
     // The radio sun is from about 0.5° at centimetre waves to some 1.5° at VHF, its corona included.
-    const std::optional<double> value = positiveFloat(text);
-    if (!value || *value > 5)
-        return CheckMessage{"太陽の大きさは度で 5 以下の正の数を入れてください（例: 0.5）"};
-    degrees = *value;
-    return std::nullopt;
+    return readNumberIn(text, 0, 5, false, "太陽の大きさは度で 5 以下の正の数を入れてください（例: 0.5）", degrees);
 }
 
 std::string fluxSourceText(const FluxSource &source)

@@ -1,6 +1,7 @@
 // The moon's report.
 #include "calc/moon.h"
 
+#include "calc/fieldnumber.h"
 #include "calc/gtrecord.h"
 #include "calc/maidenhead.h"
 #include "calc/modelrange.h"
@@ -8,7 +9,6 @@
 #include "physics/eme.h"
 #include "physics/radio.h"
 #include "physics/sunnoise.h"
-#include "runtime/conversions.h"
 #include "runtime/formatting.h"
 
 #include <cstdio>
@@ -20,17 +20,6 @@ std::string signedWhole(double value)
     char text[32];
     std::snprintf(text, sizeof text, "%+.0f", value);
     return text;
-}
-
-// The number within its bounds, or the message.
-std::optional<CheckMessage> readField(const std::optional<std::string> &text, double low, double high, bool withLow,
-                                      const char *message, std::optional<double> &value)
-{
-    value.reset();
-    if (!text)
-        return std::nullopt;
-    value = floatWithin(*text, low, high, withLow);
-    return value ? std::nullopt : std::optional(CheckMessage{message});
 }
 
 // The moon's noise as the antenna sees it: its brightness over the share of the beam it fills.
@@ -85,7 +74,7 @@ Outcome<MoonResult> calculateMoon(const MoonFields &f, const UtcTime &now)
     }
     std::optional<double> value;
     if (std::optional<CheckMessage> problem
-        = readField(f.mhz, 0, 1e6, false, "周波数は MHz で 0 より大きく 1000000 までの数にしてください", value))
+        = readNumberIn(f.mhz, 0, 1e6, false, "周波数は MHz で 0 より大きく 1000000 までの数にしてください", value))
         return *problem;
     result.mhz = value.value_or(kMoonStartMhz);
     if (f.station) {
@@ -102,21 +91,21 @@ Outcome<MoonResult> calculateMoon(const MoonFields &f, const UtcTime &now)
             return CheckMessage{"月にはパラボラの直径（--diameter）を入れてください"};
     }
     if (std::optional<CheckMessage> problem
-        = readField(f.powerW, 0, 1e7, false, "送信電力は W で 0 より大きい数にしてください", value))
+        = readNumberIn(f.powerW, 0, 1e7, false, "送信電力は W で 0 より大きい数にしてください", value))
         return *problem;
     std::optional<double> txLoss;
-    if (std::optional<CheckMessage> problem
-        = readField(f.txLossDb, 0, 30, true, "送信側の給電線の損失は dB で 0 から 30 までの数にしてください", txLoss))
+    if (std::optional<CheckMessage> problem = readNumberIn(
+            f.txLossDb, 0, 30, true, "送信側の給電線の損失は dB で 0 から 30 までの数にしてください", txLoss))
         return *problem;
     if (value)
         result.transmitW = *value / ratioOfDecibels(txLoss.value_or(0));
     std::optional<double> bandwidth;
     if (std::optional<CheckMessage> problem
-        = readField(f.bandwidthHz, 0, 1e9, false, "受信の帯域幅は Hz で 0 より大きい数にしてください", bandwidth))
+        = readNumberIn(f.bandwidthHz, 0, 1e9, false, "受信の帯域幅は Hz で 0 より大きい数にしてください", bandwidth))
         return *problem;
     result.bandwidthHz = bandwidth.value_or(kEchoStartBandwidthHz);
     std::optional<double> measured;
-    if (std::optional<CheckMessage> problem = readField(
+    if (std::optional<CheckMessage> problem = readNumberIn(
             f.measuredDb, 0.01, 60, true, "測った月の雑音は dB で 0.01 から 60 までの数にしてください", measured))
         return *problem;
     if ((result.transmitW || measured) && !result.station)

@@ -1,6 +1,7 @@
 // The noise meter's report.
 #include "calc/noisemeter.h"
 
+#include "calc/fieldnumber.h"
 #include "calc/gtrecord.h"
 #include "calc/maidenhead.h"
 #include "calc/utctime.h"
@@ -28,11 +29,6 @@ std::optional<std::pair<double, double>> readSpan(const std::string &text)
     return std::pair{*from, *to};
 }
 
-std::string twoPlaces(double value)
-{
-    return twoDecimals(value);
-}
-
 void addFlags(ReportLines &lines, bool clipped, bool silent)
 {
     if (clipped)
@@ -45,8 +41,8 @@ void addFlags(ReportLines &lines, bool clipped, bool silent)
 void addStability(ReportLines &lines, const NoiseRecording &recording, const PowerStretch &cold)
 {
     const double expected = radiometerSpread(recording.bandwidthHz, recording.intervalS);
-    lines.push_back("Разброс " + twoPlaces(cold.relativeSpread * 100) + " %, по радиометру " + twoPlaces(expected * 100)
-                    + " % (1/√(Bτ))");
+    lines.push_back("Разброс " + twoDecimals(cold.relativeSpread * 100) + " %, по радиометру "
+                    + twoDecimals(expected * 100) + " % (1/√(Bτ))");
 }
 
 } // namespace
@@ -56,10 +52,9 @@ Outcome<NoiseSettings> readNoiseSettings(const std::optional<std::string> &inter
 {
     NoiseSettings settings;
     if (intervalS) {
-        const std::optional<double> read = floatWithin(*intervalS, 0.1, 10, true);
-        if (!read)
-            return CheckMessage{"区間は秒で 0.1 から 10 までの数にしてください"};
-        settings.intervalS = *read;
+        if (std::optional<CheckMessage> problem = readNumberIn(
+                *intervalS, 0.1, 10, true, "区間は秒で 0.1 から 10 までの数にしてください", settings.intervalS))
+            return *problem;
     }
     if (band) {
         const std::optional<std::pair<double, double>> span = readSpan(*band);
@@ -97,8 +92,8 @@ Outcome<NoiseAnswer> answerNoise(const NoiseRecording &recording, const NoiseQue
             silent = silent || r.silent;
         }
         lines.push_back("Запись " + fixedDecimals(double(readings.size()) * recording.intervalS, 1) + " с, отсчётов "
-                        + std::to_string(readings.size()) + " по " + twoPlaces(recording.intervalS) + " с");
-        lines.push_back("Уровень " + twoPlaces(10 * std::log10(sum / double(readings.size()))) + " db");
+                        + std::to_string(readings.size()) + " по " + twoDecimals(recording.intervalS) + " с");
+        lines.push_back("Уровень " + twoDecimals(10 * std::log10(sum / double(readings.size()))) + " db");
         addFlags(lines, clipped, silent);
         return answer;
     }
@@ -128,13 +123,13 @@ Outcome<NoiseAnswer> answerNoise(const NoiseRecording &recording, const NoiseQue
                     "冷たい空と太陽の段差が見つかりません（読み取りの雑音より大きな平均の変化がありません）"};
         }
         for (const NoiseStep &step : answer.steps) {
-            lines.push_back("Холод " + twoPlaces(step.cold.powerDb) + " db");
-            lines.push_back("Солнце " + twoPlaces(step.sun.powerDb) + " db");
-            lines.push_back("Шум Солнца " + twoPlaces(step.sunNoiseDb) + " ± " + twoPlaces(step.sunNoiseErrorDb)
+            lines.push_back("Холод " + twoDecimals(step.cold.powerDb) + " db");
+            lines.push_back("Солнце " + twoDecimals(step.sun.powerDb) + " db");
+            lines.push_back("Шум Солнца " + twoDecimals(step.sunNoiseDb) + " ± " + twoDecimals(step.sunNoiseErrorDb)
                             + " db");
             SeriesReading reading;
             reading.volts = false;
-            reading.sunDb = twoPlaces(step.sunNoiseDb);
+            reading.sunDb = twoDecimals(step.sunNoiseDb);
             if (start)
                 reading.time = isoTimeWithSeconds(timeAt((step.sun.fromS + step.sun.toS) / 2));
             answer.seriesReadings.push_back(reading);
@@ -168,7 +163,7 @@ Outcome<NoiseAnswer> answerNoise(const NoiseRecording &recording, const NoiseQue
         return CheckMessage{"太陽が通り過ぎる山が見つかりません（読み取りがガウス曲線に沿わず、段差か乱れです）"};
     }
     const DriftFit &drift = *answer.drift;
-    lines.push_back("Пик " + twoPlaces(drift.peakDb) + " db в " + fixedDecimals(drift.peakTimeS, 1) + " с");
+    lines.push_back("Пик " + twoDecimals(drift.peakDb) + " db в " + fixedDecimals(drift.peakTimeS, 1) + " с");
     lines.push_back("Ширина " + fixedDecimals(drift.widthS, 1) + " с");
     if (question.locator && start) {
         std::string locator;
@@ -188,19 +183,18 @@ Outcome<NoiseAnswer> answerNoise(const NoiseRecording &recording, const NoiseQue
         answer.beamwidthDeg = beamwidthOfDriftDeg(driftDeg, sunDeg);
         double aim = declination < where.latitude ? 180 : 0;
         if (question.aimAzimuth) {
-            const std::optional<double> read = floatWithin(*question.aimAzimuth, 0, 360, true);
-            if (!read)
-                return CheckMessage{"アンテナの方位は 0 から 360 までの度で入れてください"};
-            aim = *read;
+            if (std::optional<CheckMessage> problem = readNumberIn(
+                    *question.aimAzimuth, 0, 360, true, "アンテナの方位は 0 から 360 までの度で入れてください", aim))
+                return *problem;
         }
         answer.azimuthErrorDeg = std::remainder(sunPosition(where, peak).azimuth - aim, 360.0);
         char error[32];
         std::snprintf(error, sizeof error, "%+.2f", *answer.azimuthErrorDeg);
         if (answer.beamwidthDeg)
-            lines.push_back("Уг.3дБ " + twoPlaces(*answer.beamwidthDeg) + " гр (диск Солнца " + twoPlaces(sunDeg)
+            lines.push_back("Уг.3дБ " + twoDecimals(*answer.beamwidthDeg) + " гр (диск Солнца " + twoDecimals(sunDeg)
                             + " гр вычтен)");
         else
-            lines.push_back("ドリフトの幅 " + twoPlaces(driftDeg) + "° は太陽の直径 " + twoPlaces(sunDeg)
+            lines.push_back("ドリフトの幅 " + twoDecimals(driftDeg) + "° は太陽の直径 " + twoDecimals(sunDeg)
                             + "° の円板そのものより狭く、ビーム幅が求まりません");
         lines.push_back(std::string("Ошибка AZ ") + error + " гр");
     }

@@ -1,34 +1,17 @@
 // The offset dish's report.
 #include "calc/offset.h"
 
+#include "calc/fieldnumber.h"
 #include "calc/gtrecord.h"
 #include "calc/maidenhead.h"
 #include "calc/modelrange.h"
 #include "physics/feed.h"
 #include "physics/radio.h"
-#include "runtime/conversions.h"
 #include "runtime/formatting.h"
 
 #include <cstdio>
 
-namespace {
-
-std::optional<CheckMessage> readNumber(const std::string &text, double low, double high, bool withLow,
-                                       const std::string &message, double &value)
-{
-    const std::optional<double> read = floatWithin(text, low, high, withLow);
-    if (!read)
-        return CheckMessage{message};
-    value = *read;
-    return std::nullopt;
-}
-
-std::string oneDecimal(double value)
-{
-    return fixedDecimals(value, 1);
-}
-
-} // namespace
+namespace {} // namespace
 
 Outcome<OffsetResult> calculateOffset(const OffsetFields &f)
 {
@@ -37,16 +20,16 @@ Outcome<OffsetResult> calculateOffset(const OffsetFields &f)
     double d = 0;
     // A rim a tape can measure, up to a 100 m dish; a depth a straight edge can show.
     if (auto p
-        = readNumber(f.widthMm, 10, 1e5, true, "幅（短い軸）は mm で 10 から 100000 までの数を入れてください", w))
+        = readNumberIn(f.widthMm, 10, 1e5, true, "幅（短い軸）は mm で 10 から 100000 までの数を入れてください", w))
         return *p;
     if (auto p
-        = readNumber(f.heightMm, 10, 1e5, true, "高さ（長い軸）は mm で 10 から 100000 までの数を入れてください", h))
+        = readNumberIn(f.heightMm, 10, 1e5, true, "高さ（長い軸）は mm で 10 から 100000 までの数を入れてください", h))
         return *p;
     if (w > h)
         return CheckMessage{"幅（短い軸）が高さ（長い軸）より大きくなっています: 縁の短い方を幅にしてください"};
     const std::string shallowest = fixedDecimals(h / 1000, 2);
-    if (auto p = readNumber(f.depthMm, h / 1000, h, true,
-                            "深さは mm で高さの 1/1000（" + shallowest + " mm）から高さまでの数を入れてください", d))
+    if (auto p = readNumberIn(f.depthMm, h / 1000, h, true,
+                              "深さは mm で高さの 1/1000（" + shallowest + " mm）から高さまでの数を入れてください", d))
         return *p;
     OffsetResult result;
     result.dish = offsetDish(w, h, d);
@@ -54,12 +37,12 @@ Outcome<OffsetResult> calculateOffset(const OffsetFields &f)
     if (f.mhz) {
         double mhz = 0;
         if (auto p
-            = readNumber(*f.mhz, 0, 1e6, false, "周波数は MHz で 0 より大きく 1000000 までの数にしてください", mhz))
+            = readNumberIn(*f.mhz, 0, 1e6, false, "周波数は MHz で 0 より大きく 1000000 までの数にしてください", mhz))
             return *p;
         double percent = 55;
         if (f.efficiency) {
-            if (auto p = readNumber(*f.efficiency, 0, 100, false,
-                                    "開口効率は 0 % より大きく 100 % までの数にしてください", percent))
+            if (auto p = readNumberIn(*f.efficiency, 0, 100, false,
+                                      "開口効率は 0 % より大きく 100 % までの数にしてください", percent))
                 return *p;
         }
         if (const std::optional<std::string> small = dishTooSmall(w, mhz))
@@ -70,7 +53,7 @@ Outcome<OffsetResult> calculateOffset(const OffsetFields &f)
     }
     if (f.stepMm) {
         double step = 0;
-        if (auto p = readNumber(*f.stepMm, 0, 1e6, false, "ステップは mm で 0 より大きい数にしてください", step))
+        if (auto p = readNumberIn(*f.stepMm, 0, 1e6, false, "ステップは mm で 0 より大きい数にしてください", step))
             return *p;
         if (h / step > 100000)
             return CheckMessage{"ステップが細かすぎます: 表は 100000 行までです"};
@@ -84,8 +67,8 @@ Outcome<OffsetResult> calculateOffset(const OffsetFields &f)
             return CheckMessage{"局のロケーターを入れてください"};
         double longitude = kAmateurTransponderLongitudeDeg;
         if (f.satelliteLongitudeDeg) {
-            if (auto p = readNumber(*f.satelliteLongitudeDeg, -180, 360, true,
-                                    "衛星の経度は東経の度で -180 から 360 までの数にしてください", longitude))
+            if (auto p = readNumberIn(*f.satelliteLongitudeDeg, -180, 360, true,
+                                      "衛星の経度は東経の度で -180 から 360 までの数にしてください", longitude))
                 return *p;
         }
         result.aim = geostationaryAim(*locatorCentre(locator), longitude);

@@ -97,6 +97,11 @@ std::string fixedDecimals(double value, int decimals)
     return text;
 }
 
+std::string oneDecimal(double value)
+{
+    return fixedDecimals(value, 1);
+}
+
 std::string twoDecimals(double value)
 {
     return fixedDecimals(value, 2);

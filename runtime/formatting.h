@@ -13,7 +13,8 @@ std::string fixedDecimals(double value, int decimals);
 // The same put at the end of the line, for rows made by the thousand.
 void appendFixedDecimals(std::string &line, double value, int decimals);
 
-// As "%.2f" prints.
+// As "%.1f" and "%.2f" print.
+std::string oneDecimal(double value);
 std::string twoDecimals(double value);
 
 // The format text with its one placeholder filled in: "%.2f" by twoDecimals(value), "%d" by
