@@ -1,13 +1,12 @@
 // Reading the JSON feed through nlohmann-json into the list the text list reads into.
 #include "calc/fluxfeed.h"
 
-#include "physics/utc.h"
+#include "calc/utctime.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -18,66 +17,6 @@
 namespace {
 
 constexpr const char *kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-struct Stamp
-{
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-};
-
-// "2025-03-08T12:00:00", "2025-03-08 12:00:00", with a Z or an offset from UTC ("+08:00",
-// "-0500"), which is taken away; seconds and fractions passed over. Nothing for a date the
-// calendar has not ("Feb 30") or anything after the time that is no offset.
-std::optional<Stamp> stampOf(const std::string &text)
-{
-    UtcTime t;
-    char separator = 0;
-    int consumed = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d%n", &t.year, &t.month, &t.day, &separator, &t.hour, &t.minute,
-                    &consumed)
-            != 6
-        || (separator != 'T' && separator != ' '))
-        return std::nullopt;
-    using namespace std::chrono;
-    if (!year_month_day{year(t.year), month(unsigned(t.month)), day(unsigned(t.day))}.ok() || t.hour < 0 || t.hour > 23
-        || t.minute < 0 || t.minute > 59)
-        return std::nullopt;
-    std::string_view rest = std::string_view(text).substr(std::size_t(consumed));
-    const auto digitsFirst = [&rest](std::size_t most) {
-        std::size_t n = 0;
-        while (n < rest.size() && n < most && std::isdigit(static_cast<unsigned char>(rest[n])))
-            ++n;
-        return n;
-    };
-    if (!rest.empty() && rest.front() == ':') {
-        rest.remove_prefix(1);
-        rest.remove_prefix(digitsFirst(2));
-        if (!rest.empty() && rest.front() == '.') {
-            rest.remove_prefix(1);
-            rest.remove_prefix(digitsFirst(rest.size()));
-        }
-    }
-    long long offsetMinutes = 0;
-    if (rest == "Z" || rest.empty()) {
-    } else if (rest.front() == '+' || rest.front() == '-') {
-        const int sign = rest.front() == '+' ? 1 : -1;
-        rest.remove_prefix(1);
-        int hours = 0;
-        int minutes = 0;
-        const std::string offset(rest);
-        if (!((offset.size() == 5 && std::sscanf(offset.c_str(), "%2d:%2d", &hours, &minutes) == 2 && offset[2] == ':')
-              || (offset.size() == 4 && std::sscanf(offset.c_str(), "%2d%2d", &hours, &minutes) == 2)
-              || (offset.size() == 2 && std::sscanf(offset.c_str(), "%2d", &hours) == 1))
-            || !std::all_of(offset.begin(), offset.end(),
-                            [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == ':'; })
-            || hours > 14 || minutes > 59)
-            return std::nullopt;
-        offsetMinutes = sign * (hours * 60LL + minutes);
-    } else {
-        return std::nullopt;
-    }
-    const UtcTime utc = utcFromUnixSeconds(unixSeconds(t) - offsetMinutes * 60);
-    return Stamp{utc.year, utc.month, utc.day, utc.hour, utc.minute};
-}
 
 std::string lower(std::string text)
 {
@@ -103,7 +42,7 @@ Number wholeOf(const nlohmann::json &value, int &out)
 struct Report
 {
     std::string name;
-    Stamp stamp;
+    UtcTime stamp;
     std::vector<std::pair<int, int>> values; // MHz, sfu
 };
 
@@ -131,7 +70,8 @@ Outcome<FluxFeed> readFluxFeedJson(std::string_view text)
         const nlohmann::json *time = field("time_tag");
         const nlohmann::json *name = field("common_name");
         const nlohmann::json *details = field("details");
-        std::optional<Stamp> stamp = time && time->is_string() ? stampOf(time->get<std::string>()) : std::nullopt;
+        std::optional<UtcTime> stamp
+            = time && time->is_string() ? readFeedTime(time->get<std::string>()) : std::nullopt;
         if (!stamp || !name || !name->is_string() || name->get<std::string>().empty() || !details
             || !details->is_array()) {
             ++feed.dropped;

@@ -1,8 +1,11 @@
 // UTC times.
 #include "calc/utctime.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -43,6 +46,58 @@ std::optional<UtcTime> readReadingTime(const std::string &text)
     if (std::optional<UtcTime> time = readIso(text, false))
         return time;
     return readIso(text, true);
+}
+
+std::optional<UtcTime> readFeedTime(const std::string &text)
+{
+    UtcTime t;
+    char separator = 0;
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d%n", &t.year, &t.month, &t.day, &separator, &t.hour, &t.minute,
+                    &consumed)
+            != 6
+        || (separator != 'T' && separator != ' '))
+        return std::nullopt;
+    using namespace std::chrono;
+    if (!year_month_day{year(t.year), month(unsigned(t.month)), day(unsigned(t.day))}.ok() || t.hour < 0 || t.hour > 23
+        || t.minute < 0 || t.minute > 59)
+        return std::nullopt;
+    std::string_view rest = std::string_view(text).substr(std::size_t(consumed));
+    const auto digitsFirst = [&rest](std::size_t most) {
+        std::size_t n = 0;
+        while (n < rest.size() && n < most && std::isdigit(static_cast<unsigned char>(rest[n])))
+            ++n;
+        return n;
+    };
+    if (!rest.empty() && rest.front() == ':') {
+        rest.remove_prefix(1);
+        rest.remove_prefix(digitsFirst(2));
+        if (!rest.empty() && rest.front() == '.') {
+            rest.remove_prefix(1);
+            rest.remove_prefix(digitsFirst(rest.size()));
+        }
+    }
+    long long offsetMinutes = 0;
+    if (rest == "Z" || rest.empty()) {
+    } else if (rest.front() == '+' || rest.front() == '-') {
+        const int sign = rest.front() == '+' ? 1 : -1;
+        rest.remove_prefix(1);
+        int hours = 0;
+        int minutes = 0;
+        const std::string offset(rest);
+        if (!((offset.size() == 5 && std::sscanf(offset.c_str(), "%2d:%2d", &hours, &minutes) == 2 && offset[2] == ':')
+              || (offset.size() == 4 && std::sscanf(offset.c_str(), "%2d%2d", &hours, &minutes) == 2)
+              || (offset.size() == 2 && std::sscanf(offset.c_str(), "%2d", &hours) == 1))
+            || !std::all_of(offset.begin(), offset.end(),
+                            [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == ':'; })
+            || hours > 14 || minutes > 59)
+            return std::nullopt;
+        offsetMinutes = sign * (hours * 60LL + minutes);
+    } else {
+        return std::nullopt;
+    }
+    const UtcTime utc = utcFromUnixSeconds(unixSeconds(t) - offsetMinutes * 60);
+    return UtcTime{utc.year, utc.month, utc.day, utc.hour, utc.minute, 0};
 }
 
 std::string reportTime(const UtcTime &time)
