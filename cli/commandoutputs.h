@@ -5,6 +5,7 @@
 // returned as the callee's own does.
 #pragma once
 
+#include "calc/band.h"
 #include "calc/dishfit.h"
 #include "calc/dishprofile.h"
 #include "calc/gtseries.h"
@@ -35,8 +36,8 @@ public:
     virtual void saveToLog(const SeriesResult &series, const std::vector<SeriesReading> &readings,
                            const std::string &note) const = 0;
     // The log newest first, with a band only the records within 5 % of it.
-    virtual std::vector<std::string> logTable(std::optional<double> bandMhz) const = 0;
-    virtual std::string logCsv(std::optional<double> bandMhz) const = 0;
+    virtual std::vector<std::string> logTable(std::optional<Band> band) const = 0;
+    virtual std::string logCsv(std::optional<Band> band) const = 0;
 };
 
 class NetworkOutputs

@@ -1,8 +1,7 @@
 // zorvan-calc log: the measurement log, newest first, as a table or as CSV.
 #include "cli/command.h"
 
-#include "runtime/conversions.h"
-#include "runtime/exceptions.h"
+#include "calc/band.h"
 
 namespace {
 
@@ -28,13 +27,11 @@ Command logCommand()
         {"format", "table（表）か csv", "table, or csv", &state->format},
     };
     command.calculate = [state](CommandRun &run) -> Outcome<ReportLines> {
-        std::optional<double> band;
+        std::optional<Band> band;
         if (run.isGiven("band")) {
-            try {
-                band = StrToFloat(state->band);
-            } catch (const Exception &) {
-                return CheckMessage{"--band は MHz の数にしてください"};
-            }
+            band.emplace();
+            if (std::optional<CheckMessage> problem = readBand(state->band, *band))
+                return *problem;
         }
         if (state->format == "table")
             return run.outputs().log.logTable(band);

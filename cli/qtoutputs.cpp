@@ -66,15 +66,14 @@ public:
         MeasurementLog(measurementLogPath(), MeasurementLog::Access::Write).save(entry);
     }
 
-    std::vector<std::string> logTable(std::optional<double> bandMhz) const override
+    std::vector<std::string> logTable(std::optional<Band> band) const override
     {
-        return logTableLines(
-            MeasurementLog(measurementLogPath(), MeasurementLog::Access::Read).records(bandMhz, false));
+        return logTableLines(MeasurementLog(measurementLogPath(), MeasurementLog::Access::Read).records(band, false));
     }
 
-    std::string logCsv(std::optional<double> bandMhz) const override
+    std::string logCsv(std::optional<Band> band) const override
     {
-        return ::logCsv(MeasurementLog(measurementLogPath(), MeasurementLog::Access::Read).records(bandMhz, false));
+        return ::logCsv(MeasurementLog(measurementLogPath(), MeasurementLog::Access::Read).records(band, false));
     }
 };
 

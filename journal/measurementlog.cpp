@@ -405,7 +405,7 @@ long long MeasurementLog::save(const LogRecord &record)
     return id;
 }
 
-std::vector<LogRecord> MeasurementLog::records(std::optional<double> bandMhz, bool withReadings) const
+std::vector<LogRecord> MeasurementLog::records(std::optional<Band> band, bool withReadings) const
 {
     if (empty_)
         return {};
@@ -418,12 +418,12 @@ std::vector<LogRecord> MeasurementLog::records(std::optional<double> bandMhz, bo
     const QString predicted = version_ >= 4 ? QStringLiteral("predicted_sun_db") : QStringLiteral("NULL");
     query.prepare(QStringLiteral("SELECT id, time_utc, locator, sun_el, sun_az, mhz, flux, flux_source, n, mean_y,"
                                  " sun_db, sun_db_sd, gt_db, %1, k, gt_corrected, note, %2 FROM measurement"
-                                 " WHERE ? IS NULL OR abs(mhz - ?) <= 0.05 * ? ORDER BY time_utc DESC, id DESC")
+                                 " WHERE ? IS NULL OR mhz BETWEEN ? AND ? ORDER BY time_utc DESC, id DESC")
                       .arg(interval, predicted));
-    const QVariant band = bandMhz ? QVariant(*bandMhz) : QVariant(QMetaType(QMetaType::Double));
-    query.addBindValue(band);
-    query.addBindValue(band);
-    query.addBindValue(band);
+    const QVariant none{QMetaType(QMetaType::Double)};
+    query.addBindValue(band ? QVariant(band->centreMhz) : none);
+    query.addBindValue(band ? QVariant(band->lowMhz()) : none);
+    query.addBindValue(band ? QVariant(band->highMhz()) : none);
     if (!query.exec())
         fail(query.lastError(), "読めません");
     std::vector<LogRecord> found;

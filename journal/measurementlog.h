@@ -1,6 +1,7 @@
 // The measurement log: every saved G/T measurement with its readings, in an SQLite file.
 #pragma once
 
+#include "calc/band.h"
 #include "calc/gtseries.h"
 #include "journal/measurementlogpath.h"
 
@@ -61,9 +62,8 @@ public:
 
     // Stores the record and its readings in one transaction; gives the record's id.
     long long save(const LogRecord &record);
-    // Newest first; with a band, only the records within 5 % of its frequency; their readings
-    // only where asked for.
-    std::vector<LogRecord> records(std::optional<double> bandMhz = std::nullopt, bool withReadings = true) const;
+    // Newest first; with a band, only the records it holds; their readings only where asked for.
+    std::vector<LogRecord> records(std::optional<Band> band = std::nullopt, bool withReadings = true) const;
     std::vector<SeriesReading> readings(long long id, const std::string &recordTime) const;
     void remove(long long id);
 

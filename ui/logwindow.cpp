@@ -26,15 +26,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <set>
 
 namespace {
-
-// The band of a record, by its frequency to the MHz.
-QString bandOf(double mhz)
-{
-    return QString::fromStdString(fixedDecimals(std::round(mhz), 0));
-}
 
 std::vector<GtHistoryPoint> historyOf(const std::vector<LogRecord> &records)
 {
@@ -155,17 +148,22 @@ void LogWindow::reload()
     } catch (const Exception &error) {
         dialogs_.showError(QString::fromStdString(defaultErrorText(error)));
     }
-    std::set<double> found;
+    std::vector<double> frequencies;
     for (const LogRecord &record : all_)
-        found.insert(std::round(record.mhz));
+        frequencies.push_back(record.mhz);
+    bands_ = bandsOf(frequencies);
     const QSignalBlocker quiet(bands);
     bands->clear();
     bands->addItem(QStringLiteral("Все"));
-    for (const double mhz : found)
-        bands->addItem(bandOf(mhz));
+    int newest = 0;
+    for (const Band &each : bands_) {
+        bands->addItem(QString::fromStdString(bandName(each)));
+        if (!all_.empty() && each.holds(all_.front().mhz) && newest == 0)
+            newest = bands->count() - 1;
+    }
     const int again = bands->findText(band);
     // The newest record's band, unless one was chosen before.
-    bands->setCurrentIndex(again >= 0 ? again : all_.empty() ? 0 : bands->findText(bandOf(all_.front().mhz)));
+    bands->setCurrentIndex(again >= 0 ? again : newest);
     showBand();
 }
 
@@ -174,10 +172,10 @@ void LogWindow::showBand()
     // The record the user chose stays chosen when the log is read again.
     const std::optional<std::size_t> was = selected();
     const std::optional<long long> chosen = was ? std::optional(shown_[*was].id) : std::nullopt;
-    const QString band = bands->currentText();
+    const int chosenBand = bands->currentIndex() - 1;
     shown_.clear();
     for (const LogRecord &record : all_) {
-        if (bands->currentIndex() <= 0 || bandOf(record.mhz) == band)
+        if (chosenBand < 0 || bands_[std::size_t(chosenBand)].holds(record.mhz))
             shown_.push_back(record);
     }
     table->setRowCount(0);

@@ -53,6 +53,7 @@ private:
     Dialogs &dialogs_;
     Open open_;
     std::vector<LogRecord> all_;
+    std::vector<Band> bands_; // the combo's after "Все", in order
     std::vector<LogRecord> shown_;
     QFileSystemWatcher *watcher_;
 };

@@ -206,11 +206,11 @@ void TestMeasurementLog::saveAndReopen()
     MeasurementLog log(str(path()), kWrite);
     QVERIFY(log.records(std::nullopt, false)[2].readings.empty());
     QCOMPARE(int(log.readings(all[2].id, all[2].timeUtc).size()), 2);
-    const std::vector<LogRecord> band = log.records(10368);
+    const std::vector<LogRecord> band = log.records(Band{10368});
     QCOMPARE(int(band.size()), 2);
     QCOMPARE(band[0].timeUtc, std::string("2025-02-17T10:00Z"));
     log.remove(band[0].id);
-    QCOMPARE(int(log.records(10368).size()), 1);
+    QCOMPARE(int(log.records(Band{10368}).size()), 1);
     // WAL, and the version of a Zorvan log.
     QCOMPARE(sqlValue(path(), "PRAGMA journal_mode").toString(), "wal");
     QCOMPARE(sqlValue(path(), "PRAGMA user_version").toInt(), MeasurementLog::kSchemaVersion);
@@ -235,7 +235,7 @@ void TestMeasurementLog::upgradesAnOlderLog()
     // Read as it is, without an upgrade: its symmetric interval, and its reading's time of day
     // on the record's own day.
     const QByteArray before = readAll(path());
-    const std::vector<LogRecord> read = MeasurementLog(str(path()), kRead).records(1296);
+    const std::vector<LogRecord> read = MeasurementLog(str(path()), kRead).records(Band{1296});
     QCOMPARE(readAll(path()), before);
     QCOMPARE(sqlValue(path(), "PRAGMA user_version").toInt(), 1);
     QCOMPARE(int(read.size()), 1);
@@ -249,7 +249,7 @@ void TestMeasurementLog::upgradesAnOlderLog()
     QCOMPARE(log.save(sample("2025-02-16T10:00Z", 1296, "")), 2LL);
     QCOMPARE(sqlValue(path(), "PRAGMA user_version").toInt(), MeasurementLog::kSchemaVersion);
     QCOMPARE(sqlValue(path(), "SELECT count(*) FROM sqlite_master WHERE name = 'measurement_band'").toInt(), 1);
-    QCOMPARE(log.records(1296).back().gtInterval->minus, 0.4);
+    QCOMPARE(log.records(Band{1296}).back().gtInterval->minus, 0.4);
 }
 
 void TestMeasurementLog::refusesAndKeeps_data()

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +32,7 @@ private slots:
     void cleanup();
     void readingsAndTheResult();
     void savedListedOpenedDeleted();
+    void aBandListsWhatTheCommandLists();
     void aLoggedRecordOpensAtItsOwnTime();
     void theLogFollowsSavesElsewhere();
     void aDamagedLogLeavesTheRestWorking();
@@ -175,6 +178,42 @@ void TestSeriesWindow::savedListedOpenedDeleted()
     QCOMPARE(dialogs_.shown.size(), 2);
     QVERIFY(dialogs_.shown.first().startsWith("ask: 2025-02-16T10:00Z の測定（1296.0 MHz）を測定記録から消しますか？"));
     QCOMPARE(int(MeasurementLog(str(logPath()), MeasurementLog::Access::Read).records().size()), 0);
+}
+
+void TestSeriesWindow::aBandListsWhatTheCommandLists()
+{
+    // Two tunings of 23 cm, 1400 MHz 8 % above them, and 3 cm.
+    {
+        QDir().mkpath(QFileInfo(logPath()).path());
+        MeasurementLog log(str(logPath()), MeasurementLog::Access::Write);
+        int minute = 0;
+        for (const double mhz : {1296.4, 1296.6, 1400.0, 10368.0}) {
+            LogRecord record;
+            record.timeUtc = "2025-02-16T10:0" + std::to_string(minute++) + "Z";
+            record.mhz = mhz;
+            record.n = 1;
+            record.gtDb = 1;
+            log.save(record);
+        }
+    }
+    LogWindow *log = openLog();
+    QVERIFY(log);
+    QStringList names;
+    for (int i = 0; i < log->bands->count(); ++i)
+        names << log->bands->itemText(i);
+    QCOMPARE(names, (QStringList{"Все", "1296", "1400", "10368"}));
+    // The newest record's band first.
+    QCOMPARE(log->bands->currentText(), "10368");
+    const MeasurementLog read(str(logPath()), MeasurementLog::Access::Read);
+    for (int i = 1; i < log->bands->count(); ++i) {
+        log->bands->setCurrentIndex(i);
+        const std::vector<LogRecord> listed = read.records(Band{log->bands->itemText(i).toDouble()}, false);
+        QCOMPARE(log->table->rowCount(), int(listed.size()));
+        for (int row = 0; row < log->table->rowCount(); ++row)
+            QCOMPARE(log->table->item(row, 0)->text(), QString::fromStdString(listed[std::size_t(row)].timeUtc));
+    }
+    log->bands->setCurrentIndex(1);
+    QCOMPARE(log->table->rowCount(), 2);
 }
 
 void TestSeriesWindow::aLoggedRecordOpensAtItsOwnTime()
