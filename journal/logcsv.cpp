@@ -2,6 +2,7 @@
 #include "journal/logcsv.h"
 
 #include "runtime/formatting.h"
+#include "runtime/visibletext.h"
 
 #include <algorithm>
 #include <iterator>
@@ -11,26 +12,6 @@ namespace {
 std::string number(const std::optional<double> &value, int decimals)
 {
     return value ? fixedDecimals(*value, decimals) : std::string();
-}
-
-// The columns a UTF-8 text takes in a terminal: two for the wide East Asian characters.
-std::size_t displayWidth(const std::string &text)
-{
-    std::size_t width = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
-        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
-            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        const bool wide = (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF)
-                          || (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF)
-                          || (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60)
-                          || (code >= 0xFFE0 && code <= 0xFFE6) || code >= 0x20000;
-        width += wide ? 2 : 1;
-        i += length;
-    }
-    return width;
 }
 
 } // namespace
@@ -100,7 +81,7 @@ std::vector<std::string> logTableLines(const std::vector<LogRecord> &records)
     std::vector<std::size_t> widths(rows.front().size(), 0);
     for (const std::vector<std::string> &row : rows) {
         for (std::size_t i = 0; i + 1 < row.size(); ++i)
-            widths[i] = std::max(widths[i], displayWidth(row[i]));
+            widths[i] = std::max(widths[i], terminalColumns(row[i]));
     }
     std::vector<std::string> lines;
     for (const std::vector<std::string> &row : rows) {
@@ -108,7 +89,7 @@ std::vector<std::string> logTableLines(const std::vector<LogRecord> &records)
         for (std::size_t i = 0; i < row.size(); ++i) {
             line += row[i];
             if (i + 1 < row.size())
-                line.append(widths[i] - displayWidth(row[i]) + 2, ' ');
+                line.append(widths[i] - terminalColumns(row[i]) + 2, ' ');
         }
         while (!line.empty() && line.back() == ' ')
             line.pop_back();

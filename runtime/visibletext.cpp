@@ -1,5 +1,11 @@
-// Control characters in caret notation.
+// Control characters in caret notation, and the width of a text in a terminal.
 #include "runtime/visibletext.h"
+
+#include <locale.h>
+#include <wchar.h>
+
+#include <algorithm>
+#include <cwchar>
 
 std::string visibleControls(std::string_view text)
 {
@@ -37,4 +43,30 @@ std::string excerpt(std::string_view text, std::size_t most)
         ++characters;
     }
     return visibleControls(text.substr(0, end)) + (end < text.size() ? "…" : "");
+}
+
+std::size_t terminalColumns(std::string_view text)
+{
+    // The widths are the C library's in UTF-8, whatever the program's own locale.
+    static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+    if (!utf8)
+        return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    const locale_t before = ::uselocale(utf8);
+    std::size_t columns = 0;
+    std::mbstate_t state{};
+    for (std::size_t at = 0; at < text.size();) {
+        wchar_t character = 0;
+        const std::size_t length = std::mbrtowc(&character, text.data() + at, text.size() - at, &state);
+        if (length == std::size_t(-1) || length == std::size_t(-2) || length == 0) {
+            state = {};
+            ++columns;
+            ++at;
+            continue;
+        }
+        const int width = ::wcwidth(character);
+        columns += width < 0 ? 1 : std::size_t(width);
+        at += length;
+    }
+    ::uselocale(before);
+    return columns;
 }

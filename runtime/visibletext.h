@@ -13,3 +13,7 @@ std::string visibleControls(std::string_view text);
 // For a message: the text made visible and cut after `most` characters with "…", so that a
 // rejected cell of megabytes is quoted in a line.
 std::string excerpt(std::string_view text, std::size_t most = 40);
+
+// The columns the UTF-8 text takes in a terminal, by the C library's wcwidth: two for a wide East
+// Asian character, none for a combining one; a byte that is no UTF-8 takes one.
+std::size_t terminalColumns(std::string_view text);

@@ -11,6 +11,8 @@ private slots:
     void visibleControls();
     void excerpt_data();
     void excerpt();
+    void terminalColumns_data();
+    void terminalColumns();
 };
 
 void TestVisibleText::visibleControls_data()
@@ -52,6 +54,27 @@ void TestVisibleText::excerpt()
     QFETCH(int, most);
     QFETCH(QByteArray, shown);
     QCOMPARE(QByteArray::fromStdString(::excerpt(text.toStdString(), std::size_t(most))), shown);
+}
+
+void TestVisibleText::terminalColumns_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("ASCII") << QByteArray("KP20le") << 6;
+    QTest::newRow("Cyrillic, one a letter") << QByteArray("Станция") << 7;
+    QTest::newRow("Japanese, two a letter") << QByteArray("新しい LNA") << 10;
+    QTest::newRow("a full-width digit") << QByteArray("\xef\xbc\x91") << 2;
+    QTest::newRow("a combining accent takes none") << QByteArray("e\xcc\x81") << 1;
+    QTest::newRow("an emoji beyond the BMP") << QByteArray("\xf0\x9f\x93\xa1") << 2;
+    QTest::newRow("a stray continuation byte") << QByteArray("a\x80" "b") << 3;
+    QTest::newRow("cut in a character") << QByteArray("a\xe6\x96") << 3;
+}
+
+void TestVisibleText::terminalColumns()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, columns);
+    QCOMPARE(int(::terminalColumns(std::string_view(text.constData(), std::size_t(text.size())))), columns);
 }
 
 QTEST_APPLESS_MAIN(TestVisibleText)
