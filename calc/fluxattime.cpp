@@ -54,16 +54,32 @@ FluxAtTime fluxAtTime(const FluxList &list, double mhz, long long unixSeconds)
     return at;
 }
 
+namespace {
+
+// "Learmonth, +2.5 ч: 125.8"
+std::string observatoryAtHours(const TimedFlux &flux)
+{
+    return flux.observatory + ", " + (std::signbit(flux.hours) ? "" : "+") + fixedDecimals(flux.hours, 1)
+           + " ч: " + fixedDecimals(flux.estimate.flux, 1);
+}
+
+} // namespace
+
 std::vector<std::string> fluxAtTimeLines(const FluxAtTime &at)
 {
     if (at.observatories.empty())
         return {};
-    const TimedFlux &offered = at.observatories.front();
-    std::vector<std::string> lines{"Ближайший: " + offered.observatory + ", " + (std::signbit(offered.hours) ? "" : "+")
-                                   + fixedDecimals(offered.hours, 1)
-                                   + " ч: " + fixedDecimals(offered.estimate.flux, 1)};
+    std::vector<std::string> lines{"Ближайший: " + observatoryAtHours(at.observatories.front())};
     lines.push_back("Разброс " + fixedDecimals(at.spread.value_or(0) * 100, 1) + " % ("
                     + twoDecimals(at.spreadDb.value_or(0)) + " db), станций "
                     + std::to_string(at.observatories.size()));
+    return lines;
+}
+
+std::vector<std::string> otherObservatoryLines(const FluxAtTime &at)
+{
+    std::vector<std::string> lines;
+    for (std::size_t i = 1; i < at.observatories.size(); ++i)
+        lines.push_back("  " + observatoryAtHours(at.observatories[i]));
     return lines;
 }

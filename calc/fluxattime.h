@@ -34,3 +34,5 @@ FluxAtTime fluxAtTime(const FluxList &list, double mhz, long long unixSeconds);
 
 // "Ближайший: Learmonth, +2.5 ч: 125.8" and "Разброс 3.1 % (0.13 db), станций 3".
 std::vector<std::string> fluxAtTimeLines(const FluxAtTime &at);
+// The others after the nearest, a line each: "  Palehua, -3.0 ч: 126.4".
+std::vector<std::string> otherObservatoryLines(const FluxAtTime &at);

@@ -305,13 +305,8 @@ void FluxWindow::showAtTime()
     QStringList lines;
     const std::vector<std::string> summary = fluxAtTimeLines(atTime_);
     lines << QString::fromStdString(summary.front());
-    for (std::size_t i = 1; i < atTime_.observatories.size(); ++i) {
-        const TimedFlux &other = atTime_.observatories[i];
-        lines << QStringLiteral("  %1, %2%3 ч: %4")
-                     .arg(QString::fromStdString(other.observatory), other.hours < 0 ? QString() : QStringLiteral("+"),
-                          QString::fromStdString(fixedDecimals(other.hours, 1)),
-                          QString::fromStdString(fixedDecimals(other.estimate.flux, 1)));
-    }
+    for (const std::string &other : otherObservatoryLines(atTime_))
+        lines << QString::fromStdString(other);
     lines << QString::fromStdString(summary.back());
     nearestLabel->setText(lines.join('\n'));
 }

@@ -5,6 +5,7 @@
 #include "calc/fluxfeed.h"
 #include "calc/fluxinterpolation.h"
 #include "calc/utctime.h"
+#include "runtime/formatting.h"
 #include "testsupport.h"
 
 #include <cmath>
@@ -157,6 +158,9 @@ void TestFluxFeed::nearestInTime()
         QVERIFY(std::abs(*at.spreadDb - 10 * std::log10(1 + spread)) < 1e-12);
         QCOMPARE(fluxAtTimeLines(at), (std::vector<std::string>{"Ближайший: Learmonth, -1.0 ч: 125.1",
                                                                  "Разброс 6.7 % (0.28 db), станций 4"}));
+        const std::vector<std::string> others = otherObservatoryLines(at);
+        QCOMPARE(int(others.size()), 3);
+        QCOMPARE(others[1], "  Palehua, -7.0 ч: " + fixedDecimals(palehua, 1));
     }
 }
 
