@@ -2,36 +2,30 @@
 #include "physics/statistics.h"
 
 #include <boost/math/distributions/students_t.hpp>
+#include <boost/math/statistics/univariate_statistics.hpp>
 
-#include <algorithm>
 #include <cmath>
+#include <limits>
 
 double mean(const std::vector<double> &values)
 {
-    double sum = 0;
-    for (const double value : values)
-        sum += value;
-    return sum / double(values.size());
+    if (values.empty())
+        return std::numeric_limits<double>::quiet_NaN();
+    return boost::math::statistics::mean(values);
 }
 
 double sampleStandardDeviation(const std::vector<double> &values)
 {
     if (values.size() < 2)
         return 0;
-    const double centre = mean(values);
-    double squares = 0;
-    for (const double value : values)
-        squares += (value - centre) * (value - centre);
-    return std::sqrt(squares / double(values.size() - 1));
+    return std::sqrt(boost::math::statistics::sample_variance(values));
 }
 
 double median(std::vector<double> values)
 {
     if (values.empty())
         return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return boost::math::statistics::median(values);
 }
 
 double studentT95(int degreesOfFreedom)

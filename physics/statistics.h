@@ -3,6 +3,7 @@
 
 #include <vector>
 
+// Boost.Math's univariate statistics; the mean of none is no number.
 double mean(const std::vector<double> &values);
 // The sample standard deviation (n − 1), 0 for fewer than two values.
 double sampleStandardDeviation(const std::vector<double> &values);
