@@ -5,6 +5,7 @@
 #include "calc/noisemeter.h"
 #include "physics/sundrift.h"
 #include "runtime/exceptions.h"
+#include "runtime/formatting.h"
 #include "soundfiles.h"
 #include "testsupport.h"
 
@@ -57,6 +58,8 @@ private slots:
     void drift();
     void noDriftThere_data();
     void noDriftThere();
+    void theFirstChannelIsRead_data();
+    void theFirstChannelIsRead();
     void bandResponse_data();
     void bandResponse();
     void flags();
@@ -111,6 +114,16 @@ void TestNoiseFile::stepsReadBack()
     const double spread = answer.steps.front().cold.relativeSpread;
     const double expected = radiometerSpread(recording.bandwidthHz, 0.5);
     QVERIFY2(std::abs(spread - expected) < 0.35 * expected, qPrintable(QString("%1 %2").arg(spread).arg(expected)));
+    // The line says the cold sky's, not the sun's.
+    QVERIFY(answer.lines.back().starts_with("Разброс " + twoDecimals(spread * 100) + " %"));
+    QVERIFY(twoDecimals(spread * 100) != twoDecimals(answer.steps.front().sun.relativeSpread * 100));
+
+    // The summary: the whole recording's mean power.
+    question.mode = NoiseMode::Summary;
+    double sum = 0;
+    for (const PowerReading &reading : recording.readings)
+        sum += std::pow(10.0, reading.powerDb / 10);
+    QCOMPARE(answerOf(recording, question).lines.at(1), "Уровень " + twoDecimals(10 * std::log10(sum / 160)) + " db");
 }
 
 void TestNoiseFile::drift()
@@ -159,6 +172,25 @@ void TestNoiseFile::noDriftThere()
     QVERIFY(std::holds_alternative<CheckMessage>(answer));
     QVERIFY2(QString::fromStdString(std::get<CheckMessage>(answer).text).endsWith(why),
              std::get<CheckMessage>(answer).text.c_str());
+}
+
+void TestNoiseFile::theFirstChannelIsRead_data()
+{
+    QTest::addColumn<int>("channels");
+    QTest::newRow("stereo") << 2;
+    QTest::newRow("four channels") << 4;
+}
+
+void TestNoiseFile::theFirstChannelIsRead()
+{
+    // The left channel at −40 dB of full scale, the others 20 dB louder: the left is read alone.
+    QFETCH(int, channels);
+    QVERIFY(writeChannels(file("channels.wav"), 4, kRate, channels,
+                          [](int channel, double, double gaussian) { return gaussian * (channel == 0 ? 0.01 : 0.1); }));
+    const NoiseRecording recording = recordingOf(file("channels.wav"));
+    QCOMPARE(int(recording.readings.size()), 8);
+    for (const PowerReading &reading : recording.readings)
+        QVERIFY2(std::abs(reading.powerDb + 40) < 0.2, qPrintable(QString::number(reading.powerDb)));
 }
 
 void TestNoiseFile::bandResponse_data()
@@ -237,6 +269,8 @@ void TestNoiseFile::refused_data()
     // A header's claim would size the buffers: refused before a sample is read.
     const QString rate = "not.wav の標本化周波数 2000000000 Hz は音のファイルのものではありません（768000 Hz まで）";
     QTest::newRow("a WAV claiming 2 GHz") << "wav 2 GHz" << rate;
+    QTest::newRow("a WAV claiming 800 kHz") << "wav 800 kHz"
+                                            << "not.wav の標本化周波数 800000 Hz は音のファイルのものではありません（768000 Hz まで）";
     QTest::newRow("an AU header claiming 2 GHz") << "au 2 GHz" << rate;
 }
 
@@ -255,11 +289,12 @@ void TestNoiseFile::refused()
         const char bytes[4]{char(v >> 24), char((v >> 16) & 0xff), char((v >> 8) & 0xff), char(v & 0xff)};
         return QByteArray(bytes, 4);
     };
-    if (kind == "text" || kind.endsWith("2 GHz")) {
+    if (kind == "text" || kind.endsWith("Hz")) {
         QByteArray bytes = "time_s,power_db\n0,1\n";
-        if (kind == "wav 2 GHz") // 8-bit mono PCM, 2e9 Hz, 4000 samples
+        const quint32 claimed = kind == "wav 800 kHz" ? 800000 : 2000000000;
+        if (kind.startsWith("wav")) // 8-bit mono PCM, 4000 samples
             bytes = "RIFF" + little(36 + 4000, 4) + "WAVEfmt " + little(16, 4) + little(1, 2) + little(1, 2)
-                    + little(2000000000, 4) + little(2000000000, 4) + little(1, 2) + little(8, 2) + "data"
+                    + little(claimed, 4) + little(claimed, 4) + little(1, 2) + little(8, 2) + "data"
                     + little(4000, 4) + QByteArray(4000, char(0x80));
         if (kind == "au 2 GHz") // a 24-byte header, 8-bit linear, mono, 2e9 Hz
             bytes = ".snd" + big(24) + big(4000) + big(2) + big(2000000000) + big(1) + QByteArray(4000, '\0');
