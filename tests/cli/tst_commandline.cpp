@@ -48,6 +48,8 @@ class TestCommandLine : public QObject
     Q_OBJECT
 
 private slots:
+    void everyOptionReachesItsField_data();
+    void everyOptionReachesItsField();
     void statuses_data();
     void statuses();
     void optionsAreFieldTexts_data();
@@ -77,6 +79,105 @@ private slots:
     void calculationsNeedNoQt_data();
     void calculationsNeedNoQt();
 };
+
+void TestCommandLine::everyOptionReachesItsField_data()
+{
+    // Each option given a value that shows in a line of its own, so that an option dropped, or
+    // read into another's field, prints something else. The lines are the figures checked
+    // against their published anchors elsewhere.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("design --freq") << QStringList{"design", "--freq", "2304"} << "Частота 2304.00 MHz";
+    QTest::newRow("design --diameter") << QStringList{"design", "--diameter", "1200"} << "Диам. 1200.00 mm";
+    QTest::newRow("design --efficiency") << QStringList{"design", "--efficiency", "60"} << "КИП:      60.00 %";
+    QTest::newRow("design --fd") << QStringList{"design", "--fd", "0.4"} << "f/D    0.40 ";
+    QTest::newRow("design --step") << QStringList{"design", "--format", "csv", "--step", "33"} << "33.000,0.181";
+    QTest::newRow("existing --diameter") << QStringList{"existing", "--depth", "200", "--diameter", "1500"} << "f/D 0.47";
+    QTest::newRow("existing --depth") << QStringList{"existing", "--diameter", "1200", "--depth", "250"} << "f/D 0.30";
+    QTest::newRow("feed --fd") << QStringList{"feed", "--q", "4", "--fd", "0.5"} << "Угол облучения 53.13 гр";
+    QTest::newRow("feed --q") << QStringList{"feed", "--fd", "0.4", "--q", "6"} << "Спад на краю -24.4 дБ";
+    QTest::newRow("feed --bw10") << QStringList{"feed", "--fd", "0.4", "--bw10", "80"} << "Спад на краю -33.8 дБ";
+    QTest::newRow("feed --diameter and --blockage") << QStringList{"feed", "--fd", "0.4", "--q", "4", "--diameter", "3000", "--blockage", "300"} << "Затенение 98.0 %";
+    QTest::newRow("feed --rms and --freq") << QStringList{"feed", "--fd", "0.4", "--q", "4", "--rms", "1", "--freq", "10368"} << "Точность поверхности 82.8 %";
+    QTest::newRow("gt --flux") << QStringList{"gt", "--flux", "150"} << "Solar FLUX= 150 ";
+    QTest::newRow("gt --freq") << QStringList{"gt", "--freq", "2304"} << "Частота= 2304 MHz";
+    QTest::newRow("gt --sun") << QStringList{"gt", "--sun", "1.8"} << "Солн = 1.80 В ";
+    QTest::newRow("gt --cold") << QStringList{"gt", "--cold", "0.9"} << "Холодное небо  = 0.90 В";
+    QTest::newRow("gt --sun-db") << QStringList{"gt", "--sun-db", "5"} << "Шум Солнца = 5 db ";
+    QTest::newRow("gt --locator and --time") << QStringList{"gt", "--locator", "KP20le", "--time", "2025-02-16T10:00Z"} << "Измерение: дата и время 2025-02-16 @ 10:00 UTC";
+    QTest::newRow("gt --dish") << QStringList{"gt", "--time", "2025-02-16T10:00Z", "--dish", "3000"} << "ШДН 5.40 гр, K = 1.003";
+    QTest::newRow("gt --sun-size") << QStringList{"gt", "--time", "2025-02-16T10:00Z", "--dish", "3000", "--sun-size", "0.7"} << "ШДН 5.40 гр, K = 1.006";
+    QTest::newRow("gt --nf") << QStringList{"gt", "--time", "2025-02-16T10:00Z", "--dish", "3000", "--nf", "0.8"} << "Прогноз шума Солнца 13.90 db, разница -9.77 db";
+    QTest::newRow("gt --loss") << QStringList{"gt", "--time", "2025-02-16T10:00Z", "--dish", "3000", "--nf", "0.8", "--loss", "0.4"} << "Прогноз шума Солнца 12.41 db, разница -8.28 db";
+    QTest::newRow("gt --efficiency") << QStringList{"gt", "--time", "2025-02-16T10:00Z", "--dish", "3000", "--nf", "0.8", "--efficiency", "65"} << "Прогноз шума Солнца 14.60 db, разница -10.47 db";
+    QTest::newRow("gt --cold-az and --cold-el") << QStringList{"gt", "--time", "2025-02-16T10:00Z", "--locator", "KP20le", "--cold-az", "200", "--cold-el", "30"} << "Холодное небо AZ= 200.0  EL= 30.0: b = -18.0";
+    QTest::newRow("budget --freq") << QStringList{"budget", "--freq", "2304", "--diameter", "3000", "--nf", "0.5", "--flux", "130"} << "Усил 34.60 dbi";
+    QTest::newRow("budget --diameter") << QStringList{"budget", "--freq", "1296", "--diameter", "2400", "--nf", "0.5", "--flux", "130"} << "Усил 27.67 dbi";
+    QTest::newRow("budget --efficiency") << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5", "--flux", "130", "--efficiency", "60"} << "Усил 29.98 dbi";
+    QTest::newRow("budget --gain") << QStringList{"budget", "--freq", "1296", "--nf", "0.5", "--flux", "130", "--gain", "31"} << "Усил 31.00 dbi";
+    QTest::newRow("budget --tsys") << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--flux", "130", "--tsys", "90"} << "Tсист 90.0 K";
+    QTest::newRow("budget --nf") << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.9", "--flux", "130"} << "Tсист 85.6 K";
+    QTest::newRow("budget --loss") << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5", "--flux", "130", "--loss", "0.3"} << "Tсист 77.4 K";
+    QTest::newRow("budget --tsky") << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5", "--flux", "130", "--tsky", "50"} << "Tнеба 50.0 K";
+    QTest::newRow("budget --tground") << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5", "--flux", "130", "--tground", "60"} << "Tземли 60.0 K";
+    QTest::newRow("budget --fd and --q") << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5", "--flux", "130", "--fd", "0.4", "--q", "4"} << "Tземли 2.3 K";
+    QTest::newRow("budget --bw10") << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5", "--flux", "130", "--fd", "0.4", "--bw10", "80"} << "Tземли 0.1 K";
+    QTest::newRow("budget --flux") << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5", "--flux", "150"} << "Tсолнца 2105.6 K";
+    QTest::newRow("budget --measured") << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5", "--flux", "130", "--measured", "14"} << "Измерено 14.00 db";
+    QTest::newRow("budget --ground-y") << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5", "--flux", "130", "--measured", "14.8", "--ground-y", "7.5"} << "Tсист по земле 61.9 K";
+    QTest::newRow("budget --bandwidth") << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5", "--flux", "130", "--measured", "14.8", "--integration", "1", "--bandwidth", "10000"} << "Точность (−0.42/+0.47) db";
+    QTest::newRow("budget --integration") << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5", "--flux", "130", "--measured", "14.8", "--bandwidth", "2500", "--integration", "4"} << "Точность (−0.42/+0.47) db";
+    QTest::newRow("budget --flux-error") << QStringList{"budget", "--freq", "1296", "--diameter", "3000", "--nf", "0.5", "--flux", "130", "--measured", "14.8", "--bandwidth", "2500", "--integration", "1", "--flux-error", "10"} << "Точность (−0.82/+0.98) db";
+    QTest::newRow("yfactor --hot") << QStringList{"yfactor", "--y", "5", "--hot", "10000"} << "Tпр 4200.6 K";
+    QTest::newRow("yfactor --enr") << QStringList{"yfactor", "--y", "5", "--enr", "16"} << "Tпр 5049.3 K";
+    QTest::newRow("yfactor --cold") << QStringList{"yfactor", "--y", "5", "--hot", "9000", "--cold", "77"} << "Tпр 4049.7 K";
+    QTest::newRow("yfactor --y") << QStringList{"yfactor", "--hot", "9000", "--y", "6"} << "Tпр 2631.8 K";
+    QTest::newRow("moon --locator") << QStringList{"moon", "--time", "2025-02-16T10:00Z", "--locator", "JO65"} << "Луна EL= -20.6  AZ= 292.4";
+    QTest::newRow("moon --time") << QStringList{"moon", "--locator", "KP20le", "--time", "2025-02-16T12:00Z"} << "Луна EL= -33.3  AZ= 337.1";
+    QTest::newRow("moon --freq") << QStringList{"moon", "--locator", "KP20le", "--time", "2025-02-16T10:00Z", "--freq", "2304"} << "Потери EME 277.1 db";
+    QTest::newRow("moon --diameter") << QStringList{"moon", "--locator", "KP20le", "--time", "2025-02-16T10:00Z", "--nf", "0.5", "--diameter", "4000"} << "Заполнение 1.0 %";
+    QTest::newRow("moon --gain") << QStringList{"moon", "--locator", "KP20le", "--time", "2025-02-16T10:00Z", "--nf", "0.5", "--diameter", "3000", "--power", "100", "--gain", "31"} << "Эхо S/N 4.0 db";
+    QTest::newRow("moon --efficiency") << QStringList{"moon", "--locator", "KP20le", "--time", "2025-02-16T10:00Z", "--nf", "0.5", "--diameter", "3000", "--power", "100", "--efficiency", "65"} << "Эхо S/N 2.7 db";
+    QTest::newRow("moon --tsys") << QStringList{"moon", "--locator", "KP20le", "--time", "2025-02-16T10:00Z", "--diameter", "3000", "--tsys", "90"} << "Шум Луны 0.06 db";
+    QTest::newRow("moon --nf") << QStringList{"moon", "--locator", "KP20le", "--time", "2025-02-16T10:00Z", "--diameter", "3000", "--nf", "0.9"} << "Шум Луны 0.06 db";
+    QTest::newRow("moon --loss") << QStringList{"moon", "--locator", "KP20le", "--time", "2025-02-16T10:00Z", "--diameter", "3000", "--nf", "0.5", "--loss", "0.3"} << "Шум Луны 0.07 db";
+    QTest::newRow("moon --tsky") << QStringList{"moon", "--locator", "KP20le", "--time", "2025-02-16T10:00Z", "--diameter", "3000", "--nf", "0.5", "--tsky", "50"} << "Шум Луны 0.06 db";
+    QTest::newRow("moon --tground") << QStringList{"moon", "--locator", "KP20le", "--time", "2025-02-16T10:00Z", "--diameter", "3000", "--nf", "0.5", "--tground", "60"} << "Шум Луны 0.06 db";
+    QTest::newRow("moon --power") << QStringList{"moon", "--locator", "KP20le", "--time", "2025-02-16T10:00Z", "--diameter", "3000", "--nf", "0.5", "--power", "200"} << "Эхо S/N 4.3 db";
+    QTest::newRow("moon --tx-loss") << QStringList{"moon", "--locator", "KP20le", "--time", "2025-02-16T10:00Z", "--diameter", "3000", "--nf", "0.5", "--power", "100", "--tx-loss", "1"} << "Эхо S/N 0.2 db";
+    QTest::newRow("moon --bandwidth") << QStringList{"moon", "--locator", "KP20le", "--time", "2025-02-16T10:00Z", "--diameter", "3000", "--nf", "0.5", "--power", "100", "--bandwidth", "20"} << "Эхо S/N 5.2 db";
+    QTest::newRow("moon --measured") << QStringList{"moon", "--locator", "KP20le", "--time", "2025-02-16T10:00Z", "--diameter", "3000", "--nf", "0.5", "--measured", "0.5"} << "Tсист по Луне 10.5 K";
+    QTest::newRow("offset --width") << QStringList{"offset", "--height", "500", "--depth", "43", "--width", "480"} << "Фокус 321.5 mm";
+    QTest::newRow("offset --height") << QStringList{"offset", "--width", "460", "--depth", "43", "--height", "520"} << "Фокус 272.1 mm";
+    QTest::newRow("offset --depth") << QStringList{"offset", "--width", "460", "--height", "500", "--depth", "45"} << "Фокус 270.4 mm";
+    QTest::newRow("offset --freq") << QStringList{"offset", "--width", "460", "--height", "500", "--depth", "43", "--freq", "10368"} << "Усил 31.38 dbi";
+    QTest::newRow("offset --efficiency") << QStringList{"offset", "--width", "460", "--height", "500", "--depth", "43", "--freq", "10368", "--efficiency", "65"} << "Усил 32.10 dbi";
+    QTest::newRow("offset --step") << QStringList{"offset", "--width", "460", "--height", "500", "--depth", "43", "--step", "100"} << "Глубина по длинной оси:";
+    QTest::newRow("offset --locator") << QStringList{"offset", "--width", "460", "--height", "500", "--depth", "43", "--locator", "JO65"} << "Спутник AZ= 164.3  EL= 25.7";
+    QTest::newRow("offset --sat-lon") << QStringList{"offset", "--width", "460", "--height", "500", "--depth", "43", "--locator", "JO65", "--sat-lon", "13"} << "Спутник AZ= 180.0  EL= 26.8";
+    QTest::newRow("flux --freq") << QStringList{"flux", "--file", ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt", "--freq", "2304"} << "2025 Feb 21, 2304.00 MHz";
+    QTest::newRow("flux --day") << QStringList{"flux", "--file", ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt", "--day", "2025-02-20"} << "2025 Feb 20, 1296.00 MHz";
+    QTest::newRow("flux --time") << QStringList{"flux", "--file", ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt", "--time", "2025-02-20T10:00Z"} << "2025 Feb 20, 1296.00 MHz";
+    QTest::newRow("fit --diameter") << QStringList{"fit", "--points", ZORVAN_TEST_DATA "/dish-profile-1200.csv", "--diameter", "1100"} << "Диаметр 1100.00 mm, f/D 0.437, глубина 157.33 mm";
+    QTest::newRow("noise --interval") << QStringList{"noise", "--file", ZORVAN_TEST_DATA "/../../examples/sun-noise.wav", "--interval", "1"} << "Запись 40.0 с, отсчётов 40 по 1.00 с";
+    QTest::newRow("noise --band") << QStringList{"noise", "--file", ZORVAN_TEST_DATA "/../../examples/sun-noise.wav", "--band", "300-1700"} << "Уровень -26.77 db";
+    QTest::newRow("noise --cold and --sun") << QStringList{"noise", "--file", ZORVAN_TEST_DATA "/../../examples/sun-noise.wav", "--cold", "5-15", "--sun", "25-35"} << "Холод -25.20 db";
+    QTest::newRow("noise --steps") << QStringList{"noise", "--file", ZORVAN_TEST_DATA "/../../examples/sun-noise.wav", "--steps"} << "Холод -29.94 db";
+    QTest::newRow("noise --drift") << QStringList{"noise", "--file", ZORVAN_TEST_DATA "/../../examples/drift.wav", "--drift"} << "Пик 9.94 db в 359.8 с";
+    QTest::newRow("noise --locator") << QStringList{"noise", "--file", ZORVAN_TEST_DATA "/../../examples/drift.wav", "--drift", "--start", "2025-06-21T10:55:00Z", "--locator", "JO65"} << "Уг.3дБ 0.61 гр (диск Солнца 0.50 гр вычтен)";
+    QTest::newRow("noise --aim-az") << QStringList{"noise", "--file", ZORVAN_TEST_DATA "/../../examples/drift.wav", "--drift", "--start", "2025-06-21T10:55:00Z", "--locator", "JO65", "--aim-az", "170"} << "Ошибка AZ +6.18 гр";
+    QTest::newRow("noise --sun-size") << QStringList{"noise", "--file", ZORVAN_TEST_DATA "/../../examples/drift.wav", "--drift", "--start", "2025-06-21T10:55:00Z", "--locator", "JO65", "--sun-size", "0.6"} << "Уг.3дБ 0.56 гр (диск Солнца 0.60 гр вычтен)";
+}
+
+void TestCommandLine::everyOptionReachesItsField()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, line);
+    const Run result = run(arguments);
+    QCOMPARE(result.status, kExitSuccess);
+    const QStringList lines = QString::fromStdString(result.out).split(QRegularExpression("\r?\n"));
+    QVERIFY2(lines.contains(line), qPrintable(QString::fromStdString(result.out)));
+}
 
 void TestCommandLine::statuses_data()
 {
