@@ -239,13 +239,10 @@ DownloadResult download(const std::string &address, const DownloadLimits &limits
             char *location = nullptr;
             curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
             const std::string next = location ? location : "";
-            const std::string scheme = lower(next.substr(0, next.find(':')));
             if (next.empty()) {
                 result.failure = "転送先のアドレスがありません（HTTP " + std::to_string(status) + "）";
-            } else if (scheme != "http" && scheme != "https") {
-                result.failure = "http でも https でもないアドレスへ転送されました";
-            } else if (lower(url->substr(0, 6)) == "https:" && scheme == "http") {
-                result.failure = "安全でないアドレス（https から http）へ転送されました";
+            } else if (const std::string refusal = redirectRefusal(*url, next); !refusal.empty()) {
+                result.failure = refusal;
             } else if (redirects + 1 > limits.maxRedirects) {
                 result.failure = "転送が多すぎます（" + std::to_string(limits.maxRedirects) + " 回まで）";
             } else if (!(url = webAddress(next))) {

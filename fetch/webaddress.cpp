@@ -74,3 +74,20 @@ std::optional<std::string> webAddress(const std::string &text)
     curl_free(whole);
     return normal;
 }
+
+std::string redirectRefusal(const std::string &from, const std::string &next)
+{
+    // CURLINFO_REDIRECT_URL gives the next address whole, a relative one resolved.
+    const auto schemeOf = [](const std::string &address) {
+        std::string scheme = address.substr(0, address.find(':'));
+        for (char &c : scheme)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return scheme;
+    };
+    const std::string scheme = schemeOf(next);
+    if (scheme != "http" && scheme != "https")
+        return "http でも https でもないアドレスへ転送されました";
+    if (schemeOf(from) == "https" && scheme == "http")
+        return "安全でないアドレス（https から http）へ転送されました";
+    return "";
+}

@@ -90,6 +90,8 @@ private slots:
     void throughTheProxyOfTheEnvironment();
     void theKeptCopyWhenNothingAnswers();
     void aDownloadThatCannotBeKeptIsSaid();
+    void theNewestKeptCopyAndItsAge_data();
+    void theNewestKeptCopyAndItsAge();
 
 private:
     TestHttpServer server_;
@@ -109,6 +111,10 @@ void TestFluxDownload::initTestCase()
     server_.route("/moved-relative", {A::Redirect, {}, true, "/7day_rad.txt"});
     server_.route("/to-a-file", {A::Redirect, {}, true, "file:///etc/passwd"});
     server_.route("/loop", {A::Redirect, {}, true, "/loop"});
+    // A chain of redirects, /chain6 to /chain5 and on to the list at /chain0.
+    server_.route("/chain0", {A::Body, list, true, {}});
+    for (int i = 1; i <= 6; ++i)
+        server_.route("/chain" + QByteArray::number(i), {A::Redirect, {}, true, "/chain" + QByteArray::number(i - 1)});
     server_.route("/no-location", {A::Raw, "HTTP/1.1 302 Found\r\nContent-Length: 0\r\n\r\n", true, {}});
     server_.route("/endless-header", {A::EndlessHeader, {}, true, {}});
     server_.route("/header-trickle", {A::HeaderTrickle, {}, true, {}});
@@ -153,6 +159,8 @@ void TestFluxDownload::answers_data()
     QTest::newRow("a redirect to a file") << server_.url("/to-a-file") << QByteArray()
                                           << "http でも https でもないアドレスへ転送されました" << false;
     QTest::newRow("a redirect loop") << server_.url("/loop") << QByteArray() << "転送が多すぎます（5 回まで）" << false;
+    QTest::newRow("five redirects, the limit") << server_.url("/chain5") << list << "" << false;
+    QTest::newRow("six redirects") << server_.url("/chain6") << QByteArray() << "転送が多すぎます（5 回まで）" << false;
     QTest::newRow("a redirect without a location") << server_.url("/no-location") << QByteArray()
                                                    << "転送先のアドレスがありません（HTTP 302）" << false;
     QTest::newRow("not found") << server_.url("/nothing") << QByteArray() << "ファイルが見つかりません（HTTP 404）" << false;
@@ -310,6 +318,32 @@ void TestFluxDownload::theKeptCopyWhenNothingAnswers()
     damaged.write("half a header");
     damaged.close();
     QCOMPARE(QString::fromStdString(fetchFlux({}, isList, settings).failure), "保存してある一覧は壊れています");
+}
+
+void TestFluxDownload::theNewestKeptCopyAndItsAge_data()
+{
+    QTest::addColumn<int>("hoursLater"); // after the newer of two copies
+    QTest::addColumn<QString>("age");
+    QTest::newRow("a quarter of an hour") << 0 << "15 分";
+    QTest::newRow("30 hours, not a day") << 30 << "30 時間";
+    QTest::newRow("two days") << 48 << "2 日";
+}
+
+void TestFluxDownload::theNewestKeptCopyAndItsAge()
+{
+    // Two copies kept an hour apart, from two addresses: offline, the newer is taken.
+    QFETCH(int, hoursLater);
+    QFETCH(QString, age);
+    QTemporaryDir dir;
+    const auto isList = [](const std::string &text) { return text.find("Learmonth") != std::string::npos; };
+    FluxFetchSettings settings{limits(), str(dir.path()), false, 1740200000};
+    QVERIFY(whileServing([&] { return fetchFlux({str(server_.url("/7day_rad.txt"))}, isList, settings); }).failure.empty());
+    settings.now += 3600;
+    QVERIFY(whileServing([&] { return fetchFlux({str(server_.url("/unsized.txt"))}, isList, settings); }).failure.empty());
+    settings.offline = true;
+    settings.now += hoursLater * 3600 + 15 * 60;
+    QCOMPARE(QString::fromStdString(fetchFlux({}, isList, settings).warning),
+             "ネットワークを使わず、" + age + "前に保存した一覧を使います（" + server_.url("/unsized.txt") + "）");
 }
 
 void TestFluxDownload::aDownloadThatCannotBeKeptIsSaid()

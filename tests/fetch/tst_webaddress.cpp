@@ -9,6 +9,8 @@ class TestWebAddress : public QObject
 private slots:
     void addresses_data();
     void addresses();
+    void redirects_data();
+    void redirects();
 };
 
 void TestWebAddress::addresses_data()
@@ -39,6 +41,30 @@ void TestWebAddress::addresses()
     QFETCH(QString, address);
     const std::optional<std::string> url = webAddress(str(text));
     QCOMPARE(QString::fromStdString(url.value_or("")), address);
+}
+
+void TestWebAddress::redirects_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("refusal");
+    const QString clear = "安全でないアドレス（https から http）へ転送されました";
+    const QString other = "http でも https でもないアドレスへ転送されました";
+    QTest::newRow("http to http") << "http://a.example/x" << "http://b.example/y" << "";
+    QTest::newRow("http up to https") << "http://a.example/x" << "https://a.example/x" << "";
+    QTest::newRow("https to https") << "https://a.example/x" << "https://b.example/y" << "";
+    QTest::newRow("https down to http") << "https://a.example/x" << "http://a.example/x" << clear;
+    QTest::newRow("HTTPS down to HTTP, capitals") << "HTTPS://a.example/x" << "HTTP://a.example/x" << clear;
+    QTest::newRow("to a file") << "http://a.example/x" << "file:///etc/passwd" << other;
+    QTest::newRow("to ftp") << "https://a.example/x" << "ftp://a.example/x" << other;
+}
+
+void TestWebAddress::redirects()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, next);
+    QFETCH(QString, refusal);
+    QCOMPARE(QString::fromStdString(redirectRefusal(from.toStdString(), next.toStdString())), refusal);
 }
 
 QTEST_APPLESS_MAIN(TestWebAddress)
