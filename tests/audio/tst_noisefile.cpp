@@ -93,6 +93,9 @@ void TestNoiseFile::stepsReadBack()
     const NoiseRecording recording
         = recordingOf(file("steps.wav"), 0.5, banded ? std::optional(AudioBand{300, 2700}) : std::nullopt);
     QCOMPARE(int(recording.readings.size()), 160);
+    // Each reading dated at its interval's middle.
+    QCOMPARE(recording.readings.front().timeS, 0.25);
+    QCOMPARE(recording.readings.back().timeS, 79.75);
     NoiseQuestion question;
     question.mode = NoiseMode(mode);
     question.cold = "2-18";

@@ -486,11 +486,13 @@ void TestDishFit::fewPointsOfPureNoise_data()
 void TestDishFit::fewPointsOfPureNoise()
 {
     // A 1.2 m dish of F 480 mm measured with nothing but Gaussian noise of 0.5 mm, 40 times:
-    // a fit never refuses for the points it would leave out, and a 4σ rule leaves a point out
-    // about as rarely as 4σ should (6·10⁻⁵ a point), not once in a few fits.
+    // a fit never refuses for the points it would leave out, a 4σ rule leaves a point out about
+    // as rarely as 4σ should (6·10⁻⁵ a point), not once in a few fits, and the surface error is
+    // the noise's on average, not a third of it for the unknowns that the few points fitted.
     QFETCH(int, side);
     int refused = 0;
     int leftOut = 0;
+    double squares = 0;
     for (unsigned draw = 0; draw < 40; ++draw) {
         std::mt19937 random(draw);
         std::normal_distribution<double> noise(0, 0.5);
@@ -503,13 +505,26 @@ void TestDishFit::fewPointsOfPureNoise()
             }
         }
         const Outcome<DishFit> fit = fitDish(PointKind::Surface, points);
-        if (std::holds_alternative<CheckMessage>(fit))
+        if (std::holds_alternative<CheckMessage>(fit)) {
             ++refused;
-        else
-            leftOut += int(std::get<DishFit>(fit).excluded.size() + std::get<DishFit>(fit).farButKept.size());
+            continue;
+        }
+        leftOut += int(std::get<DishFit>(fit).excluded.size() + std::get<DishFit>(fit).farButKept.size());
+        squares += std::get<DishFit>(fit).rms * std::get<DishFit>(fit).rms;
     }
     QCOMPARE(refused, 0);
     QVERIFY2(leftOut <= 1, qPrintable(QString::number(leftOut)));
+    // The surface error is the noise's, the six unknowns fitted taken into account: along the
+    // normal, the vertical noise times the cosine of the surface's slope.
+    double normal = 0;
+    for (int i = 0; i < side; ++i) {
+        for (int j = 0; j < side; ++j) {
+            const double r = std::hypot(-500 + 1000.0 * i / (side - 1), -500 + 1000.0 * j / (side - 1));
+            normal += std::pow(0.5 * std::cos(std::atan(2 * r / (4 * 480))), 2);
+        }
+    }
+    const double expected = normal / (side * side);
+    QVERIFY2(std::abs(squares / 40 / expected - 1) < 0.25, qPrintable(QString("%1 against %2").arg(squares / 40).arg(expected)));
 }
 
 void TestDishFit::standardErrorsHold()

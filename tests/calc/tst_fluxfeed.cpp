@@ -50,6 +50,8 @@ private slots:
     void notAFeed();
     void nearestInTime();
     void nothingWithinADay();
+    void feedTimes_data();
+    void feedTimes();
     void repeatsConflictsAndTimes();
 };
 
@@ -156,6 +158,8 @@ void TestFluxFeed::nearestInTime()
         const double spread = (palehua - sagHill) / 2 / learmonth;
         QVERIFY(std::abs(*at.spread - spread) < 1e-12);
         QVERIFY(std::abs(*at.spreadDb - 10 * std::log10(1 + spread)) < 1e-12);
+        QCOMPARE(fluxAtTimeLines(fluxAtTime(list, 1296, unixSeconds(*readUtcTime("2025-02-17T04:30Z")))).front(),
+                 "Ближайший: Learmonth, +0.5 ч: " + fixedDecimals(learmonth, 1));
         QCOMPARE(fluxAtTimeLines(at), (std::vector<std::string>{"Ближайший: Learmonth, -1.0 ч: 125.1",
                                                                  "Разброс 6.7 % (0.28 db), станций 4"}));
         const std::vector<std::string> others = otherObservatoryLines(at);
@@ -170,6 +174,31 @@ void TestFluxFeed::nothingWithinADay()
     QVERIFY(fluxAtTime(list, 1296, unixSeconds(*readUtcTime("2025-03-10T12:00Z"))).observatories.empty());
     // A day after the last report is still within it.
     QCOMPARE(fluxAtTime(list, 1296, unixSeconds(*readUtcTime("2025-02-22T22:00Z"))).observatories.front().hours, -23.0);
+}
+
+void TestFluxFeed::feedTimes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("utc"); // "" for none
+    QTest::newRow("T and seconds") << "2025-03-08T12:00:00" << "2025-03-08T12:00Z";
+    QTest::newRow("a space, a fraction, Z") << "2025-03-08 12:05:30.25Z" << "2025-03-08T12:05Z";
+    QTest::newRow("an offset east taken away") << "2025-03-08T08:00:00+08:00" << "2025-03-08T00:00Z";
+    QTest::newRow("an offset west over midnight") << "2025-03-08T22:00-0500" << "2025-03-09T03:00Z";
+    QTest::newRow("the last minute of a leap day") << "2024-02-29T23:59:00" << "2024-02-29T23:59Z";
+    QTest::newRow("24:00") << "2025-03-08T24:00:00" << "";
+    QTest::newRow("minute 60") << "2025-03-08T12:60:00" << "";
+    QTest::newRow("29 February of a common year") << "2025-02-29T12:00:00" << "";
+    QTest::newRow("month 13") << "2025-13-01T12:00:00" << "";
+    QTest::newRow("an offset of 15 hours") << "2025-03-08T12:00:00+15:00" << "";
+    QTest::newRow("text after the time") << "2025-03-08T12:00:00 UTC" << "";
+}
+
+void TestFluxFeed::feedTimes()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, utc);
+    const std::optional<UtcTime> read = readFeedTime(str(text));
+    QCOMPARE(read ? QString::fromStdString(isoTime(*read)) : QString(), utc);
 }
 
 void TestFluxFeed::repeatsConflictsAndTimes()

@@ -217,6 +217,11 @@ void TestCommandLine::statuses_data()
     QTest::newRow("gt: a note without the log")
         << QStringList{"gt", "--note", "new LNA"} << kExitUsage << 0
         << "zorvan-calc: --note は --log と一緒に使います（zorvan-calc --help を参照）\n";
+    QTest::newRow("gt: an efficiency without the noise figure")
+        << QStringList{"gt", "--dish", "3000", "--efficiency", "60"} << kExitUsage << 0
+        << "zorvan-calc: --efficiency は --nf と一緒に使います（zorvan-calc --help を参照）\n";
+    QTest::newRow("log: a band of no number") << QStringList{"log", "--band", "23cm"} << kExitMessage << 0
+                                              << "帯域は MHz で 0 より大きく 1000000 までの数にしてください\n";
     QTest::newRow("--version with more") << QStringList{"--version", "design"} << kExitUsage << 0
                                          << "zorvan-calc: '--version' のあとには何も付けません（zorvan-calc --help を参照）\n";
     QTest::newRow("--version after a command")

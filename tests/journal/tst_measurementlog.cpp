@@ -614,9 +614,12 @@ void TestMeasurementLog::csvExport()
     LogRecord predicted = sample("2025-02-17T10:00Z", 1296, "plain");
     predicted.predictedSunDb = 14.54;
     log.save(predicted);
+    // A line break alone, with no comma or quote to have the field quoted for them.
+    log.save(sample("2025-02-15T10:00Z", 1296, "одна строка\r\nдругая"));
     const QString csv = QString::fromStdString(logCsv(log.records()));
     const QList<QStringList> rows = parseCsv(csv);
-    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[3][16], "одна строка\r\nдругая");
     QCOMPARE(rows[0].first(), "id");
     QCOMPARE(rows[0].size(), 20);
     QCOMPARE(rows[0].mid(17), (QStringList{"gt_ci_minus", "gt_ci_plus", "predicted_sun_db"}));
@@ -635,8 +638,8 @@ void TestMeasurementLog::csvExport()
     const Outcome<CsvTable> read = readCsv(csv.toStdString(), "log.csv");
     QVERIFY(std::holds_alternative<CsvTable>(read));
     const CsvTable &table = std::get<CsvTable>(read);
-    QCOMPARE(int(table.records.size()), 3);
-    for (int row = 0; row < 3; ++row) {
+    QCOMPARE(int(table.records.size()), 4);
+    for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 19; ++column)
             QCOMPARE(QString::fromStdString(table.records[std::size_t(row)].fields[std::size_t(column)]),
                      rows[row][column]);

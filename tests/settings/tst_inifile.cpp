@@ -2,6 +2,7 @@
 #include "runtime/exceptions.h"
 #include "settings/inifile.h"
 #include "settings/settingslocation.h"
+#include "settings/stationsettings.h"
 #include "filetargets.h"
 #include "testsupport.h"
 
@@ -55,6 +56,7 @@ private slots:
     void writing();
     void writtenValueReadsBack_data();
     void writtenValueReadsBack();
+    void aStationFieldClearedStaysClear();
     void failedWriteKeepsTheFile_data();
     void failedWriteKeepsTheFile();
     void unwritableFolder();
@@ -209,6 +211,29 @@ void TestIniFile::writtenValueReadsBack()
     file.writeString("URL", "SOLAR_FLUX", "first");
     file.writeString("URL", "SOLAR_FLUX", str(value));
     QCOMPARE(QString::fromStdString(file.readString("URL", "SOLAR_FLUX", kDefault)), value);
+}
+
+void TestIniFile::aStationFieldClearedStaysClear()
+{
+    // Filled in, then cleared: the next start reads it empty, not as it was.
+    StationSettings station{"KP20le", "3000", "0.6", "0.5", "0.2", "200", "30"};
+    {
+        IniFile file(str(path()));
+        writeStation(file, station);
+    }
+    station.sunDeg.clear();
+    station.coldAzimuth.clear();
+    station.dishMm.clear();
+    {
+        IniFile file(str(path()));
+        writeStation(file, station);
+    }
+    const StationSettings read = readStation(IniFile(str(path())));
+    QCOMPARE(read.sunDeg, std::string());
+    QCOMPARE(read.coldAzimuth, std::string());
+    QCOMPARE(read.dishMm, std::string());
+    QCOMPARE(read.noiseFigureDb, std::string("0.5"));
+    QCOMPARE(read.coldElevation, std::string("30"));
 }
 
 void TestIniFile::failedWriteKeepsTheFile_data()

@@ -88,6 +88,14 @@ void TestNoiseWindow::fileStepsIntoTheSeries()
     QVERIFY(!readings[0].volts);
     QCOMPARE(readings[0].time, std::string("2025-02-16T10:00:30Z"));
 
+    // Marked: the cold sky first, the sun 10 dB above it.
+    window->cold->setText("2-18");
+    window->sun->setText("22-38");
+    window->markedButton->click();
+    const QStringList marked = window->reportLines().filter("Шум Солнца ");
+    QCOMPARE(marked.size(), 1);
+    QVERIFY2(std::abs(marked.first().section(' ', 2, 2).toDouble() - 10) < 0.05, qPrintable(marked.first()));
+
     // Marked stretches that hold no readings say so.
     window->cold->setText("500-600");
     window->sun->setText("22-38");
