@@ -11,6 +11,7 @@
 #include "physics/sunnoise.h"
 #include "runtime/formatting.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -150,4 +151,16 @@ std::vector<MoonHour> moonHours(const MoonResult &result, int hours, int stepMin
         found.push_back(hour);
     }
     return found;
+}
+
+std::vector<HourMark> hourMarks(double startHourUtc, double spanHours)
+{
+    std::vector<HourMark> marks;
+    const double first = std::ceil(startHourUtc / 3) * 3 - startHourUtc;
+    for (double h = first; h <= spanHours + 1e-9; h += 3) {
+        char label[8];
+        std::snprintf(label, sizeof label, "%02d:00", int(std::lround(startHourUtc + h)) % 24);
+        marks.push_back({h, label});
+    }
+    return marks;
 }

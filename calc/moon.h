@@ -59,3 +59,12 @@ struct MoonHour
     std::optional<double> echoSnrDb; // with a dish, a receiver and a power, the moon above the horizon
 };
 std::vector<MoonHour> moonHours(const MoonResult &result, int hours = 24, int stepMinutes = 15);
+
+// The chart's marks along the bottom: every 3 hours of UTC from the first after the start,
+// each its hours from the start and "21:00".
+struct HourMark
+{
+    double hours = 0;
+    std::string label;
+};
+std::vector<HourMark> hourMarks(double startHourUtc, double spanHours);

@@ -15,7 +15,7 @@ inline constexpr double kNormalSigmaPerMad = 1.4826;
 // Student's t for a two-sided 95 % interval with the degrees of freedom (1 or more).
 double studentT95(int degreesOfFreedom);
 // The t beyond which a value of that many degrees of freedom lies as rarely as a normal one
-// beyond 4σ: 4.0 for many, 8.0 for 10, 47 for 3, where a scale from so few says little.
+// beyond 4σ: 4.0 for many, 6.57 for 10, 32.6 for 3, where a scale from so few says little.
 double studentTAsRareAs4Sigma(int degreesOfFreedom);
 
 // The 95 % t-interval of the mean, from two values on.

@@ -41,12 +41,10 @@ void drawMoonHours(QPainter &painter, const std::vector<MoonHour> &hours, double
     }
     // Every 3 hours of UTC along the bottom.
     painter.setPen(Qt::black);
-    const double firstTick = std::ceil(startHourUtc / 3) * 3 - startHourUtc;
-    for (double h = firstTick; h <= span + 1e-9; h += 3) {
-        const int hourOfDay = int(std::lround(startHourUtc + h)) % 24;
-        const QString label = QStringLiteral("%1:00").arg(hourOfDay, 2, 10, QLatin1Char('0'));
-        painter.drawLine(QPointF(xOf(h), plot.bottom()), QPointF(xOf(h), plot.bottom() + 3));
-        painter.drawText(QRectF(xOf(h) - 30, plot.bottom() + 3, 60, line), Qt::AlignHCenter | Qt::AlignTop, label);
+    for (const HourMark &mark : hourMarks(startHourUtc, span)) {
+        painter.drawLine(QPointF(xOf(mark.hours), plot.bottom()), QPointF(xOf(mark.hours), plot.bottom() + 3));
+        painter.drawText(QRectF(xOf(mark.hours) - 30, plot.bottom() + 3, 60, line), Qt::AlignHCenter | Qt::AlignTop,
+                         QString::fromStdString(mark.label));
     }
     painter.drawText(QRectF(plot.left(), plot.bottom() + 3 + line, plot.width(), line), Qt::AlignHCenter,
                      QStringLiteral("UTC"));

@@ -37,6 +37,7 @@ class TestMoon : public QObject
 private slots:
     void report();
     void belowTheHorizon();
+    void theChartsHours();
     void withADishAndAPower();
     void checks_data();
     void checks();
@@ -64,6 +65,30 @@ void TestMoon::belowTheHorizon()
     QCOMPARE(int(moon.lines.size()), 6);
     QCOMPARE(moon.lines[1], "Луна под горизонтом");
     QCOMPARE(moon.time.second, 30);
+}
+
+void TestMoon::theChartsHours()
+{
+    // A point every quarter of an hour for a day, each the moon's place at its own time.
+    MoonFields fields;
+    fields.locator = "JO65";
+    const MoonResult now = std::get<MoonResult>(calculateMoon(fields, kNow));
+    const std::vector<MoonHour> hours = moonHours(now);
+    QCOMPARE(int(hours.size()), 97);
+    QCOMPARE(hours[1].hours, 0.25);
+    QCOMPARE(hours.back().hours, 24.0);
+    for (const auto &[index, time] : {std::pair{1, "2025-01-12T20:15Z"}, std::pair{6, "2025-01-12T21:30Z"}}) {
+        fields.time = time;
+        const double elevation = std::get<MoonResult>(calculateMoon(fields, kNow)).place.sky.elevation;
+        QVERIFY2(std::abs(hours[std::size_t(index)].elevation - elevation) < 1e-9, time);
+    }
+    // Marked every 3 hours of UTC from the first after the start.
+    const std::vector<HourMark> marks = hourMarks(20.25, 24);
+    QCOMPARE(int(marks.size()), 8);
+    QCOMPARE(marks[0].hours, 0.75);
+    QCOMPARE(marks[0].label, std::string("21:00"));
+    QCOMPARE(marks[1].label, std::string("00:00"));
+    QCOMPARE(marks.back().label, std::string("18:00"));
 }
 
 void TestMoon::withADishAndAPower()
