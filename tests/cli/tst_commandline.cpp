@@ -620,6 +620,9 @@ void TestCommandLine::fullDiskKeepsEveryOutput_data()
     QTest::newRow("profile SVG") << QStringList{"profile", "--out", "OUT"} << "profile.svg";
     QTest::newRow("fit PNG") << QStringList{"fit", "--points", points, "--out", "OUT"} << "fit.png";
     QTest::newRow("fit SVG") << QStringList{"fit", "--points", points, "--out", "OUT"} << "fit.svg";
+    QTest::newRow("noise readings") << QStringList{"noise", "--file", QStringLiteral(ZORVAN_TEST_DATA "/../../examples/sun-noise.wav"),
+                                                   "--steps", "--readings-out", "OUT"}
+                                    << "readings.csv";
 }
 
 void TestCommandLine::fullDiskKeepsEveryOutput()
