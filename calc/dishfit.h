@@ -4,6 +4,7 @@
 
 #include "calc/drawinggeometry.h"
 #include "calc/outcome.h"
+#include "physics/paraboloidfit.h"
 
 #include <optional>
 #include <string>
@@ -25,14 +26,6 @@ struct RuzeLoss
 {
     int mhz = 0;
     double lossDb = 0;
-};
-
-// A point in the fitted dish's own frame: its distance from the axis (a profile's signed)
-// and its height above the vertex along the axis.
-struct DishPoint
-{
-    double r = 0;
-    double h = 0;
 };
 
 // What an offset dish's points say of it: the projected aperture, its centre off the axis,
