@@ -46,6 +46,9 @@ void TestGtHistory::ticks()
         QCOMPARE(QSet<QString>(texts.begin(), texts.end()).size(), texts.size());
         for (const QString &text : texts)
             QCOMPARE(text.contains(':'), timesOfDay);
+        // A time of day is its hours first: a morning's marks are on its whole hours.
+        if (times.size() == 3 && timesOfDay)
+            QVERIFY2(texts.join(' ').contains("10:00"), qPrintable(texts.join(' ')));
         // No two labels meet, the G/T labels stay beside the plot, the time labels under it.
         std::vector<ChartLabel> all = layout.timeLabels;
         all.insert(all.end(), layout.gtLabels.begin(), layout.gtLabels.end());

@@ -87,6 +87,11 @@ void TestProfileLayout::labelsStandClear()
     for (const QLineF &line : lines)
         QVERIFY(picture.contains(line.p1()) && picture.contains(line.p2()));
     QVERIFY(picture.contains(dot));
+    // The arc spans the angle between the feed's two lines to the rim (the way round it goes
+    // past 180° in a dish deeper than its focus).
+    const double between = std::abs(std::remainder(layout.feedLeft.angle() - layout.feedRight.angle(), 360.0));
+    QVERIFY2(std::abs(std::abs(std::remainder(layout.arcSpan, 360.0)) - between) < 1e-6,
+             qPrintable(QString("%1 %2").arg(layout.arcSpan).arg(between)));
 
     QCOMPARE(int(layout.labels.size()), 4);
     for (std::size_t i = 0; i < layout.labels.size(); ++i) {
