@@ -95,6 +95,7 @@ Command templateCommand();
 Command profileCommand();
 Command fluxCommand();
 Command existingCommand();
+Command pointCommand();
 Command gtCommand();
 Command logCommand();
 Command fitCommand();

@@ -89,7 +89,7 @@ CommandLine::CommandLine(const CommandOutputsSource &outputs, bool outIsTerminal
       commands_{
           designCommand(),  templateCommand(), profileCommand(), fluxCommand(),  existingCommand(),
           feedCommand(),    fitCommand(),      gtCommand(),      logCommand(),   budgetCommand(),
-          yFactorCommand(), moonCommand(),     offsetCommand(),  noiseCommand(),
+          yFactorCommand(), moonCommand(),     offsetCommand(),  noiseCommand(), pointCommand(),
       }
 {}
 

@@ -1,5 +1,5 @@
-// What the commands that draw, download, read sound or keep the measurement log do through
-// Qt, libcurl and libsndfile. It lives in a module of its own (zorvan-calc-outputs.so) that
+// What the commands that draw, download, read sound, keep the measurement log or turn the
+// rotator do through Qt, libcurl, libsndfile and Hamlib. It lives in a module of its own (zorvan-calc-outputs.so) that
 // only those commands load, so that the calculations start without mapping those libraries.
 // Each capability has its own small interface; every failure is thrown as Exception, or
 // returned as the callee's own does.
@@ -12,8 +12,12 @@
 #include "calc/ribtemplate.h"
 #include "fetch/fluxfetch.h"
 #include "physics/noisepower.h"
+#include "station/rotator.h"
+#include "station/rotatoraddress.h"
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +63,15 @@ public:
                                                   std::optional<AudioBand> band) const = 0;
 };
 
+class RotatorOutputs
+{
+public:
+    virtual ~RotatorOutputs() = default;
+    // openHamlibRotator of station/hamlibrotator.h.
+    virtual std::unique_ptr<Rotator> openRotator(const RotatorAddress &address,
+                                                 std::chrono::milliseconds timeout) const = 0;
+};
+
 // What the module gives: one of each.
 struct CommandOutputs
 {
@@ -66,6 +79,7 @@ struct CommandOutputs
     const LogOutputs &log;
     const NetworkOutputs &network;
     const SoundOutputs &sound;
+    const RotatorOutputs &rotators;
 };
 
 // Gives the outputs when a command first needs them.

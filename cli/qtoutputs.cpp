@@ -13,6 +13,7 @@
 #include "render/ribtemplatedrawing.h"
 #include "runtime/drawingformat.h"
 #include "runtime/exceptions.h"
+#include "station/hamlibrotator.h"
 
 #include <QSize>
 #include <QString>
@@ -100,12 +101,23 @@ public:
     }
 };
 
+class HamlibRotators : public RotatorOutputs
+{
+public:
+    std::unique_ptr<Rotator> openRotator(const RotatorAddress &address,
+                                         std::chrono::milliseconds timeout) const override
+    {
+        return openHamlibRotator(address, timeout);
+    }
+};
+
 const CommandOutputs &qtOutputs()
 {
     static const QtDrawings drawings;
     static const SqlLog log;
     static const CurlNetwork network;
     static const SndfileSound sound;
-    static const CommandOutputs outputs{drawings, log, network, sound};
+    static const HamlibRotators rotators;
+    static const CommandOutputs outputs{drawings, log, network, sound, rotators};
     return outputs;
 }

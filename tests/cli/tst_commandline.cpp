@@ -5,6 +5,7 @@
 #include "journal/measurementlog.h"
 #include "runtime/formatting.h"
 #include "filetargets.h"
+#include "loopbackport.h"
 #include "soundfiles.h"
 #include "mountnamespace.h"
 #include "testsupport.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -69,6 +71,7 @@ private slots:
     void seriesDatedByItsReadings_data();
     void seriesDatedByItsReadings();
     void noiseReadingsIntoTheSeries();
+    void pointsThroughRotctld();
     void aNoteReachesNoTerminalAsItIs();
     void anUnreadableSettingsFileIsSaid();
     void everyFigureIsANumber_data();
@@ -934,6 +937,48 @@ void TestCommandLine::noiseReadingsIntoTheSeries()
     QCOMPARE(cut.status, kExitSuccess);
     QCOMPARE(QString::fromStdString(cut.out).count("\r\n"), 1 + 100);
     QCOMPARE(cut.err, std::string("zorvan-calc: 録音のファイルはヘッダーが示すより短く、途中で切れています: 読めた 50.0 秒を使います\n"));
+}
+
+void TestCommandLine::pointsThroughRotctld()
+{
+    const QString rotctld = QStandardPaths::findExecutable("rotctld");
+    if (rotctld.isEmpty())
+        QSKIP("no rotctld here (Debian's libhamlib-utils, which scripts/setup --test installs)");
+    const QString address = "127.0.0.1:" + QString::number(freeLoopbackPort());
+    QProcess daemon;
+    daemon.start(rotctld, {"-m", "1", "-T", "127.0.0.1", "-t", address.section(':', 1)});
+    QVERIFY(daemon.waitForStarted());
+    QTRY_VERIFY(run({"point", "--rotator", address, "--locator", "KP20le", "--az", "0", "--el", "0", "--min-el", "0"}).status
+                == kExitSuccess);
+    // Sydney's noon sun of 21 June, 5° east of north and 33° up: the dummy turns there in seconds.
+    const Run sun = run({"point", "--rotator", address, "--locator", "QF56", "--sun", "--time", "2025-06-21T01:40Z",
+                         "--timeout", "30"});
+    QCOMPARE(sun.status, kExitSuccess);
+    const QStringList lines = QString::fromStdString(sun.out).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.value(0), "Цель AZ= 4.9 EL= 32.9");
+    QVERIFY2(lines.value(1).startsWith("Антенна AZ= "), sun.out.c_str());
+    const QStringList figures = lines.value(1).split(' ', Qt::SkipEmptyParts);
+    QVERIFY(std::abs(figures.value(2).toDouble() - 4.9) <= 0.25 && std::abs(figures.value(4).toDouble() - 32.9) <= 0.25);
+    // With the dish's pointing error: 2° on the sky at 33° is 2.4° of azimuth.
+    const Run offset = run({"point", "--rotator", address, "--locator", "QF56", "--sun", "--time", "2025-06-21T01:40Z",
+                            "--offset-az", "2", "--offset-el", "0"});
+    QCOMPARE(QString::fromStdString(offset.out).split('\n').value(0), "Цель AZ= 7.2 EL= 32.9");
+    // Below the lowest elevation: refused, nothing moved.
+    const Run low = run({"point", "--rotator", address, "--locator", "KP20le", "--az", "10", "--el", "2"});
+    QCOMPARE(low.status, kExitMessage);
+    QCOMPARE(low.err, std::string("目標の仰角 2.0 度は、アンテナを向ける一番低い仰角 5.0 度より低いので動かしません\n"));
+    // Not there before the deadline: said with the last position.
+    const Run late = run({"point", "--rotator", address, "--locator", "KP20le", "--az", "180", "--el", "60", "--timeout", "1"});
+    QCOMPARE(late.status, kExitError);
+    QVERIFY2(QString::fromStdString(late.err).contains("rotctld " + address + ": 1 秒のうちに目標に着きません（あと "),
+             late.err.c_str());
+    QVERIFY(QString::fromStdString(late.err).contains("（最後の位置 AZ= "));
+    daemon.kill();
+    daemon.waitForFinished();
+    // Nothing listening: at once, exit 1, the address named.
+    const Run none = run({"point", "--rotator", address, "--locator", "KP20le", "--az", "10", "--el", "8"});
+    QCOMPARE(none.status, kExitError);
+    QVERIFY2(QString::fromStdString(none.err).contains("rotctld " + address + " に接続できません（"), none.err.c_str());
 }
 
 void TestCommandLine::calculationsNeedNoQt_data()

@@ -22,10 +22,11 @@ const QMap<QString, QSet<QString>> kMayInclude{
     {"fetch", {"runtime"}},
     {"journal", {"calc", "physics", "runtime"}},
     {"audio", {"calc", "physics", "runtime"}},
-    {"ui", {"calc", "physics", "runtime", "settings", "render", "fetch", "journal", "audio"}},
-    {"cli", {"calc", "physics", "runtime", "render", "fetch", "journal", "settings", "audio"}},
+    {"station", {"calc", "physics", "runtime"}},
+    {"ui", {"calc", "physics", "runtime", "settings", "render", "fetch", "journal", "audio", "station"}},
+    {"cli", {"calc", "physics", "runtime", "render", "fetch", "journal", "settings", "audio", "station"}},
 };
-const QSet<QString> kWithoutQt{"runtime", "physics", "calc", "settings", "fetch"};
+const QSet<QString> kWithoutQt{"runtime", "physics", "calc", "settings", "fetch", "station"};
 
 // Every wrong include under the root, as "file: what it includes".
 QStringList layerProblems(const QString &root)

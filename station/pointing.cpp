@@ -1,0 +1,78 @@
+// The move and the reads after it.
+#include "station/pointing.h"
+
+#include "physics/constants.h"
+#include "runtime/exceptions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+double separationDeg(const RotatorPosition &a, const RotatorPosition &b)
+{
+    const double el1 = a.elevation * kDegree;
+    const double el2 = b.elevation * kDegree;
+    const double daz = (a.azimuth - b.azimuth) * kDegree;
+    // The haversine form, exact for the small angles a pointing cares about.
+    const double h
+        = std::pow(std::sin((el2 - el1) / 2), 2) + std::cos(el1) * std::cos(el2) * std::pow(std::sin(daz / 2), 2);
+    return 2 * std::asin(std::min(1.0, std::sqrt(h))) / kDegree;
+}
+
+std::optional<RotatorPosition> withinRange(const RotatorPosition &target, const RotatorRange &range,
+                                           const RotatorPosition &standing)
+{
+    std::optional<RotatorPosition> best;
+    for (const double turn : {-360.0, 0.0, 360.0, 720.0}) {
+        const RotatorPosition candidate{std::fmod(target.azimuth, 360.0) + turn, target.elevation};
+        if (range.holds(candidate)
+            && (!best || std::abs(candidate.azimuth - standing.azimuth) < std::abs(best->azimuth - standing.azimuth)))
+            best = candidate;
+    }
+    return best;
+}
+
+PointingOutcome pointAt(Rotator &rotator, const RotatorPosition &target, const PointingSettings &settings,
+                        const std::function<std::chrono::steady_clock::time_point()> &now,
+                        const std::function<void(std::chrono::milliseconds)> &wait)
+{
+    PointingOutcome outcome;
+    const auto start = now();
+    // A rotator that reads farther from the target several times running is going elsewhere.
+    constexpr int kFarthestReadsRunning = 8;
+    int away = 0;
+    double nearest = 1e9;
+    try {
+        outcome.last = rotator.position();
+        const std::optional<RotatorPosition> turned = withinRange(target, rotator.range(), *outcome.last);
+        if (!turned) {
+            outcome.failure = "目標はローテーターの回る範囲の外です";
+            return outcome;
+        }
+        rotator.moveTo(*turned);
+        for (;;) {
+            const RotatorPosition at = rotator.position();
+            outcome.last = at;
+            const double apart = separationDeg(at, *turned);
+            if (apart <= settings.toleranceDeg)
+                return outcome;
+            away = apart > nearest + settings.toleranceDeg ? away + 1 : 0;
+            nearest = std::min(nearest, apart);
+            if (away >= kFarthestReadsRunning) {
+                outcome.failure = "ローテーターが目標から離れていきます";
+                return outcome;
+            }
+            if (now() - start >= settings.deadline) {
+                char figures[96];
+                std::snprintf(figures, sizeof figures, "%.0f 秒のうちに目標に着きません（あと %.1f 度）",
+                              std::chrono::duration<double>(settings.deadline).count(), apart);
+                outcome.failure = figures;
+                return outcome;
+            }
+            wait(settings.poll);
+        }
+    } catch (const Exception &error) {
+        outcome.failure = error.message();
+    }
+    return outcome;
+}

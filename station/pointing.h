@@ -1,0 +1,39 @@
+// Turning the rotator to a target and waiting until it is there: within the tolerance, or the
+// deadline passed, or the rotator moving away from the target, each said with the last
+// position read.
+#pragma once
+
+#include "station/rotator.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+struct PointingSettings
+{
+    double toleranceDeg = 0.2;
+    std::chrono::milliseconds deadline{60000};
+    std::chrono::milliseconds poll{250};
+};
+
+struct PointingOutcome
+{
+    std::optional<RotatorPosition> last; // the last position read, where one was
+    std::string failure;                 // "" where it arrived
+};
+
+// The angle on the sky between two positions, degrees.
+double separationDeg(const RotatorPosition &a, const RotatorPosition &b);
+
+// The target's azimuth as the rotator's range takes it (0 to 360, or -180 to 450 for one that
+// turns past north), the turn nearest where it stands; nothing where none lies in the range.
+std::optional<RotatorPosition> withinRange(const RotatorPosition &target, const RotatorRange &range,
+                                           const RotatorPosition &standing);
+
+// Sends the target, as the range takes it, and reads the position until it is within the tolerance. `wait` sleeps
+// for the poll (the tests' own clock may stand in); `now` tells the time. The rotator's errors
+// (Exception) come back as the failure, with the last position.
+PointingOutcome pointAt(Rotator &rotator, const RotatorPosition &target, const PointingSettings &settings,
+                        const std::function<std::chrono::steady_clock::time_point()> &now,
+                        const std::function<void(std::chrono::milliseconds)> &wait);

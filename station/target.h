@@ -1,0 +1,37 @@
+// Where the antenna is to point: the sun or the moon at their refracted places, or a place
+// given, with the dish's pointing offsets on the sky added; refused below the lowest elevation.
+#pragma once
+
+#include "physics/geoposition.h"
+#include "physics/utc.h"
+#include "station/rotator.h"
+
+#include <optional>
+#include <string>
+
+enum class TargetKind { Sun, Moon, Fixed };
+
+struct PointingRequest
+{
+    TargetKind kind = TargetKind::Fixed;
+    GeoPosition where;
+    UtcTime when;
+    RotatorPosition fixed;       // for TargetKind::Fixed
+    double offsetAzimuthDeg = 0; // on the sky: the rotator turns offset / cos EL
+    double offsetElevationDeg = 0;
+    double lowestElevationDeg = 5;
+};
+
+struct PointingTarget
+{
+    RotatorPosition sky;     // the target's own place
+    RotatorPosition rotator; // with the offsets, as the rotator is sent
+};
+
+// The target, or the Japanese message of one below the lowest elevation.
+struct TargetOutcome
+{
+    std::optional<PointingTarget> target;
+    std::string refusal;
+};
+TargetOutcome pointingTarget(const PointingRequest &request);

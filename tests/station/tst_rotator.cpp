@@ -1,0 +1,197 @@
+// The rotator: the pointing against rotators made here (one that arrives, one that never does,
+// one that goes elsewhere, one that fails), and Hamlib's link against its dummy rotator, in the
+// process and behind the real rotctld on a loopback port.
+#include "loopbackport.h"
+#include "runtime/exceptions.h"
+#include "station/hamlibrotator.h"
+#include "station/pointing.h"
+#include "testsupport.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <cmath>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Moves `step` degrees towards the target at each read, or as told.
+class MadeRotator : public Rotator
+{
+public:
+    enum class Kind { Arrives, NeverArrives, GoesElsewhere, FailsAtRead };
+    explicit MadeRotator(Kind kind) : kind_(kind) {}
+    RotatorRange range() const override { return {}; }
+    RotatorPosition position() override
+    {
+        ++reads;
+        if (kind_ == Kind::FailsAtRead && reads == 3)
+            throw Exception("rotctld 127.0.0.1:4533 を位置を読めません（Communication timed out）");
+        const double step = kind_ == Kind::Arrives ? 1.0 : kind_ == Kind::GoesElsewhere ? -1.0 : 0.0;
+        const auto towards = [step](double from, double to) {
+            return std::abs(to - from) <= step ? to : from + (to > from ? step : -step);
+        };
+        if (kind_ != Kind::NeverArrives)
+            at_ = {towards(at_.azimuth, target_.azimuth), std::clamp(towards(at_.elevation, target_.elevation), 0.0, 90.0)};
+        return at_;
+    }
+    void moveTo(const RotatorPosition &target) override { target_ = target; }
+    void stop() override {}
+    int reads = 0;
+
+private:
+    Kind kind_;
+    RotatorPosition at_{180, 10};
+    RotatorPosition target_;
+};
+
+// A clock that the waits move on.
+struct MadeClock
+{
+    Clock::time_point time{};
+    std::function<Clock::time_point()> now() { return [this] { return time; }; }
+    std::function<void(std::chrono::milliseconds)> wait()
+    {
+        return [this](std::chrono::milliseconds d) { time += d; };
+    }
+};
+
+void sleepFor(std::chrono::milliseconds d)
+{
+    QThread::msleep(static_cast<unsigned long>(d.count()));
+}
+
+} // namespace
+
+class TestRotator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pointing_data();
+    void pointing();
+    void addresses_data();
+    void addresses();
+    void hamlibDummyInProcess();
+    void throughRotctld();
+    void nothingListening();
+};
+
+void TestRotator::pointing_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("arrives") << int(MadeRotator::Kind::Arrives) << "";
+    QTest::newRow("never arrives") << int(MadeRotator::Kind::NeverArrives)
+                                   << "20 秒のうちに目標に着きません（あと 11.0 度）";
+    QTest::newRow("goes elsewhere") << int(MadeRotator::Kind::GoesElsewhere) << "ローテーターが目標から離れていきます";
+    QTest::newRow("fails at a read") << int(MadeRotator::Kind::FailsAtRead)
+                                     << "rotctld 127.0.0.1:4533 を位置を読めません（Communication timed out）";
+}
+
+void TestRotator::pointing()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, failure);
+    MadeRotator rotator{MadeRotator::Kind(kind)};
+    MadeClock clock;
+    const PointingOutcome outcome = pointAt(rotator, {190, 15}, {0.2, std::chrono::seconds(20), std::chrono::milliseconds(500)},
+                                            clock.now(), clock.wait());
+    QCOMPARE(QString::fromStdString(outcome.failure), failure);
+    QVERIFY(outcome.last);
+    if (failure.isEmpty())
+        QVERIFY(separationDeg(*outcome.last, {190, 15}) <= 0.2);
+    // Said within its deadline, not after it.
+    QVERIFY(clock.time - Clock::time_point{} <= std::chrono::seconds(20));
+}
+
+void TestRotator::addresses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("path"); // "" for none
+    QTest::newRow("a host") << "shack.local" << "shack.local:4533";
+    QTest::newRow("a host and its port") << "127.0.0.1:4540" << "127.0.0.1:4540";
+    QTest::newRow("port 0") << "127.0.0.1:0" << "";
+    QTest::newRow("a port too large") << "127.0.0.1:65536" << "";
+    QTest::newRow("no host") << ":4533" << "";
+    QTest::newRow("a path") << "/dev/ttyUSB0" << "";
+    QTest::newRow("a word for a port") << "localhost:rot" << "";
+}
+
+void TestRotator::addresses()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, path);
+    const std::optional<RotatorAddress> read = readRotatorAddress(str(text));
+    QCOMPARE(read ? QString::fromStdString(read->path) : QString(), path);
+    if (read)
+        QCOMPARE(read->model, kHamlibNetworkRotator);
+}
+
+void TestRotator::hamlibDummyInProcess()
+{
+    // Hamlib's dummy turns at some 6° a second: a few degrees take a second or two.
+    const std::unique_ptr<Rotator> rotator
+        = openHamlibRotator({kHamlibDummyRotator, "", 0}, std::chrono::milliseconds(1000));
+    const PointingOutcome outcome = pointAt(*rotator, {9, 6}, {0.2, std::chrono::seconds(20), std::chrono::milliseconds(100)},
+                                            Clock::now, sleepFor);
+    QCOMPARE(QString::fromStdString(outcome.failure), QString());
+    QVERIFY(separationDeg(rotator->position(), {9, 6}) <= 0.2);
+}
+
+void TestRotator::throughRotctld()
+{
+    const QString rotctld = QStandardPaths::findExecutable("rotctld");
+    if (rotctld.isEmpty())
+        QSKIP("no rotctld here (Debian's libhamlib-utils, which scripts/setup --test installs)");
+    const int port = freeLoopbackPort();
+    QProcess daemon;
+    daemon.start(rotctld, {"-m", "1", "-T", "127.0.0.1", "-t", QString::number(port)});
+    QVERIFY(daemon.waitForStarted());
+    const RotatorAddress address = *readRotatorAddress("127.0.0.1:" + std::to_string(port));
+    std::unique_ptr<Rotator> rotator;
+    for (int attempt = 0; attempt < 50 && !rotator; ++attempt) {
+        try {
+            rotator = openHamlibRotator(address, std::chrono::milliseconds(1000));
+            rotator->position();
+        } catch (const Exception &) {
+            rotator.reset();
+            QThread::msleep(100);
+        }
+    }
+    QVERIFY(rotator);
+    PointingOutcome outcome = pointAt(*rotator, {8, 5}, {0.2, std::chrono::seconds(20), std::chrono::milliseconds(100)},
+                                      Clock::now, sleepFor);
+    QCOMPARE(QString::fromStdString(outcome.failure), QString());
+    // Killed in the middle of a slew: said within the deadline, with the last position read.
+    rotator->moveTo({60, 40});
+    QThread::msleep(500);
+    daemon.kill();
+    daemon.waitForFinished();
+    const auto start = Clock::now();
+    outcome = pointAt(*rotator, {60, 40}, {0.2, std::chrono::seconds(5), std::chrono::milliseconds(100)}, Clock::now,
+                      sleepFor);
+    QVERIFY(!outcome.failure.empty());
+    QVERIFY2(QString::fromStdString(outcome.failure).startsWith("rotctld 127.0.0.1:" + QString::number(port) + " を"),
+             outcome.failure.c_str());
+    QVERIFY(Clock::now() - start < std::chrono::seconds(5));
+}
+
+void TestRotator::nothingListening()
+{
+    const std::string path = "127.0.0.1:" + std::to_string(freeLoopbackPort());
+    const auto start = Clock::now();
+    try {
+        openHamlibRotator(*readRotatorAddress(path), std::chrono::milliseconds(1000));
+        QFAIL("opened");
+    } catch (const Exception &error) {
+        QVERIFY2(QString::fromStdString(error.message()).startsWith(QString::fromStdString("rotctld " + path + " に接続できません（")),
+                 error.message().c_str());
+    }
+    QVERIFY(Clock::now() - start < std::chrono::seconds(2));
+}
+
+QTEST_GUILESS_MAIN(TestRotator)
+#include "tst_rotator.moc"
