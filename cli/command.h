@@ -39,6 +39,9 @@ struct CommandRun
     std::vector<std::string> notes;      // for standard error after the outcome, each a line of its own
     std::optional<Exception> failure;    // what failed after the report was made: the report is
                                          // printed all the same, then this, with exit status 1
+    bool interrupted = false;            // stopped by Ctrl+C: the report, then exit status 130
+    // A line of the report printed at once, for a command that reports as it goes (tracking).
+    std::function<void(const std::string &line)> printNow;
 
     bool isGiven(const std::string &option) const { return given.count(option) != 0; }
     // The option's value where it was given; nothing where it was left out.

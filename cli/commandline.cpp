@@ -29,6 +29,7 @@ constexpr ExitStatus kExitStatuses[]{
      "a conversion error, a floating-point fault, or a file, download or output that failed"},
     {2, "入力チェックのメッセージ", "an input check's message"},
     {64, "使い方の誤り", "a usage error"},
+    {130, "Ctrl+C で止めました（ローテーターは止めてから）", "stopped by Ctrl+C (the rotator stopped first)"},
 };
 
 constexpr const char *kHowValuesAreRead
@@ -223,7 +224,11 @@ int CommandLine::calculate(const Command &command, std::ostream &out, std::ostre
 {
     StreamMathErrorSink sink(err);
     const MathLibrary math(sink);
-    CommandRun run{math, given_, outputs_, "\n", false, {}, std::nullopt};
+    CommandRun run{math, given_, outputs_, "\n", false, {}, std::nullopt, false, {}};
+    run.printNow = [&](const std::string &report) {
+        const std::string line = outIsTerminal_ ? visibleControls(report) : report;
+        out << line << run.lineEnd << std::flush;
+    };
     Outcome<ReportLines> outcome;
     const auto printNotes = [&] {
         for (const std::string &note : run.notes)
@@ -257,7 +262,7 @@ int CommandLine::calculate(const Command &command, std::ostream &out, std::ostre
         err << defaultErrorText(*run.failure) << '\n';
         return kExitError;
     }
-    return kExitSuccess;
+    return run.interrupted ? kExitInterrupted : kExitSuccess;
 }
 
 bool CommandLine::answersAlone(const std::string &argument, std::ostream &out, const Command *command) const

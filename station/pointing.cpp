@@ -62,6 +62,12 @@ PointingOutcome pointAt(Rotator &rotator, const RotatorPosition &target, const P
                 outcome.failure = "ローテーターが目標から離れていきます";
                 return outcome;
             }
+            if (settings.stopRequested && settings.stopRequested()) {
+                rotator.stop();
+                outcome.stopped = true;
+                outcome.failure = "止めました";
+                return outcome;
+            }
             if (now() - start >= settings.deadline) {
                 char figures[96];
                 std::snprintf(figures, sizeof figures, "%.0f 秒のうちに目標に着きません（あと %.1f 度）",
@@ -73,6 +79,39 @@ PointingOutcome pointAt(Rotator &rotator, const RotatorPosition &target, const P
         }
     } catch (const Exception &error) {
         outcome.failure = error.message();
+    }
+    return outcome;
+}
+
+PointingOutcome track(Rotator &rotator, const std::function<RotatorPosition(double elapsedS)> &targetAt,
+                      const PointingSettings &settings, double seconds,
+                      const std::function<std::chrono::steady_clock::time_point()> &now,
+                      const std::function<void(std::chrono::milliseconds)> &wait,
+                      const std::function<void(const RotatorPosition &)> &arrived)
+{
+    const auto start = now();
+    const auto elapsed = [&] { return std::chrono::duration<double>(now() - start).count(); };
+    RotatorPosition sent = targetAt(0);
+    PointingOutcome outcome = pointAt(rotator, sent, settings, now, wait);
+    if (!outcome.failure.empty())
+        return outcome;
+    arrived(*outcome.last);
+    while (elapsed() < seconds) {
+        if (settings.stopRequested && settings.stopRequested()) {
+            rotator.stop();
+            outcome.stopped = true;
+            outcome.failure = "止めました";
+            return outcome;
+        }
+        wait(settings.poll);
+        const RotatorPosition target = targetAt(elapsed());
+        if (separationDeg(target, sent) < settings.toleranceDeg / 2)
+            continue;
+        sent = target;
+        outcome = pointAt(rotator, sent, settings, now, wait);
+        if (!outcome.failure.empty())
+            return outcome;
+        arrived(*outcome.last);
     }
     return outcome;
 }

@@ -15,12 +15,14 @@ struct PointingSettings
     double toleranceDeg = 0.2;
     std::chrono::milliseconds deadline{60000};
     std::chrono::milliseconds poll{250};
+    std::function<bool()> stopRequested; // Ctrl+C, say: the rotator is stopped, and that said
 };
 
 struct PointingOutcome
 {
     std::optional<RotatorPosition> last; // the last position read, where one was
     std::string failure;                 // "" where it arrived
+    bool stopped = false;                // by stopRequested
 };
 
 // The angle on the sky between two positions, degrees.
@@ -37,3 +39,12 @@ std::optional<RotatorPosition> withinRange(const RotatorPosition &target, const 
 PointingOutcome pointAt(Rotator &rotator, const RotatorPosition &target, const PointingSettings &settings,
                         const std::function<std::chrono::steady_clock::time_point()> &now,
                         const std::function<void(std::chrono::milliseconds)> &wait);
+
+// Points at the target of the moment, and for `seconds` after (counted from the start) sends
+// it again whenever it has moved by half the tolerance, telling `arrived` each position it
+// comes to; the first failure ends it.
+PointingOutcome track(Rotator &rotator, const std::function<RotatorPosition(double elapsedS)> &targetAt,
+                      const PointingSettings &settings, double seconds,
+                      const std::function<std::chrono::steady_clock::time_point()> &now,
+                      const std::function<void(std::chrono::milliseconds)> &wait,
+                      const std::function<void(const RotatorPosition &)> &arrived);

@@ -3,6 +3,8 @@
 #include "station/target.h"
 
 #include "physics/constants.h"
+#include "physics/galactic.h"
+#include "physics/geostationary.h"
 #include "physics/moonposition.h"
 #include "physics/sunposition.h"
 
@@ -18,6 +20,20 @@ TargetOutcome pointingTarget(const PointingRequest &request)
     } else if (request.kind == TargetKind::Moon) {
         const SkyPosition moon = moonPlace(request.where, request.when).sky;
         sky = {moon.azimuth, moon.elevation};
+    } else if (request.kind == TargetKind::ColdSky) {
+        const SkyPosition sun = sunPosition(request.where, request.when);
+        // The side of the sun where the galaxy behind is fainter; the model's frequency only
+        // scales both sides alike.
+        const auto skyK = [&](double azimuth) {
+            const SkyPosition there{sun.elevation, azimuth};
+            return skyTemperatureTowardsK(1296, galacticOfSky(request.where, request.when, there));
+        };
+        const double east = sun.azimuth + request.coldOffsetDeg;
+        const double west = sun.azimuth - request.coldOffsetDeg;
+        sky = {skyK(east) <= skyK(west) ? east : west, sun.elevation};
+    } else if (request.kind == TargetKind::Satellite) {
+        const SatelliteAim aim = geostationaryAim(request.where, request.satelliteLongitudeDeg);
+        sky = {aim.azimuth, aim.refractedElevation};
     }
     RotatorPosition turned{sky.azimuth, sky.elevation + request.offsetElevationDeg};
     // An angle on the sky is a wider turn in azimuth the higher the antenna looks.
@@ -25,7 +41,7 @@ TargetOutcome pointingTarget(const PointingRequest &request)
     if (cosine > 1e-6)
         turned.azimuth += request.offsetAzimuthDeg / cosine;
     turned.azimuth = std::fmod(std::fmod(turned.azimuth, 360.0) + 360.0, 360.0);
-    if (turned.elevation < request.lowestElevationDeg) {
+    if (request.kind != TargetKind::Park && turned.elevation < request.lowestElevationDeg) {
         char text[160];
         std::snprintf(text, sizeof text,
                       "目標の仰角 %.1f 度は、アンテナを向ける一番低い仰角 %.1f 度より低いので動かしません",

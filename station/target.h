@@ -1,5 +1,6 @@
-// Where the antenna is to point: the sun or the moon at their refracted places, or a place
-// given, with the dish's pointing offsets on the sky added; refused below the lowest elevation.
+// Where the antenna is to point: the sun or the moon at their refracted places, the cold sky
+// beside the sun, a geostationary satellite, a place given or the park position, with the dish's
+// pointing offsets on the sky added; refused below the lowest elevation (the park excepted).
 #pragma once
 
 #include "physics/geoposition.h"
@@ -9,15 +10,17 @@
 #include <optional>
 #include <string>
 
-enum class TargetKind { Sun, Moon, Fixed };
+enum class TargetKind { Sun, Moon, ColdSky, Satellite, Fixed, Park };
 
 struct PointingRequest
 {
     TargetKind kind = TargetKind::Fixed;
     GeoPosition where;
     UtcTime when;
-    RotatorPosition fixed;       // for TargetKind::Fixed
-    double offsetAzimuthDeg = 0; // on the sky: the rotator turns offset / cos EL
+    RotatorPosition fixed;               // for TargetKind::Fixed and TargetKind::Park
+    double coldOffsetDeg = 15;           // the cold sky: at the sun's elevation, this far in azimuth on its colder side
+    double satelliteLongitudeDeg = 26.0; // east
+    double offsetAzimuthDeg = 0;         // on the sky: the rotator turns offset / cos EL
     double offsetElevationDeg = 0;
     double lowestElevationDeg = 5;
 };

@@ -10,6 +10,7 @@
 #include "mountnamespace.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +20,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <sstream>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -479,7 +482,7 @@ void TestCommandLine::helpOfOneCommand_data()
                        "~/.local/share/zorvan/）、ダウンロードしたソーラーフラックスの写しは $XDG_CACHE_HOME/zorvan/"
                        "（XDG_CACHE_HOME がなければ ~/.cache/zorvan/）",
                        "終了コード: 0 成功、1 変換エラー、浮動小数点数の例外、ファイルやダウンロードや出力の失敗、"
-                       "2 入力チェックのメッセージ、64 使い方の誤り",
+                       "2 入力チェックのメッセージ、64 使い方の誤り、130 Ctrl+C で止めました（ローテーターは止めてから）",
                        "  --version  版を表示します"}
         << QStringList();
 }
@@ -973,6 +976,35 @@ void TestCommandLine::pointsThroughRotctld()
     QVERIFY2(QString::fromStdString(late.err).contains("rotctld " + address + ": 1 秒のうちに目標に着きません（あと "),
              late.err.c_str());
     QVERIFY(QString::fromStdString(late.err).contains("（最後の位置 AZ= "));
+    // Tracking the sun for a few seconds: there at the start, and still there at the end.
+    const Run tracked = run({"point", "--rotator", address, "--locator", "QF56", "--sun", "--time", "2025-06-21T01:40Z",
+                             "--track", "3"});
+    QCOMPARE(tracked.status, kExitSuccess);
+    QVERIFY2(QString::fromStdString(tracked.out).startsWith("Цель AZ= 4.9 EL= 32.9\nАнтенна AZ= "), tracked.out.c_str());
+    // The rotator's link and its park position from the settings, where no --rotator is given.
+    QTemporaryDir config;
+    QDir().mkpath(config.filePath("zorvan"));
+    QFile settings(config.filePath("zorvan/Quenlo.ini"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[ROTATOR]\r\nHOST=127.0.0.1\r\nPORT=" + address.section(':', 1).toLatin1()
+                   + "\r\nPARK_AZ=20\r\nPARK_EL=30\r\n");
+    settings.close();
+    const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    const Run parked = run({"point", "--locator", "KP20le", "--park"});
+    qputenv("XDG_CONFIG_HOME", home);
+    QCOMPARE(parked.status, kExitSuccess);
+    QCOMPARE(QString::fromStdString(parked.out).split('\n').value(0), "Цель AZ= 20.0 EL= 30.0");
+    // Ctrl+C in a long slew: the rotator stopped where it was, said, exit 130.
+    std::thread interrupt([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        std::raise(SIGINT);
+    });
+    const Run stopped = run({"point", "--rotator", address, "--locator", "KP20le", "--az", "200", "--el", "80"});
+    interrupt.join();
+    QCOMPARE(stopped.status, 130);
+    QVERIFY2(QString::fromStdString(stopped.err).startsWith("zorvan-calc: rotctld " + address + " を止めました（最後の位置 AZ= "),
+             stopped.err.c_str());
     daemon.kill();
     daemon.waitForFinished();
     // Nothing listening: at once, exit 1, the address named.

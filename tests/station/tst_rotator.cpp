@@ -1,10 +1,16 @@
 // The rotator: the pointing against rotators made here (one that arrives, one that never does,
 // one that goes elsewhere, one that fails), and Hamlib's link against its dummy rotator, in the
 // process and behind the real rotctld on a loopback port.
+#include "calc/maidenhead.h"
+#include "calc/utctime.h"
 #include "loopbackport.h"
+#include "physics/galactic.h"
+#include "physics/geostationary.h"
+#include "physics/sunposition.h"
 #include "runtime/exceptions.h"
 #include "station/hamlibrotator.h"
 #include "station/pointing.h"
+#include "station/target.h"
 #include "testsupport.h"
 
 #include <QProcess>
@@ -34,7 +40,8 @@ public:
             return std::abs(to - from) <= step ? to : from + (to > from ? step : -step);
         };
         if (kind_ != Kind::NeverArrives)
-            at_ = {towards(at_.azimuth, target_.azimuth), std::clamp(towards(at_.elevation, target_.elevation), 0.0, 90.0)};
+            at_ = {towards(at_.azimuth, target_.azimuth),
+                   std::clamp(towards(at_.elevation, target_.elevation), 0.0, 90.0)};
         return at_;
     }
     void moveTo(const RotatorPosition &target) override { target_ = target; }
@@ -51,7 +58,10 @@ private:
 struct MadeClock
 {
     Clock::time_point time{};
-    std::function<Clock::time_point()> now() { return [this] { return time; }; }
+    std::function<Clock::time_point()> now()
+    {
+        return [this] { return time; };
+    }
     std::function<void(std::chrono::milliseconds)> wait()
     {
         return [this](std::chrono::milliseconds d) { time += d; };
@@ -70,14 +80,54 @@ class TestRotator : public QObject
     Q_OBJECT
 
 private slots:
+    void targets();
     void pointing_data();
     void pointing();
+    void tracking();
     void addresses_data();
     void addresses();
     void hamlibDummyInProcess();
     void throughRotctld();
     void nothingListening();
 };
+
+void TestRotator::targets()
+{
+    PointingRequest request;
+    request.where = *locatorCentre("KP20le");
+    request.when = *readUtcTime("2025-02-16T10:00Z");
+    const SkyPosition sun = sunPosition(request.where, request.when);
+    // The cold sky: the sun's elevation, 15° of azimuth to the side the galaxy is fainter.
+    request.kind = TargetKind::ColdSky;
+    const PointingTarget cold = *pointingTarget(request).target;
+    QCOMPARE(cold.sky.elevation, sun.elevation);
+    QVERIFY(std::abs(std::abs(cold.sky.azimuth - sun.azimuth) - 15) < 1e-9);
+    const auto skyK = [&](double azimuth) {
+        return skyTemperatureTowardsK(1296, galacticOfSky(request.where, request.when, {sun.elevation, azimuth}));
+    };
+    const double other = 2 * sun.azimuth - cold.sky.azimuth;
+    QVERIFY(skyK(cold.sky.azimuth) <= skyK(other));
+    // A geostationary satellite where its aim says.
+    request.kind = TargetKind::Satellite;
+    const PointingTarget satellite = *pointingTarget(request).target;
+    const SatelliteAim aim = geostationaryAim(request.where, 26.0);
+    QCOMPARE(satellite.rotator.azimuth, aim.azimuth);
+    QCOMPARE(satellite.rotator.elevation, aim.refractedElevation);
+    // Offsets on the sky: 1° of azimuth at 60° up is a 2° turn.
+    request.kind = TargetKind::Fixed;
+    request.fixed = {100, 60};
+    request.offsetAzimuthDeg = 1;
+    request.offsetElevationDeg = 0.5;
+    const PointingTarget offset = *pointingTarget(request).target;
+    QVERIFY(std::abs(offset.rotator.azimuth - (100 + 1 / std::cos(60.5 * M_PI / 180))) < 1e-9);
+    QCOMPARE(offset.rotator.elevation, 60.5);
+    // Below the lowest elevation, refused; the park is where it is, whatever the elevation.
+    request.offsetAzimuthDeg = request.offsetElevationDeg = 0;
+    request.fixed = {100, 3};
+    QVERIFY(!pointingTarget(request).target);
+    request.kind = TargetKind::Park;
+    QVERIFY(pointingTarget(request).target);
+}
 
 void TestRotator::pointing_data()
 {
@@ -97,8 +147,9 @@ void TestRotator::pointing()
     QFETCH(QString, failure);
     MadeRotator rotator{MadeRotator::Kind(kind)};
     MadeClock clock;
-    const PointingOutcome outcome = pointAt(rotator, {190, 15}, {0.2, std::chrono::seconds(20), std::chrono::milliseconds(500)},
-                                            clock.now(), clock.wait());
+    const PointingOutcome outcome
+        = pointAt(rotator, {190, 15}, {0.2, std::chrono::seconds(20), std::chrono::milliseconds(500), {}}, clock.now(),
+                  clock.wait());
     QCOMPARE(QString::fromStdString(outcome.failure), failure);
     QVERIFY(outcome.last);
     if (failure.isEmpty())
@@ -107,17 +158,49 @@ void TestRotator::pointing()
     QVERIFY(clock.time - Clock::time_point{} <= std::chrono::seconds(20));
 }
 
+void TestRotator::tracking()
+{
+    // A target drifting 0.1° a second, tracked for 10 s with a 0.2° tolerance: sent again each
+    // time it has moved 0.1°, so a move every second or two after the first, each ending within
+    // the tolerance.
+    MadeRotator rotator{MadeRotator::Kind::Arrives};
+    MadeClock clock;
+    std::vector<RotatorPosition> arrivals;
+    const auto targetAt = [](double elapsedS) { return RotatorPosition{185 + 0.1 * elapsedS, 12}; };
+    const PointingOutcome outcome
+        = track(rotator, targetAt, {0.2, std::chrono::seconds(20), std::chrono::milliseconds(500), {}}, 10, clock.now(),
+                clock.wait(), [&arrivals](const RotatorPosition &at) { arrivals.push_back(at); });
+    QCOMPARE(QString::fromStdString(outcome.failure), QString());
+    QVERIFY2(arrivals.size() >= 4 && arrivals.size() <= 12, qPrintable(QString::number(arrivals.size())));
+    QVERIFY(separationDeg(arrivals.back(), targetAt(10)) <= 0.3);
+    // Stopped on request: the rotator told to stop, and said.
+    int asked = 0;
+    const PointingOutcome stopped
+        = track(rotator, targetAt,
+                {0.2, std::chrono::seconds(20), std::chrono::milliseconds(500), [&asked] { return ++asked > 3; }}, 10,
+                clock.now(), clock.wait(), [](const RotatorPosition &) {});
+    QVERIFY(stopped.stopped);
+    QCOMPARE(QString::fromStdString(stopped.failure), "止めました");
+}
+
 void TestRotator::addresses_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("path"); // "" for none
-    QTest::newRow("a host") << "shack.local" << "shack.local:4533";
-    QTest::newRow("a host and its port") << "127.0.0.1:4540" << "127.0.0.1:4540";
-    QTest::newRow("port 0") << "127.0.0.1:0" << "";
-    QTest::newRow("a port too large") << "127.0.0.1:65536" << "";
-    QTest::newRow("no host") << ":4533" << "";
-    QTest::newRow("a path") << "/dev/ttyUSB0" << "";
-    QTest::newRow("a word for a port") << "localhost:rot" << "";
+    QTest::newRow("a host") << "shack.local"
+                            << "shack.local:4533";
+    QTest::newRow("a host and its port") << "127.0.0.1:4540"
+                                         << "127.0.0.1:4540";
+    QTest::newRow("port 0") << "127.0.0.1:0"
+                            << "";
+    QTest::newRow("a port too large") << "127.0.0.1:65536"
+                                      << "";
+    QTest::newRow("no host") << ":4533"
+                             << "";
+    QTest::newRow("a path") << "/dev/ttyUSB0"
+                            << "";
+    QTest::newRow("a word for a port") << "localhost:rot"
+                                       << "";
 }
 
 void TestRotator::addresses()
@@ -135,8 +218,8 @@ void TestRotator::hamlibDummyInProcess()
     // Hamlib's dummy turns at some 6° a second: a few degrees take a second or two.
     const std::unique_ptr<Rotator> rotator
         = openHamlibRotator({kHamlibDummyRotator, "", 0}, std::chrono::milliseconds(1000));
-    const PointingOutcome outcome = pointAt(*rotator, {9, 6}, {0.2, std::chrono::seconds(20), std::chrono::milliseconds(100)},
-                                            Clock::now, sleepFor);
+    const PointingOutcome outcome = pointAt(
+        *rotator, {9, 6}, {0.2, std::chrono::seconds(20), std::chrono::milliseconds(100), {}}, Clock::now, sleepFor);
     QCOMPARE(QString::fromStdString(outcome.failure), QString());
     QVERIFY(separationDeg(rotator->position(), {9, 6}) <= 0.2);
 }
@@ -162,8 +245,8 @@ void TestRotator::throughRotctld()
         }
     }
     QVERIFY(rotator);
-    PointingOutcome outcome = pointAt(*rotator, {8, 5}, {0.2, std::chrono::seconds(20), std::chrono::milliseconds(100)},
-                                      Clock::now, sleepFor);
+    PointingOutcome outcome = pointAt(
+        *rotator, {8, 5}, {0.2, std::chrono::seconds(20), std::chrono::milliseconds(100), {}}, Clock::now, sleepFor);
     QCOMPARE(QString::fromStdString(outcome.failure), QString());
     // Killed in the middle of a slew: said within the deadline, with the last position read.
     rotator->moveTo({60, 40});
@@ -171,8 +254,8 @@ void TestRotator::throughRotctld()
     daemon.kill();
     daemon.waitForFinished();
     const auto start = Clock::now();
-    outcome = pointAt(*rotator, {60, 40}, {0.2, std::chrono::seconds(5), std::chrono::milliseconds(100)}, Clock::now,
-                      sleepFor);
+    outcome = pointAt(*rotator, {60, 40}, {0.2, std::chrono::seconds(5), std::chrono::milliseconds(100), {}},
+                      Clock::now, sleepFor);
     QVERIFY(!outcome.failure.empty());
     QVERIFY2(QString::fromStdString(outcome.failure).startsWith("rotctld 127.0.0.1:" + QString::number(port) + " を"),
              outcome.failure.c_str());
@@ -187,7 +270,8 @@ void TestRotator::nothingListening()
         openHamlibRotator(*readRotatorAddress(path), std::chrono::milliseconds(1000));
         QFAIL("opened");
     } catch (const Exception &error) {
-        QVERIFY2(QString::fromStdString(error.message()).startsWith(QString::fromStdString("rotctld " + path + " に接続できません（")),
+        QVERIFY2(QString::fromStdString(error.message())
+                     .startsWith(QString::fromStdString("rotctld " + path + " に接続できません（")),
                  error.message().c_str());
     }
     QVERIFY(Clock::now() - start < std::chrono::seconds(2));
