@@ -17,7 +17,13 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -73,6 +79,66 @@ void sleepFor(std::chrono::milliseconds d)
     QThread::msleep(static_cast<unsigned long>(d.count()));
 }
 
+// A server that speaks rotctld's protocol as Hamlib's network model reads it, but answers every
+// position with a garbage one far outside the range it gives.
+class GarbageRotctld
+{
+public:
+    GarbageRotctld()
+    {
+        listening_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(listening_, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        ::listen(listening_, 1);
+        ::getsockname(listening_, reinterpret_cast<sockaddr *>(&address), &length);
+        port = ntohs(address.sin_port);
+        server_ = std::thread([this] { serve(); });
+    }
+    ~GarbageRotctld()
+    {
+        ::shutdown(listening_, SHUT_RDWR);
+        ::close(listening_);
+        server_.join();
+    }
+    GarbageRotctld(const GarbageRotctld &) = delete;
+    GarbageRotctld &operator=(const GarbageRotctld &) = delete;
+    int port = 0;
+
+private:
+    void serve()
+    {
+        const int client = ::accept(listening_, nullptr, nullptr);
+        if (client < 0)
+            return;
+        std::string pending;
+        char buffer[256];
+        for (;;) {
+            const ssize_t got = ::read(client, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            pending.append(buffer, std::size_t(got));
+            for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+                const std::string command = pending.substr(0, end);
+                const std::string answer
+                    = command == "\\dump_state"
+                          ? "1\n1\nmin_az=-180.000000\nmax_az=450.000000\nmin_el=0.000000\nmax_el=90.000000\n"
+                            "south_zero=0\nrot_type=AzEl\ndone\n"
+                      : command == "p" ? "999.00\n-50.00\n"
+                                       : "RPRT 0\n";
+                if (::write(client, answer.data(), answer.size()) < 0)
+                    break;
+            }
+        }
+        ::close(client);
+    }
+
+    int listening_ = -1;
+    std::thread server_;
+};
+
 } // namespace
 
 class TestRotator : public QObject
@@ -89,6 +155,7 @@ private slots:
     void hamlibDummyInProcess();
     void throughRotctld();
     void nothingListening();
+    void aGarbagePositionIsNotBelieved();
 };
 
 void TestRotator::targets()
@@ -275,6 +342,19 @@ void TestRotator::nothingListening()
                  error.message().c_str());
     }
     QVERIFY(Clock::now() - start < std::chrono::seconds(2));
+}
+
+void TestRotator::aGarbagePositionIsNotBelieved()
+{
+    GarbageRotctld server;
+    const std::string path = "127.0.0.1:" + std::to_string(server.port);
+    const std::unique_ptr<Rotator> rotator
+        = openHamlibRotator(*readRotatorAddress(path), std::chrono::milliseconds(1000));
+    MadeClock clock;
+    const PointingOutcome outcome = pointAt(*rotator, {10, 10}, {0.2, std::chrono::seconds(5), std::chrono::milliseconds(100), {}},
+                                            clock.now(), clock.wait());
+    QCOMPARE(QString::fromStdString(outcome.failure),
+             QString::fromStdString("rotctld " + path + " の答えた位置 AZ= 999.0 EL= -50.0 はローテーターの範囲の外で、信じられません"));
 }
 
 QTEST_GUILESS_MAIN(TestRotator)
