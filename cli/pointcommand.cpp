@@ -22,7 +22,7 @@ struct PointState
 {
     std::string rotator, model, device, speed, locator, sun, moon, coldSky,
         coldOffset = "15", coldAz, coldEl, satellite, satLon = "26.0", az, el, park, time, offsetAz, offsetEl, minEl,
-        tolerance, timeout = "120", track;
+        tolerance, timeout, slew, track;
 };
 
 // Ctrl+C while the rotator moves: the rotator is stopped before the program ends.
@@ -100,8 +100,10 @@ Command pointCommand()
          "the lowest elevation to point at, degrees (the settings' MIN_EL when left out, or 5)", &s->minEl},
         {"tolerance", "着いたとみなす差 度（省略すると設定の TOLERANCE、なければ 0.2）",
          "how near counts as there, degrees (the settings' TOLERANCE when left out, or 0.2)", &s->tolerance},
-        {"timeout", "着くまで待つ秒数（省略すると 120）",
-         "how long to wait for the rotator to arrive, s (120 when left out)", &s->timeout},
+        {"timeout", "着くまで待つ秒数（省略すると回る角度と速さから）",
+         "how long to wait for the rotator to arrive, s (from the turn and the rate when left out)", &s->timeout},
+        {"slew", "ローテーターの回る速さ 度/秒（省略すると設定の SLEW、なければ 2）",
+         "the rotator's rate, degrees a second (the settings' SLEW when left out, or 2)", &s->slew},
     };
     command.calculate = [s](CommandRun &run) -> Outcome<ReportLines> {
         std::string locator;
@@ -163,7 +165,11 @@ Command pointCommand()
              "一番低い仰角は -5 から 90 までの度で入れてください", request.lowestElevationDeg);
         read(givenOr("tolerance", s->tolerance, saved.tolerance, "0.2"), 0.01, 10,
              "着いたとみなす差は 0.01 から 10 までの度で入れてください", tolerance);
-        read(s->timeout, 1, 3600, "待つ秒数は 1 から 3600 までの数で入れてください", timeout);
+        if (run.isGiven("timeout"))
+            read(s->timeout, 1, 3600, "待つ秒数は 1 から 3600 までの数で入れてください", timeout);
+        double slew = 0;
+        read(givenOr("slew", s->slew, saved.slew, "2"), 0.01, 100,
+             "回る速さは 0.01 から 100 までの度/秒で入れてください", slew);
         if (run.isGiven("track"))
             read(s->track, 1, 86400, "追尾の秒数は 1 から 86400 までの数で入れてください", trackS);
         if (problem)
@@ -195,7 +201,7 @@ Command pointCommand()
             = run.outputs().rotators.openRotator(*address, std::chrono::milliseconds(2000));
         interrupted = 0;
         const auto previous = std::signal(SIGINT, onInterrupt);
-        PointingSettings settings{tolerance, std::chrono::milliseconds(std::llround(timeout * 1000)),
+        PointingSettings settings{tolerance, std::chrono::milliseconds(std::llround(timeout * 1000)), slew,
                                   std::chrono::milliseconds(250), [] { return interrupted != 0; }};
         const auto now = [] { return std::chrono::steady_clock::now(); };
         const auto wait = [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); };

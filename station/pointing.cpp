@@ -8,6 +8,12 @@
 #include <cmath>
 #include <cstdio>
 
+std::chrono::milliseconds slewDeadline(const RotatorPosition &from, const RotatorPosition &to, double slewDegPerS)
+{
+    const double turn = std::max(std::abs(to.azimuth - from.azimuth), std::abs(to.elevation - from.elevation));
+    return std::chrono::milliseconds(std::llround((10 + 1.5 * turn / slewDegPerS) * 1000));
+}
+
 double separationDeg(const RotatorPosition &a, const RotatorPosition &b)
 {
     const double el1 = a.elevation * kDegree;
@@ -49,6 +55,9 @@ PointingOutcome pointAt(Rotator &rotator, const RotatorPosition &target, const P
             outcome.failure = "目標はローテーターの回る範囲の外です";
             return outcome;
         }
+        const std::chrono::milliseconds deadline = settings.deadline.count() > 0
+                                                       ? settings.deadline
+                                                       : slewDeadline(*outcome.last, *turned, settings.slewDegPerS);
         rotator.moveTo(*turned);
         for (;;) {
             const RotatorPosition at = rotator.position();
@@ -68,10 +77,10 @@ PointingOutcome pointAt(Rotator &rotator, const RotatorPosition &target, const P
                 outcome.failure = "止めました";
                 return outcome;
             }
-            if (now() - start >= settings.deadline) {
+            if (now() - start >= deadline) {
                 char figures[96];
                 std::snprintf(figures, sizeof figures, "%.0f 秒のうちに目標に着きません（あと %.1f 度）",
-                              std::chrono::duration<double>(settings.deadline).count(), apart);
+                              std::chrono::duration<double>(deadline).count(), apart);
                 outcome.failure = figures;
                 return outcome;
             }

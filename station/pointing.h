@@ -13,7 +13,8 @@
 struct PointingSettings
 {
     double toleranceDeg = 0.2;
-    std::chrono::milliseconds deadline{60000};
+    std::chrono::milliseconds deadline{60000}; // 0: from the slew's distance at the rotator's rate
+    double slewDegPerS = 2;
     std::chrono::milliseconds poll{250};
     std::function<bool()> stopRequested; // Ctrl+C, say: the rotator is stopped, and that said
 };
@@ -24,6 +25,10 @@ struct PointingOutcome
     std::string failure;                 // "" where it arrived
     bool stopped = false;                // by stopRequested
 };
+
+// How long a slew may take: the larger of its turns in azimuth and elevation at the rotator's
+// rate, half as long again, and 10 s for starting and settling.
+std::chrono::milliseconds slewDeadline(const RotatorPosition &from, const RotatorPosition &to, double slewDegPerS);
 
 // The angle on the sky between two positions, degrees.
 double separationDeg(const RotatorPosition &a, const RotatorPosition &b);

@@ -150,6 +150,7 @@ private slots:
     void pointing_data();
     void pointing();
     void tracking();
+    void aDeadlineFromTheSlew();
     void addresses_data();
     void addresses();
     void hamlibDummyInProcess();
@@ -215,7 +216,7 @@ void TestRotator::pointing()
     MadeRotator rotator{MadeRotator::Kind(kind)};
     MadeClock clock;
     const PointingOutcome outcome
-        = pointAt(rotator, {190, 15}, {0.2, std::chrono::seconds(20), std::chrono::milliseconds(500), {}}, clock.now(),
+        = pointAt(rotator, {190, 15}, {0.2, std::chrono::seconds(20), 2, std::chrono::milliseconds(500), {}}, clock.now(),
                   clock.wait());
     QCOMPARE(QString::fromStdString(outcome.failure), failure);
     QVERIFY(outcome.last);
@@ -235,7 +236,7 @@ void TestRotator::tracking()
     std::vector<RotatorPosition> arrivals;
     const auto targetAt = [](double elapsedS) { return RotatorPosition{185 + 0.1 * elapsedS, 12}; };
     const PointingOutcome outcome
-        = track(rotator, targetAt, {0.2, std::chrono::seconds(20), std::chrono::milliseconds(500), {}}, 10, clock.now(),
+        = track(rotator, targetAt, {0.2, std::chrono::seconds(20), 2, std::chrono::milliseconds(500), {}}, 10, clock.now(),
                 clock.wait(), [&arrivals](const RotatorPosition &at) { arrivals.push_back(at); });
     QCOMPARE(QString::fromStdString(outcome.failure), QString());
     QVERIFY2(arrivals.size() >= 4 && arrivals.size() <= 12, qPrintable(QString::number(arrivals.size())));
@@ -244,10 +245,21 @@ void TestRotator::tracking()
     int asked = 0;
     const PointingOutcome stopped
         = track(rotator, targetAt,
-                {0.2, std::chrono::seconds(20), std::chrono::milliseconds(500), [&asked] { return ++asked > 3; }}, 10,
+                {0.2, std::chrono::seconds(20), 2, std::chrono::milliseconds(500), [&asked] { return ++asked > 3; }}, 10,
                 clock.now(), clock.wait(), [](const RotatorPosition &) {});
     QVERIFY(stopped.stopped);
     QCOMPARE(QString::fromStdString(stopped.failure), "止めました");
+}
+
+void TestRotator::aDeadlineFromTheSlew()
+{
+    // No deadline given: 10° at 1°/s, half as long again, and 10 s besides.
+    MadeRotator rotator{MadeRotator::Kind::NeverArrives};
+    MadeClock clock;
+    const PointingOutcome outcome = pointAt(rotator, {190, 15}, {0.2, std::chrono::milliseconds(0), 1, std::chrono::milliseconds(500), {}},
+                                            clock.now(), clock.wait());
+    QCOMPARE(QString::fromStdString(outcome.failure), "25 秒のうちに目標に着きません（あと 11.0 度）");
+    QCOMPARE(clock.time - Clock::time_point{}, std::chrono::milliseconds(25000));
 }
 
 void TestRotator::addresses_data()
@@ -286,7 +298,7 @@ void TestRotator::hamlibDummyInProcess()
     const std::unique_ptr<Rotator> rotator
         = openHamlibRotator({kHamlibDummyRotator, "", 0}, std::chrono::milliseconds(1000));
     const PointingOutcome outcome = pointAt(
-        *rotator, {9, 6}, {0.2, std::chrono::seconds(20), std::chrono::milliseconds(100), {}}, Clock::now, sleepFor);
+        *rotator, {9, 6}, {0.2, std::chrono::seconds(20), 2, std::chrono::milliseconds(100), {}}, Clock::now, sleepFor);
     QCOMPARE(QString::fromStdString(outcome.failure), QString());
     QVERIFY(separationDeg(rotator->position(), {9, 6}) <= 0.2);
 }
@@ -313,7 +325,7 @@ void TestRotator::throughRotctld()
     }
     QVERIFY(rotator);
     PointingOutcome outcome = pointAt(
-        *rotator, {8, 5}, {0.2, std::chrono::seconds(20), std::chrono::milliseconds(100), {}}, Clock::now, sleepFor);
+        *rotator, {8, 5}, {0.2, std::chrono::seconds(20), 2, std::chrono::milliseconds(100), {}}, Clock::now, sleepFor);
     QCOMPARE(QString::fromStdString(outcome.failure), QString());
     // Killed in the middle of a slew: said within the deadline, with the last position read.
     rotator->moveTo({60, 40});
@@ -321,7 +333,7 @@ void TestRotator::throughRotctld()
     daemon.kill();
     daemon.waitForFinished();
     const auto start = Clock::now();
-    outcome = pointAt(*rotator, {60, 40}, {0.2, std::chrono::seconds(5), std::chrono::milliseconds(100), {}},
+    outcome = pointAt(*rotator, {60, 40}, {0.2, std::chrono::seconds(5), 2, std::chrono::milliseconds(100), {}},
                       Clock::now, sleepFor);
     QVERIFY(!outcome.failure.empty());
     QVERIFY2(QString::fromStdString(outcome.failure).startsWith("rotctld 127.0.0.1:" + QString::number(port) + " を"),
@@ -351,7 +363,7 @@ void TestRotator::aGarbagePositionIsNotBelieved()
     const std::unique_ptr<Rotator> rotator
         = openHamlibRotator(*readRotatorAddress(path), std::chrono::milliseconds(1000));
     MadeClock clock;
-    const PointingOutcome outcome = pointAt(*rotator, {10, 10}, {0.2, std::chrono::seconds(5), std::chrono::milliseconds(100), {}},
+    const PointingOutcome outcome = pointAt(*rotator, {10, 10}, {0.2, std::chrono::seconds(5), 2, std::chrono::milliseconds(100), {}},
                                             clock.now(), clock.wait());
     QCOMPARE(QString::fromStdString(outcome.failure),
              QString::fromStdString("rotctld " + path + " の答えた位置 AZ= 999.0 EL= -50.0 はローテーターの範囲の外で、信じられません"));
