@@ -100,7 +100,15 @@ PointingOutcome track(Rotator &rotator, const std::function<RotatorPosition(doub
 {
     const auto start = now();
     const auto elapsed = [&] { return std::chrono::duration<double>(now() - start).count(); };
+    // A moving target is aimed where it will be when the rotator arrives, at its rate.
     RotatorPosition sent = targetAt(0);
+    try {
+        const RotatorPosition here = rotator.position();
+        const double turn = std::max(std::abs(sent.azimuth - here.azimuth), std::abs(sent.elevation - here.elevation));
+        sent = targetAt(turn / settings.slewDegPerS);
+    } catch (const Exception &error) {
+        return {std::nullopt, error.message(), false};
+    }
     PointingOutcome outcome = pointAt(rotator, sent, settings, now, wait);
     if (!outcome.failure.empty())
         return outcome;

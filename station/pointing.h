@@ -45,7 +45,8 @@ PointingOutcome pointAt(Rotator &rotator, const RotatorPosition &target, const P
                         const std::function<std::chrono::steady_clock::time_point()> &now,
                         const std::function<void(std::chrono::milliseconds)> &wait);
 
-// Points at the target of the moment, and for `seconds` after (counted from the start) sends
+// Points at the target where it will be when the rotator gets there at its rate, and for
+// `seconds` after (counted from the start) sends
 // it again whenever it has moved by half the tolerance, telling `arrived` each position it
 // comes to; the first failure ends it.
 PointingOutcome track(Rotator &rotator, const std::function<RotatorPosition(double elapsedS)> &targetAt,

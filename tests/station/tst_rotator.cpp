@@ -241,6 +241,8 @@ void TestRotator::tracking()
     QCOMPARE(QString::fromStdString(outcome.failure), QString());
     QVERIFY2(arrivals.size() >= 4 && arrivals.size() <= 12, qPrintable(QString::number(arrivals.size())));
     QVERIFY(separationDeg(arrivals.back(), targetAt(10)) <= 0.3);
+    // Aimed ahead: the first move went where the target stood when it arrived, 5° away at 2°/s.
+    QVERIFY2(std::abs(arrivals.front().azimuth - (185 + 0.1 * 2.5)) <= 0.2, qPrintable(QString::number(arrivals.front().azimuth)));
     // Stopped on request: the rotator told to stop, and said.
     int asked = 0;
     const PointingOutcome stopped
