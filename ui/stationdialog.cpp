@@ -1,9 +1,12 @@
 // The station dialog.
 #include "ui/stationdialog.h"
 
+#include "calc/fieldnumber.h"
 #include "calc/gtrecord.h"
 #include "runtime/exceptions.h"
+#include "settings/rotatorsettings.h"
 #include "settings/stationsettings.h"
+#include "station/rotatoraddress.h"
 #include "ui/dialogs.h"
 #include "ui/formlayout.h"
 
@@ -12,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, QWidget *parent)
     : QDialog(parent),
@@ -22,6 +27,10 @@ StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, QWidget
       loss(new QLineEdit(this)),
       coldAzimuth(new QLineEdit(this)),
       coldElevation(new QLineEdit(this)),
+      rotator(new QLineEdit(this)),
+      lowestElevation(new QLineEdit(this)),
+      parkAzimuth(new QLineEdit(this)),
+      parkElevation(new QLineEdit(this)),
       saveButton(new QPushButton(QStringLiteral("&Сохранить"), this)),
       cancelButton(new QPushButton(QStringLiteral("От&мена"), this)),
       dialogs_(dialogs),
@@ -44,6 +53,15 @@ StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, QWidget
     loss->setPlaceholderText(QStringLiteral("0"));
     coldAzimuth->setText(QString::fromStdString(saved.coldAzimuth));
     coldElevation->setText(QString::fromStdString(saved.coldElevation));
+    const RotatorSettings link = readRotatorSettings(IniFile(settingsPath_));
+    rotator->setText(QString::fromStdString(link.host + (link.port.empty() ? "" : ":" + link.port)));
+    rotator->setPlaceholderText(QStringLiteral("localhost:4533"));
+    lowestElevation->setText(QString::fromStdString(link.minElevation));
+    lowestElevation->setPlaceholderText(QStringLiteral("5"));
+    parkAzimuth->setText(QString::fromStdString(link.parkAzimuth));
+    parkAzimuth->setPlaceholderText(QStringLiteral("0"));
+    parkElevation->setText(QString::fromStdString(link.parkElevation));
+    parkElevation->setPlaceholderText(QStringLiteral("90"));
     fitFieldToText(locator, QStringLiteral("FN31pr54aa"));
     fitFieldToText(dish, QStringLiteral("1000000.0"));
     fitFieldToText(sunSize, QStringLiteral("0.000"));
@@ -51,6 +69,10 @@ StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, QWidget
     fitFieldToText(loss, QStringLiteral("00.00"));
     fitFieldToText(coldAzimuth, QStringLiteral("000.0"));
     fitFieldToText(coldElevation, QStringLiteral("00.0"));
+    fitFieldToText(rotator, QStringLiteral("rotator.local:45330"));
+    fitFieldToText(lowestElevation, QStringLiteral("00.0"));
+    fitFieldToText(parkAzimuth, QStringLiteral("000.0"));
+    fitFieldToText(parkElevation, QStringLiteral("00.0"));
 
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Локатор"), locator);
@@ -60,6 +82,10 @@ StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, QWidget
     fields->addRow(QStringLiteral("Потери кабеля, дБ"), loss);
     fields->addRow(QStringLiteral("Холодное небо AZ, гр"), coldAzimuth);
     fields->addRow(QStringLiteral("Холодное небо EL, гр"), coldElevation);
+    fields->addRow(QStringLiteral("Поворотка (rotctld)"), rotator);
+    fields->addRow(QStringLiteral("Поворотка: мин. EL, гр"), lowestElevation);
+    fields->addRow(QStringLiteral("Парковка AZ, гр"), parkAzimuth);
+    fields->addRow(QStringLiteral("Парковка EL, гр"), parkElevation);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(saveButton);
@@ -90,11 +116,37 @@ void StationDialog::save()
             return;
         }
     }
+    // The rotator's: its address as the command line reads it, its elevations and azimuth as
+    // their options take them.
+    RotatorSettings link = readRotatorSettings(IniFile(settingsPath_));
+    const std::string address = rotator->text().trimmed().toStdString();
+    std::optional<RotatorAddress> read = address.empty() ? std::nullopt : readRotatorAddress(address);
+    if (!address.empty() && !read) {
+        dialogs_.showMessage(QStringLiteral("ローテーターは rotctld のアドレスを HOST か HOST:PORT で入れてください"));
+        return;
+    }
+    link.host = read ? read->path.substr(0, read->path.rfind(':')) : "";
+    link.port = read && address.find(':') != std::string::npos ? read->path.substr(read->path.rfind(':') + 1) : "";
+    link.minElevation = lowestElevation->text().trimmed().toStdString();
+    link.parkAzimuth = parkAzimuth->text().trimmed().toStdString();
+    link.parkElevation = parkElevation->text().trimmed().toStdString();
+    double value = 0;
+    for (const auto &[text, low, high, message] :
+         {std::tuple{link.minElevation, -5.0, 90.0, "ローテーターの一番低い仰角は -5 から 90 までの度で入れてください"},
+          std::tuple{link.parkAzimuth, -180.0, 540.0, "パーク位置の方位は -180 から 540 までの度で入れてください"},
+          std::tuple{link.parkElevation, -5.0, 90.0, "パーク位置の仰角は -5 から 90 までの度で入れてください"}}) {
+        if (std::optional<CheckMessage> problem
+            = text.empty() ? std::nullopt : readNumberIn(text, low, high, true, message, value)) {
+            dialogs_.showMessage(QString::fromStdString(problem->text));
+            return;
+        }
+    }
     IniFile file(settingsPath_);
     try {
         writeStation(file, {written, dish->text().toStdString(), sunSize->text().toStdString(),
                             noiseFigure->text().toStdString(), loss->text().toStdString(),
                             coldAzimuth->text().toStdString(), coldElevation->text().toStdString()});
+        writeRotatorSettings(file, link);
     } catch (const Exception &error) {
         dialogs_.showError(QString::fromStdString(defaultErrorText(error)));
         return;

@@ -1,6 +1,6 @@
 // The window "Станция": the station's Maidenhead locator, dish diameter, the sun's size and the
 // receiver's noise figure and cable loss, and where the cold sky is read, kept in the settings
-// file for the G/T record.
+// file for the G/T record; and the rotator's rotctld, lowest elevation and park position.
 #pragma once
 
 #include <QDialog>
@@ -26,6 +26,10 @@ public:
     QLineEdit *loss;
     QLineEdit *coldAzimuth;
     QLineEdit *coldElevation;
+    QLineEdit *rotator; // rotctld's HOST or HOST:PORT
+    QLineEdit *lowestElevation;
+    QLineEdit *parkAzimuth;
+    QLineEdit *parkElevation;
     QPushButton *saveButton;
     QPushButton *cancelButton;
 

@@ -40,6 +40,8 @@ private slots:
     void stationIsSavedAndUsed();
     void badStationIsNotSaved_data();
     void badStationIsNotSaved();
+    void theRotatorsLinkIsKept_data();
+    void theRotatorsLinkIsKept();
     void fluxSourceUntilTyped();
     void receiverPredictsTheSunNoise();
 
@@ -115,6 +117,43 @@ void TestGtRecordWindow::stationIsSavedAndUsed()
     QCOMPARE(reportLines(form_->Memo3).mid(11, 2),
              QStringList({"ШДН 0.68 гр, K = 1.418",
                           "ビームが太陽より狭く、太陽が分解されています: 補正 K は太陽面の明るさの分布によって変わります"}));
+}
+
+void TestGtRecordWindow::theRotatorsLinkIsKept_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("park");
+    QTest::addColumn<QString>("saved"); // the [ROTATOR] lines, or the message
+    QTest::newRow("a host and its port") << "127.0.0.1:4540" << "20"
+                                         << "[ROTATOR]\r\nHOST=127.0.0.1\r\nPORT=4540\r\nPARK_AZ=20\r\n";
+    QTest::newRow("a host alone") << "shack.local" << "" << "[ROTATOR]\r\nHOST=shack.local\r\n";
+    QTest::newRow("a port of no number") << "shack.local:rot" << ""
+                                         << "message: ローテーターは rotctld のアドレスを HOST か HOST:PORT で入れてください";
+    QTest::newRow("a park azimuth past its range") << "shack.local" << "600"
+                                                   << "message: パーク位置の方位は -180 から 540 までの度で入れてください";
+}
+
+void TestGtRecordWindow::theRotatorsLinkIsKept()
+{
+    // What `zorvan-calc point` reads when no --rotator is given, saved beside the station.
+    QFETCH(QString, address);
+    QFETCH(QString, park);
+    QFETCH(QString, saved);
+    const QByteArray before = readAll(settings());
+    StationDialog *station = openStation();
+    station->locator->setText("KP20le");
+    station->rotator->setText(address);
+    station->parkAzimuth->setText(park);
+    station->saveButton->click();
+    if (saved.startsWith("message: ")) {
+        QCOMPARE(dialogs_.shown, QStringList{saved});
+        QCOMPARE(readAll(settings()), before);
+        return;
+    }
+    QCOMPARE(dialogs_.shown, QStringList());
+    QVERIFY2(readAll(settings()).endsWith(saved.toUtf8()), readAll(settings()).constData());
+    QTRY_COMPARE(form_->findChildren<StationDialog *>().size(), 0);
+    QCOMPARE(openStation()->rotator->text(), address);
 }
 
 void TestGtRecordWindow::badStationIsNotSaved_data()
