@@ -225,9 +225,15 @@ int CommandLine::calculate(const Command &command, std::ostream &out, std::ostre
     StreamMathErrorSink sink(err);
     const MathLibrary math(sink);
     CommandRun run{math, given_, outputs_, "\n", false, {}, std::nullopt, false, {}};
+    // A report's line as it goes out: controls made visible on a terminal, but not a CSV's cells.
+    const auto writeLine = [&](const std::string &report) {
+        const std::string line = outIsTerminal_ && !run.data ? visibleControls(report) : report;
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
+        out.write(run.lineEnd.data(), static_cast<std::streamsize>(run.lineEnd.size()));
+    };
     run.printNow = [&](const std::string &report) {
-        const std::string line = outIsTerminal_ ? visibleControls(report) : report;
-        out << line << run.lineEnd << std::flush;
+        writeLine(report);
+        out.flush();
     };
     Outcome<ReportLines> outcome;
     const auto printNotes = [&] {
@@ -253,11 +259,8 @@ int CommandLine::calculate(const Command &command, std::ostream &out, std::ostre
         return kExitMessage;
     }
     printNotes();
-    for (const std::string &report : std::get<ReportLines>(outcome)) {
-        const std::string line = outIsTerminal_ && !run.data ? visibleControls(report) : report;
-        out.write(line.data(), static_cast<std::streamsize>(line.size()));
-        out.write(run.lineEnd.data(), static_cast<std::streamsize>(run.lineEnd.size()));
-    }
+    for (const std::string &report : std::get<ReportLines>(outcome))
+        writeLine(report);
     if (run.failure) {
         err << defaultErrorText(*run.failure) << '\n';
         return kExitError;

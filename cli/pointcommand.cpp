@@ -33,6 +33,19 @@ void onInterrupt(int)
     interrupted = 1;
 }
 
+// Ctrl+C caught while it lives, the program's own way back after, whatever ends the pointing.
+class InterruptCatch
+{
+public:
+    InterruptCatch() : previous_(std::signal(SIGINT, onInterrupt)) { interrupted = 0; }
+    ~InterruptCatch() { std::signal(SIGINT, previous_); }
+    InterruptCatch(const InterruptCatch &) = delete;
+    InterruptCatch &operator=(const InterruptCatch &) = delete;
+
+private:
+    void (*previous_)(int);
+};
+
 std::string positionLine(const char *what, const RotatorPosition &p)
 {
     char line[64];
@@ -181,6 +194,8 @@ Command pointCommand()
             double number = 0;
             double baud = 0;
             read(model, 1, 1e6, "ローテーターのモデルは Hamlib の番号で入れてください", number);
+            if (!problem && number != std::floor(number))
+                problem = CheckMessage{"ローテーターのモデルは Hamlib の番号で入れてください"};
             read(givenOr("rotator-speed", s->speed, saved.speed, "0"), 0, 1e7,
                  "シリアルの速度は baud の数で入れてください", baud);
             if (problem)
@@ -199,8 +214,7 @@ Command pointCommand()
         run.printNow(positionLine("Цель", target.target->rotator));
         const std::unique_ptr<Rotator> rotator
             = run.outputs().rotators.openRotator(*address, std::chrono::milliseconds(2000));
-        interrupted = 0;
-        const auto previous = std::signal(SIGINT, onInterrupt);
+        const InterruptCatch catching;
         PointingSettings settings{tolerance, std::chrono::milliseconds(std::llround(timeout * 1000)), slew,
                                   std::chrono::milliseconds(250), [] { return interrupted != 0; }};
         const auto now = [] { return std::chrono::steady_clock::now(); };
@@ -215,9 +229,7 @@ Command pointCommand()
         const PointingOutcome outcome
             = track(*rotator, targetAt, settings, trackS, now, wait,
                     [&run](const RotatorPosition &at) { run.printNow(positionLine("Антенна", at)); });
-        std::signal(SIGINT, previous);
-        const std::string name
-            = address->model == kHamlibNetworkRotator ? "rotctld " + address->path : "ローテーター " + address->path;
+        const std::string name = rotatorName(*address);
         const std::string last = outcome.last ? "（最後の位置 " + positionLine("", *outcome.last).substr(1) + "）" : "";
         if (outcome.stopped) {
             run.notes.push_back(name + " を止めました" + last);

@@ -1,13 +1,22 @@
-// Hamlib's C interface behind the Rotator: rot_init, the port's settings, rot_open, and the
-// position calls, each of whose errors is said with the address.
+// Hamlib's C interface behind the Rotator: rot_init, the port's settings, rot_open (a network
+// address tried first within the timeout), and the position calls, each of whose errors is said
+// with the address.
 #include "station/hamlibrotator.h"
 
 #include "runtime/exceptions.h"
 
 #include <hamlib/rotator.h>
 
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -17,6 +26,47 @@ std::string reasonOf(int code)
     std::string reason = rigerror2(code);
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
         reason.pop_back();
+    return reason;
+}
+
+// Hamlib's own connect to a rotctld waits as long as the system's TCP timeout, minutes for a
+// host that drops the packets: the address is tried first, within the link's timeout. The
+// reason where it cannot be reached; nothing where it can.
+std::optional<std::string> unreachableWithin(const std::string &path, std::chrono::milliseconds timeout)
+{
+    const std::size_t colon = path.rfind(':');
+    std::string host = path.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    const std::string port = path.substr(colon + 1);
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    if (const int error = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found); error != 0)
+        return std::string(::gai_strerror(error));
+    std::string reason = "no address";
+    for (const addrinfo *a = found; a; a = a->ai_next) {
+        const int probe = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (probe < 0)
+            continue;
+        int error = ::connect(probe, a->ai_addr, a->ai_addrlen) == 0 ? 0 : errno;
+        if (error == EINPROGRESS) {
+            pollfd waiting{probe, POLLOUT, 0};
+            const int ready = ::poll(&waiting, 1, int(timeout.count()));
+            socklen_t length = sizeof error;
+            if (ready == 1)
+                ::getsockopt(probe, SOL_SOCKET, SO_ERROR, &error, &length);
+            else
+                error = ready == 0 ? ETIMEDOUT : errno;
+        }
+        ::close(probe);
+        if (error == 0) {
+            ::freeaddrinfo(found);
+            return std::nullopt;
+        }
+        reason = std::strerror(error);
+    }
+    ::freeaddrinfo(found);
     return reason;
 }
 
@@ -76,7 +126,7 @@ private:
 std::unique_ptr<Rotator> openHamlibRotator(const RotatorAddress &address, std::chrono::milliseconds timeout)
 {
     rig_set_debug(RIG_DEBUG_NONE);
-    const std::string name = (address.model == kHamlibNetworkRotator ? "rotctld " : "ローテーター ") + address.path;
+    const std::string name = rotatorName(address);
     ROT *rot = rot_init(rot_model_t(address.model));
     if (!rot)
         throw Exception("ローテーターのモデル " + std::to_string(address.model) + " は Hamlib にありません");
@@ -93,6 +143,12 @@ std::unique_ptr<Rotator> openHamlibRotator(const RotatorAddress &address, std::c
     if (!settled) {
         rot_cleanup(rot);
         throw Exception(name + " の設定を Hamlib が受け付けません");
+    }
+    if (address.model == kHamlibNetworkRotator) {
+        if (const std::optional<std::string> reason = unreachableWithin(address.path, timeout)) {
+            rot_cleanup(rot);
+            throw Exception(name + " に接続できません（" + *reason + "）");
+        }
     }
     const int opened = rot_open(rot);
     if (opened != RIG_OK) {

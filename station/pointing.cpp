@@ -8,10 +8,30 @@
 #include <cmath>
 #include <cstdio>
 
+namespace {
+
+// The larger of a slew's turns in azimuth and elevation, which the rotator makes at once.
+double turnDeg(const RotatorPosition &from, const RotatorPosition &to)
+{
+    return std::max(std::abs(to.azimuth - from.azimuth), std::abs(to.elevation - from.elevation));
+}
+
+// Stopped on request; a rotator that cannot be stopped is a failure, not a stop.
+PointingOutcome stoppedAt(Rotator &rotator, const std::optional<RotatorPosition> &last)
+{
+    try {
+        rotator.stop();
+    } catch (const Exception &error) {
+        return {last, error.message(), false};
+    }
+    return {last, "止めました", true};
+}
+
+} // namespace
+
 std::chrono::milliseconds slewDeadline(const RotatorPosition &from, const RotatorPosition &to, double slewDegPerS)
 {
-    const double turn = std::max(std::abs(to.azimuth - from.azimuth), std::abs(to.elevation - from.elevation));
-    return std::chrono::milliseconds(std::llround((10 + 1.5 * turn / slewDegPerS) * 1000));
+    return std::chrono::milliseconds(std::llround((10 + 1.5 * turnDeg(from, to) / slewDegPerS) * 1000));
 }
 
 double separationDeg(const RotatorPosition &a, const RotatorPosition &b)
@@ -71,12 +91,8 @@ PointingOutcome pointAt(Rotator &rotator, const RotatorPosition &target, const P
                 outcome.failure = "ローテーターが目標から離れていきます";
                 return outcome;
             }
-            if (settings.stopRequested && settings.stopRequested()) {
-                rotator.stop();
-                outcome.stopped = true;
-                outcome.failure = "止めました";
-                return outcome;
-            }
+            if (settings.stopRequested && settings.stopRequested())
+                return stoppedAt(rotator, outcome.last);
             if (now() - start >= deadline) {
                 char figures[96];
                 std::snprintf(figures, sizeof figures, "%.0f 秒のうちに目標に着きません（あと %.1f 度）",
@@ -100,12 +116,13 @@ PointingOutcome track(Rotator &rotator, const std::function<RotatorPosition(doub
 {
     const auto start = now();
     const auto elapsed = [&] { return std::chrono::duration<double>(now() - start).count(); };
-    // A moving target is aimed where it will be when the rotator arrives, at its rate.
+    // A moving target is aimed where it will be when the rotator arrives, at its rate, by the
+    // turn the rotator's range makes it take.
     RotatorPosition sent = targetAt(0);
     try {
         const RotatorPosition here = rotator.position();
-        const double turn = std::max(std::abs(sent.azimuth - here.azimuth), std::abs(sent.elevation - here.elevation));
-        sent = targetAt(turn / settings.slewDegPerS);
+        const RotatorPosition turned = withinRange(sent, rotator.range(), here).value_or(sent);
+        sent = targetAt(turnDeg(here, turned) / settings.slewDegPerS);
     } catch (const Exception &error) {
         return {std::nullopt, error.message(), false};
     }
@@ -114,12 +131,8 @@ PointingOutcome track(Rotator &rotator, const std::function<RotatorPosition(doub
         return outcome;
     arrived(*outcome.last);
     while (elapsed() < seconds) {
-        if (settings.stopRequested && settings.stopRequested()) {
-            rotator.stop();
-            outcome.stopped = true;
-            outcome.failure = "止めました";
-            return outcome;
-        }
+        if (settings.stopRequested && settings.stopRequested())
+            return stoppedAt(rotator, outcome.last);
         wait(settings.poll);
         const RotatorPosition target = targetAt(elapsed());
         if (separationDeg(target, sent) < settings.toleranceDeg / 2)

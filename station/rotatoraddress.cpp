@@ -7,6 +7,10 @@ std::optional<RotatorAddress> readRotatorAddress(const std::string &text)
     const std::string host = colon == std::string::npos ? text : text.substr(0, colon);
     if (host.empty() || host.find_first_of(" \t/") != std::string::npos)
         return std::nullopt;
+    // A colon left in the host is an IPv6 address without its brackets, whose last group would
+    // be read as the port.
+    if (host.find(':') != std::string::npos && !(host.front() == '[' && host.back() == ']'))
+        return std::nullopt;
     int port = kRotctldPort;
     if (colon != std::string::npos) {
         const std::string digits = text.substr(colon + 1);
@@ -17,4 +21,9 @@ std::optional<RotatorAddress> readRotatorAddress(const std::string &text)
             return std::nullopt;
     }
     return RotatorAddress{kHamlibNetworkRotator, host + ":" + std::to_string(port), 0};
+}
+
+std::string rotatorName(const RotatorAddress &address)
+{
+    return (address.model == kHamlibNetworkRotator ? "rotctld " : "ローテーター ") + address.path;
 }

@@ -16,6 +16,9 @@ struct RotatorAddress
     int baud = 0;                        // a serial model's speed; 0 for its own
 };
 
-// "HOST" or "HOST:PORT" as the network model's address, port 4533 unless given; nothing for a
-// text that is neither.
+// "HOST" or "HOST:PORT" as the network model's address, port 4533 unless given, an IPv6 host in
+// brackets ("[::1]:4533"); nothing for a text that is neither.
 std::optional<RotatorAddress> readRotatorAddress(const std::string &text);
+
+// "rotctld HOST:PORT", or "ローテーター DEVICE", as the messages name it.
+std::string rotatorName(const RotatorAddress &address);

@@ -34,8 +34,10 @@ class MadeRotator : public Rotator
 {
 public:
     enum class Kind { Arrives, NeverArrives, GoesElsewhere, FailsAtRead };
-    explicit MadeRotator(Kind kind) : kind_(kind) {}
-    RotatorRange range() const override { return {}; }
+    explicit MadeRotator(Kind kind, RotatorPosition at = {180, 10}, RotatorRange range = {})
+        : kind_(kind), at_(at), range_(range)
+    {}
+    RotatorRange range() const override { return range_; }
     RotatorPosition position() override
     {
         ++reads;
@@ -51,12 +53,18 @@ public:
         return at_;
     }
     void moveTo(const RotatorPosition &target) override { target_ = target; }
-    void stop() override {}
+    void stop() override
+    {
+        if (stopFails)
+            throw Exception("rotctld 127.0.0.1:4533 を止められません（Communication timed out）");
+    }
     int reads = 0;
+    bool stopFails = false;
 
 private:
     Kind kind_;
-    RotatorPosition at_{180, 10};
+    RotatorPosition at_;
+    RotatorRange range_;
     RotatorPosition target_;
 };
 
@@ -108,11 +116,15 @@ public:
     int port = 0;
 
 private:
+    // Each connection in turn (the link tries the address once before Hamlib connects).
     void serve()
     {
-        const int client = ::accept(listening_, nullptr, nullptr);
-        if (client < 0)
-            return;
+        for (int client; (client = ::accept(listening_, nullptr, nullptr)) >= 0;)
+            answer(client);
+    }
+
+    void answer(int client)
+    {
         std::string pending;
         char buffer[256];
         for (;;) {
@@ -251,6 +263,23 @@ void TestRotator::tracking()
                 clock.now(), clock.wait(), [](const RotatorPosition &) {});
     QVERIFY(stopped.stopped);
     QCOMPARE(QString::fromStdString(stopped.failure), "止めました");
+    // A rotator that cannot be stopped is a failure, not a stop.
+    rotator.stopFails = true;
+    asked = 0;
+    const PointingOutcome unstopped
+        = track(rotator, targetAt, {0.2, std::chrono::seconds(20), 2, std::chrono::milliseconds(500), [&asked] { return ++asked > 3; }},
+                10, clock.now(), clock.wait(), [](const RotatorPosition &) {});
+    QVERIFY(!unstopped.stopped);
+    QCOMPARE(QString::fromStdString(unstopped.failure), "rotctld 127.0.0.1:4533 を止められません（Communication timed out）");
+    // Aimed ahead by the turn the range makes: from north on a rotator that turns past it, a
+    // target just west of north is 1° away, not 359°.
+    MadeRotator pastNorth{MadeRotator::Kind::Arrives, {0, 12}, {-180, 450, 0, 90}};
+    std::vector<RotatorPosition> first;
+    track(pastNorth, [](double elapsedS) { return RotatorPosition{359 + 0.1 * elapsedS, 12}; },
+          {0.2, std::chrono::seconds(20), 2, std::chrono::milliseconds(500), {}}, 0, clock.now(), clock.wait(),
+          [&first](const RotatorPosition &at) { first.push_back(at); });
+    QCOMPARE(int(first.size()), 1);
+    QVERIFY2(std::abs(first.front().azimuth - (-1 + 0.1 * 0.5)) < 1e-9, qPrintable(QString::number(first.front().azimuth)));
 }
 
 void TestRotator::aDeadlineFromTheSlew()
@@ -282,6 +311,8 @@ void TestRotator::addresses_data()
                             << "";
     QTest::newRow("a word for a port") << "localhost:rot"
                                        << "";
+    QTest::newRow("IPv6 in brackets") << "[::1]:4540" << "[::1]:4540";
+    QTest::newRow("IPv6 without them") << "::1" << "";
 }
 
 void TestRotator::addresses()
@@ -356,6 +387,11 @@ void TestRotator::nothingListening()
                  error.message().c_str());
     }
     QVERIFY(Clock::now() - start < std::chrono::seconds(2));
+    // An address that may drop the packets (TEST-NET-1): said within the timeout, not the
+    // system's minutes of TCP retries.
+    const auto dropped = Clock::now();
+    QVERIFY_THROWS_EXCEPTION(Exception, openHamlibRotator(*readRotatorAddress("192.0.2.1:4533"), std::chrono::milliseconds(500)));
+    QVERIFY(Clock::now() - dropped < std::chrono::milliseconds(1500));
 }
 
 void TestRotator::aGarbagePositionIsNotBelieved()
