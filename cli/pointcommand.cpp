@@ -7,14 +7,13 @@
 #include "calc/utctime.h"
 #include "settings/rotatorsettings.h"
 #include "settings/settingslocation.h"
-#include "station/pointing.h"
-#include "station/target.h"
+#include "station/rotatorchoice.h"
 
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <cstdio>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -45,13 +44,6 @@ public:
 private:
     void (*previous_)(int);
 };
-
-std::string positionLine(const char *what, const RotatorPosition &p)
-{
-    char line[64];
-    std::snprintf(line, sizeof line, "%s AZ= %.1f EL= %.1f", what, p.azimuth, p.elevation);
-    return line;
-}
 
 } // namespace
 
@@ -122,11 +114,24 @@ Command pointCommand()
         std::string locator;
         if (std::optional<CheckMessage> problem = readLocator(s->locator, locator))
             return *problem;
-        const RotatorSettings saved = readRotatorSettings(IniFile(settingsFilePath(kSettingsFileName)));
-        const auto givenOr
-            = [&run](const char *option, const std::string &value, const std::string &setting, const char *otherwise) {
-                  return run.isGiven(option) ? value : !setting.empty() ? setting : std::string(otherwise);
-              };
+        // The options over the settings: a rotctld given sets any serial model aside.
+        RotatorSettings texts = readRotatorSettings(IniFile(settingsFilePath(kSettingsFileName)));
+        if (run.isGiven("rotator"))
+            texts = RotatorSettings{
+                s->rotator,      "",        "", "", "", texts.minElevation, texts.parkAzimuth, texts.parkElevation,
+                texts.tolerance, texts.slew};
+        for (const auto &[option, value, setting] : {std::tuple{"rotator-model", &s->model, &texts.model},
+                                                     {"rotator-device", &s->device, &texts.device},
+                                                     {"rotator-speed", &s->speed, &texts.speed},
+                                                     {"min-el", &s->minEl, &texts.minElevation},
+                                                     {"tolerance", &s->tolerance, &texts.tolerance},
+                                                     {"slew", &s->slew, &texts.slew}})
+            if (run.isGiven(option))
+                *setting = *value;
+        const Outcome<RotatorChoice> read = readRotatorChoice(texts);
+        if (const auto *problem = std::get_if<CheckMessage>(&read))
+            return *problem;
+        const RotatorChoice &choice = std::get<RotatorChoice>(read);
         PointingRequest request;
         request.where = *locatorCentre(locator);
         request.kind = run.isGiven("sun")         ? TargetKind::Sun
@@ -143,80 +148,29 @@ Command pointCommand()
                     "時刻は 2025-02-16T10:00Z のように UTC で、1900 年から 2199 年までの時刻を入れてください"};
             request.when = *when;
         }
-        double tolerance = 0;
+        const TargetFields fields{s->az,         s->el,     s->coldAz,   s->coldEl,
+                                  s->coldOffset, s->satLon, s->offsetAz, s->offsetEl};
+        if (std::optional<CheckMessage> problem = readTargetFields(fields, choice, request))
+            return *problem;
         double timeout = 0;
         double trackS = 0;
-        std::optional<CheckMessage> problem;
-        // The first field that does not read is said.
-        const auto read
-            = [&problem](const std::string &text, double low, double high, const char *message, double &value) {
-                  if (!problem)
-                      problem = readNumberIn(text, low, high, true, message, value);
-              };
-        if (run.isGiven("az")) {
-            read(s->az, 0, 360, "方位は 0 から 360 までの度で入れてください", request.fixed.azimuth);
-            read(s->el, -5, 90, "仰角は -5 から 90 までの度で入れてください", request.fixed.elevation);
-        }
-        if (run.isGiven("cold-az")) {
-            read(s->coldAz, 0, 360, "冷たい空の方位は 0 から 360 までの度で入れてください", request.fixed.azimuth);
-            read(s->coldEl, -5, 90, "冷たい空の仰角は -5 から 90 までの度で入れてください", request.fixed.elevation);
-        }
-        if (request.kind == TargetKind::Park) {
-            read(saved.parkAzimuth.empty() ? "0" : saved.parkAzimuth, -180, 540,
-                 "設定の PARK_AZ は -180 から 540 までの度にしてください", request.fixed.azimuth);
-            read(saved.parkElevation.empty() ? "90" : saved.parkElevation, -5, 90,
-                 "設定の PARK_EL は -5 から 90 までの度にしてください", request.fixed.elevation);
-        }
-        read(s->coldOffset, 1, 90, "冷たい空のずれは 1 から 90 までの度で入れてください", request.coldOffsetDeg);
-        read(s->satLon, -180, 360, "衛星の経度は -180 から 360 までの度で入れてください",
-             request.satelliteLongitudeDeg);
-        read(s->offsetAz.empty() ? "0" : s->offsetAz, -10, 10, "方位の指向誤差は -10 から 10 までの度で入れてください",
-             request.offsetAzimuthDeg);
-        read(s->offsetEl.empty() ? "0" : s->offsetEl, -10, 10, "仰角の指向誤差は -10 から 10 までの度で入れてください",
-             request.offsetElevationDeg);
-        read(givenOr("min-el", s->minEl, saved.minElevation, "5"), -5, 90,
-             "一番低い仰角は -5 から 90 までの度で入れてください", request.lowestElevationDeg);
-        read(givenOr("tolerance", s->tolerance, saved.tolerance, "0.2"), 0.01, 10,
-             "着いたとみなす差は 0.01 から 10 までの度で入れてください", tolerance);
         if (run.isGiven("timeout"))
-            read(s->timeout, 1, 3600, "待つ秒数は 1 から 3600 までの数で入れてください", timeout);
-        double slew = 0;
-        read(givenOr("slew", s->slew, saved.slew, "2"), 0.01, 100,
-             "回る速さは 0.01 から 100 までの度/秒で入れてください", slew);
-        if (run.isGiven("track"))
-            read(s->track, 1, 86400, "追尾の秒数は 1 から 86400 までの数で入れてください", trackS);
-        if (problem)
-            return *problem;
-
-        std::optional<RotatorAddress> address;
-        const std::string model = givenOr("rotator-model", s->model, saved.model, "");
-        if (!model.empty() && !run.isGiven("rotator")) {
-            double number = 0;
-            double baud = 0;
-            read(model, 1, 1e6, "ローテーターのモデルは Hamlib の番号で入れてください", number);
-            if (!problem && number != std::floor(number))
-                problem = CheckMessage{"ローテーターのモデルは Hamlib の番号で入れてください"};
-            read(givenOr("rotator-speed", s->speed, saved.speed, "0"), 0, 1e7,
-                 "シリアルの速度は baud の数で入れてください", baud);
-            if (problem)
+            if (auto problem
+                = readNumberIn(s->timeout, 1, 3600, true, "待つ秒数は 1 から 3600 までの数で入れてください", timeout))
                 return *problem;
-            address = RotatorAddress{int(number), givenOr("rotator-device", s->device, saved.device, ""), int(baud)};
-        } else {
-            const std::string host = !saved.host.empty() ? saved.host + (saved.port.empty() ? "" : ":" + saved.port)
-                                                         : std::string("localhost");
-            address = readRotatorAddress(run.isGiven("rotator") ? s->rotator : host);
-            if (!address)
-                return CheckMessage{"rotctld のアドレスは HOST か HOST:PORT で入れてください"};
-        }
+        if (run.isGiven("track"))
+            if (auto problem
+                = readNumberIn(s->track, 1, 86400, true, "追尾の秒数は 1 から 86400 までの数で入れてください", trackS))
+                return *problem;
         const TargetOutcome target = pointingTarget(request);
         if (!target.target)
             return CheckMessage{target.refusal};
         run.printNow(positionLine("Цель", target.target->rotator));
         const std::unique_ptr<Rotator> rotator
-            = run.outputs().rotators.openRotator(*address, std::chrono::milliseconds(2000));
+            = run.outputs().rotators.openRotator(choice.address, std::chrono::milliseconds(2000));
         const InterruptCatch catching;
-        PointingSettings settings{tolerance, std::chrono::milliseconds(std::llround(timeout * 1000)), slew,
-                                  std::chrono::milliseconds(250), [] { return interrupted != 0; }};
+        PointingSettings settings = pointingSettings(choice, std::chrono::milliseconds(std::llround(timeout * 1000)));
+        settings.stopRequested = [] { return interrupted != 0; };
         const auto now = [] { return std::chrono::steady_clock::now(); };
         const auto wait = [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); };
         // A moving target is taken anew for each moment of the tracking, from its start.
@@ -229,15 +183,11 @@ Command pointCommand()
         const PointingOutcome outcome
             = track(*rotator, targetAt, settings, trackS, now, wait,
                     [&run](const RotatorPosition &at) { run.printNow(positionLine("Антенна", at)); });
-        const std::string name = rotatorName(*address);
-        const std::string last = outcome.last ? "（最後の位置 " + positionLine("", *outcome.last).substr(1) + "）" : "";
         if (outcome.stopped) {
-            run.notes.push_back(name + " を止めました" + last);
+            run.notes.push_back(pointingEnd(choice.address, outcome));
             run.interrupted = true;
         } else if (!outcome.failure.empty()) {
-            // The rotator's own errors name it already; the pointing's are named here.
-            run.failure = Exception(
-                (outcome.failure.rfind(name, 0) == 0 ? outcome.failure : name + ": " + outcome.failure) + last);
+            run.failure = Exception(pointingEnd(choice.address, outcome));
         }
         return ReportLines{};
     };

@@ -82,6 +82,8 @@ PointingOutcome pointAt(Rotator &rotator, const RotatorPosition &target, const P
         for (;;) {
             const RotatorPosition at = rotator.position();
             outcome.last = at;
+            if (settings.read)
+                settings.read(at);
             const double apart = separationDeg(at, *turned);
             if (apart <= settings.toleranceDeg)
                 return outcome;

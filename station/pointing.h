@@ -16,7 +16,8 @@ struct PointingSettings
     std::chrono::milliseconds deadline{60000}; // 0: from the slew's distance at the rotator's rate
     double slewDegPerS = 2;
     std::chrono::milliseconds poll{250};
-    std::function<bool()> stopRequested; // Ctrl+C, say: the rotator is stopped, and that said
+    std::function<bool()> stopRequested;               // Ctrl+C, say: the rotator is stopped, and that said
+    std::function<void(const RotatorPosition &)> read; // each position read on the way, for a window to show
 };
 
 struct PointingOutcome

@@ -35,7 +35,9 @@ class MadeRotator : public Rotator
 public:
     enum class Kind { Arrives, NeverArrives, GoesElsewhere, FailsAtRead };
     explicit MadeRotator(Kind kind, RotatorPosition at = {180, 10}, RotatorRange range = {})
-        : kind_(kind), at_(at), range_(range)
+        : kind_(kind),
+          at_(at),
+          range_(range)
     {}
     RotatorRange range() const override { return range_; }
     RotatorPosition position() override
@@ -228,8 +230,8 @@ void TestRotator::pointing()
     MadeRotator rotator{MadeRotator::Kind(kind)};
     MadeClock clock;
     const PointingOutcome outcome
-        = pointAt(rotator, {190, 15}, {0.2, std::chrono::seconds(20), 2, std::chrono::milliseconds(500), {}}, clock.now(),
-                  clock.wait());
+        = pointAt(rotator, {190, 15}, {0.2, std::chrono::seconds(20), 2, std::chrono::milliseconds(500), {}, {}},
+                  clock.now(), clock.wait());
     QCOMPARE(QString::fromStdString(outcome.failure), failure);
     QVERIFY(outcome.last);
     if (failure.isEmpty())
@@ -248,38 +250,46 @@ void TestRotator::tracking()
     std::vector<RotatorPosition> arrivals;
     const auto targetAt = [](double elapsedS) { return RotatorPosition{185 + 0.1 * elapsedS, 12}; };
     const PointingOutcome outcome
-        = track(rotator, targetAt, {0.2, std::chrono::seconds(20), 2, std::chrono::milliseconds(500), {}}, 10, clock.now(),
-                clock.wait(), [&arrivals](const RotatorPosition &at) { arrivals.push_back(at); });
+        = track(rotator, targetAt, {0.2, std::chrono::seconds(20), 2, std::chrono::milliseconds(500), {}, {}}, 10,
+                clock.now(), clock.wait(), [&arrivals](const RotatorPosition &at) { arrivals.push_back(at); });
     QCOMPARE(QString::fromStdString(outcome.failure), QString());
     QVERIFY2(arrivals.size() >= 4 && arrivals.size() <= 12, qPrintable(QString::number(arrivals.size())));
     QVERIFY(separationDeg(arrivals.back(), targetAt(10)) <= 0.3);
     // Aimed ahead: the first move went where the target stood when it arrived, 5° away at 2°/s.
-    QVERIFY2(std::abs(arrivals.front().azimuth - (185 + 0.1 * 2.5)) <= 0.2, qPrintable(QString::number(arrivals.front().azimuth)));
+    QVERIFY2(std::abs(arrivals.front().azimuth - (185 + 0.1 * 2.5)) <= 0.2,
+             qPrintable(QString::number(arrivals.front().azimuth)));
     // Stopped on request: the rotator told to stop, and said.
     int asked = 0;
-    const PointingOutcome stopped
-        = track(rotator, targetAt,
-                {0.2, std::chrono::seconds(20), 2, std::chrono::milliseconds(500), [&asked] { return ++asked > 3; }}, 10,
-                clock.now(), clock.wait(), [](const RotatorPosition &) {});
+    const PointingOutcome stopped = track(
+        rotator, targetAt,
+        {0.2, std::chrono::seconds(20), 2, std::chrono::milliseconds(500), [&asked] { return ++asked > 3; }, {}}, 10,
+        clock.now(), clock.wait(), [](const RotatorPosition &) {});
     QVERIFY(stopped.stopped);
     QCOMPARE(QString::fromStdString(stopped.failure), "止めました");
     // A rotator that cannot be stopped is a failure, not a stop.
     rotator.stopFails = true;
     asked = 0;
-    const PointingOutcome unstopped
-        = track(rotator, targetAt, {0.2, std::chrono::seconds(20), 2, std::chrono::milliseconds(500), [&asked] { return ++asked > 3; }},
-                10, clock.now(), clock.wait(), [](const RotatorPosition &) {});
+    const PointingOutcome unstopped = track(
+        rotator, targetAt,
+        {0.2, std::chrono::seconds(20), 2, std::chrono::milliseconds(500), [&asked] { return ++asked > 3; }, {}}, 10,
+        clock.now(), clock.wait(), [](const RotatorPosition &) {});
     QVERIFY(!unstopped.stopped);
-    QCOMPARE(QString::fromStdString(unstopped.failure), "rotctld 127.0.0.1:4533 を止められません（Communication timed out）");
+    QCOMPARE(QString::fromStdString(unstopped.failure),
+             "rotctld 127.0.0.1:4533 を止められません（Communication timed out）");
     // Aimed ahead by the turn the range makes: from north on a rotator that turns past it, a
     // target just west of north is 1° away, not 359°.
     MadeRotator pastNorth{MadeRotator::Kind::Arrives, {0, 12}, {-180, 450, 0, 90}};
     std::vector<RotatorPosition> first;
-    track(pastNorth, [](double elapsedS) { return RotatorPosition{359 + 0.1 * elapsedS, 12}; },
-          {0.2, std::chrono::seconds(20), 2, std::chrono::milliseconds(500), {}}, 0, clock.now(), clock.wait(),
-          [&first](const RotatorPosition &at) { first.push_back(at); });
+    track(
+        pastNorth,
+        [](double elapsedS) {
+            return RotatorPosition{359 + 0.1 * elapsedS, 12};
+        },
+        {0.2, std::chrono::seconds(20), 2, std::chrono::milliseconds(500), {}, {}}, 0, clock.now(), clock.wait(),
+        [&first](const RotatorPosition &at) { first.push_back(at); });
     QCOMPARE(int(first.size()), 1);
-    QVERIFY2(std::abs(first.front().azimuth - (-1 + 0.1 * 0.5)) < 1e-9, qPrintable(QString::number(first.front().azimuth)));
+    QVERIFY2(std::abs(first.front().azimuth - (-1 + 0.1 * 0.5)) < 1e-9,
+             qPrintable(QString::number(first.front().azimuth)));
 }
 
 void TestRotator::aDeadlineFromTheSlew()
@@ -287,8 +297,9 @@ void TestRotator::aDeadlineFromTheSlew()
     // No deadline given: 10° at 1°/s, half as long again, and 10 s besides.
     MadeRotator rotator{MadeRotator::Kind::NeverArrives};
     MadeClock clock;
-    const PointingOutcome outcome = pointAt(rotator, {190, 15}, {0.2, std::chrono::milliseconds(0), 1, std::chrono::milliseconds(500), {}},
-                                            clock.now(), clock.wait());
+    const PointingOutcome outcome
+        = pointAt(rotator, {190, 15}, {0.2, std::chrono::milliseconds(0), 1, std::chrono::milliseconds(500), {}, {}},
+                  clock.now(), clock.wait());
     QCOMPARE(QString::fromStdString(outcome.failure), "25 秒のうちに目標に着きません（あと 11.0 度）");
     QCOMPARE(clock.time - Clock::time_point{}, std::chrono::milliseconds(25000));
 }
@@ -311,8 +322,10 @@ void TestRotator::addresses_data()
                             << "";
     QTest::newRow("a word for a port") << "localhost:rot"
                                        << "";
-    QTest::newRow("IPv6 in brackets") << "[::1]:4540" << "[::1]:4540";
-    QTest::newRow("IPv6 without them") << "::1" << "";
+    QTest::newRow("IPv6 in brackets") << "[::1]:4540"
+                                      << "[::1]:4540";
+    QTest::newRow("IPv6 without them") << "::1"
+                                       << "";
 }
 
 void TestRotator::addresses()
@@ -330,8 +343,9 @@ void TestRotator::hamlibDummyInProcess()
     // Hamlib's dummy turns at some 6° a second: a few degrees take a second or two.
     const std::unique_ptr<Rotator> rotator
         = openHamlibRotator({kHamlibDummyRotator, "", 0}, std::chrono::milliseconds(1000));
-    const PointingOutcome outcome = pointAt(
-        *rotator, {9, 6}, {0.2, std::chrono::seconds(20), 2, std::chrono::milliseconds(100), {}}, Clock::now, sleepFor);
+    const PointingOutcome outcome
+        = pointAt(*rotator, {9, 6}, {0.2, std::chrono::seconds(20), 2, std::chrono::milliseconds(100), {}, {}},
+                  Clock::now, sleepFor);
     QCOMPARE(QString::fromStdString(outcome.failure), QString());
     QVERIFY(separationDeg(rotator->position(), {9, 6}) <= 0.2);
 }
@@ -357,8 +371,9 @@ void TestRotator::throughRotctld()
         }
     }
     QVERIFY(rotator);
-    PointingOutcome outcome = pointAt(
-        *rotator, {8, 5}, {0.2, std::chrono::seconds(20), 2, std::chrono::milliseconds(100), {}}, Clock::now, sleepFor);
+    PointingOutcome outcome
+        = pointAt(*rotator, {8, 5}, {0.2, std::chrono::seconds(20), 2, std::chrono::milliseconds(100), {}, {}},
+                  Clock::now, sleepFor);
     QCOMPARE(QString::fromStdString(outcome.failure), QString());
     // Killed in the middle of a slew: said within the deadline, with the last position read.
     rotator->moveTo({60, 40});
@@ -366,7 +381,7 @@ void TestRotator::throughRotctld()
     daemon.kill();
     daemon.waitForFinished();
     const auto start = Clock::now();
-    outcome = pointAt(*rotator, {60, 40}, {0.2, std::chrono::seconds(5), 2, std::chrono::milliseconds(100), {}},
+    outcome = pointAt(*rotator, {60, 40}, {0.2, std::chrono::seconds(5), 2, std::chrono::milliseconds(100), {}, {}},
                       Clock::now, sleepFor);
     QVERIFY(!outcome.failure.empty());
     QVERIFY2(QString::fromStdString(outcome.failure).startsWith("rotctld 127.0.0.1:" + QString::number(port) + " を"),
@@ -390,7 +405,8 @@ void TestRotator::nothingListening()
     // An address that may drop the packets (TEST-NET-1): said within the timeout, not the
     // system's minutes of TCP retries.
     const auto dropped = Clock::now();
-    QVERIFY_THROWS_EXCEPTION(Exception, openHamlibRotator(*readRotatorAddress("192.0.2.1:4533"), std::chrono::milliseconds(500)));
+    QVERIFY_THROWS_EXCEPTION(Exception,
+                             openHamlibRotator(*readRotatorAddress("192.0.2.1:4533"), std::chrono::milliseconds(500)));
     QVERIFY(Clock::now() - dropped < std::chrono::milliseconds(1500));
 }
 
@@ -401,10 +417,12 @@ void TestRotator::aGarbagePositionIsNotBelieved()
     const std::unique_ptr<Rotator> rotator
         = openHamlibRotator(*readRotatorAddress(path), std::chrono::milliseconds(1000));
     MadeClock clock;
-    const PointingOutcome outcome = pointAt(*rotator, {10, 10}, {0.2, std::chrono::seconds(5), 2, std::chrono::milliseconds(100), {}},
-                                            clock.now(), clock.wait());
+    const PointingOutcome outcome
+        = pointAt(*rotator, {10, 10}, {0.2, std::chrono::seconds(5), 2, std::chrono::milliseconds(100), {}, {}},
+                  clock.now(), clock.wait());
     QCOMPARE(QString::fromStdString(outcome.failure),
-             QString::fromStdString("rotctld " + path + " の答えた位置 AZ= 999.0 EL= -50.0 はローテーターの範囲の外で、信じられません"));
+             QString::fromStdString("rotctld " + path
+                                    + " の答えた位置 AZ= 999.0 EL= -50.0 はローテーターの範囲の外で、信じられません"));
 }
 
 QTEST_GUILESS_MAIN(TestRotator)

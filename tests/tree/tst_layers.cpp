@@ -22,7 +22,7 @@ const QMap<QString, QSet<QString>> kMayInclude{
     {"fetch", {"runtime"}},
     {"journal", {"calc", "physics", "runtime"}},
     {"audio", {"calc", "physics", "runtime"}},
-    {"station", {"calc", "physics", "runtime"}},
+    {"station", {"calc", "physics", "runtime", "settings"}},
     {"ui", {"calc", "physics", "runtime", "settings", "render", "fetch", "journal", "audio", "station"}},
     {"cli", {"calc", "physics", "runtime", "render", "fetch", "journal", "settings", "audio", "station"}},
 };
