@@ -173,15 +173,8 @@ Command pointCommand()
         settings.stopRequested = [] { return interrupted != 0; };
         const auto now = [] { return std::chrono::steady_clock::now(); };
         const auto wait = [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); };
-        // A moving target is taken anew for each moment of the tracking, from its start.
-        const auto targetAt = [&](double elapsedS) {
-            PointingRequest then = request;
-            then.when = utcFromUnixSeconds(unixSeconds(request.when) + std::llround(elapsedS));
-            const TargetOutcome at = pointingTarget(then);
-            return at.target ? at.target->rotator : target.target->rotator;
-        };
         const PointingOutcome outcome
-            = track(*rotator, targetAt, settings, trackS, now, wait,
+            = track(*rotator, movingTarget(request, target.target->rotator), settings, trackS, now, wait,
                     [&run](const RotatorPosition &at) { run.printNow(positionLine("Антенна", at)); });
         if (outcome.stopped) {
             run.notes.push_back(pointingEnd(choice.address, outcome));

@@ -25,5 +25,9 @@ std::optional<RotatorAddress> readRotatorAddress(const std::string &text)
 
 std::string rotatorName(const RotatorAddress &address)
 {
-    return (address.model == kHamlibNetworkRotator ? "rotctld " : "ローテーター ") + address.path;
+    if (address.model == kHamlibNetworkRotator)
+        return "rotctld " + address.path;
+    // A model without a device (Hamlib's dummy) is named by its number.
+    return "ローテーター "
+           + (address.path.empty() ? "（Hamlib のモデル " + std::to_string(address.model) + "）" : address.path);
 }

@@ -20,5 +20,6 @@ struct RotatorAddress
 // brackets ("[::1]:4533"); nothing for a text that is neither.
 std::optional<RotatorAddress> readRotatorAddress(const std::string &text);
 
-// "rotctld HOST:PORT", or "ローテーター DEVICE", as the messages name it.
+// "rotctld HOST:PORT", "ローテーター DEVICE", or "ローテーター （Hamlib のモデル 1）" for a model
+// without a device, as the messages name it.
 std::string rotatorName(const RotatorAddress &address);

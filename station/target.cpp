@@ -50,3 +50,14 @@ TargetOutcome pointingTarget(const PointingRequest &request)
     }
     return {PointingTarget{sky, turned}, ""};
 }
+
+std::function<RotatorPosition(double elapsedS)> movingTarget(const PointingRequest &request,
+                                                             const RotatorPosition &first)
+{
+    return [request, first](double elapsedS) {
+        PointingRequest then = request;
+        then.when = utcFromUnixSeconds(unixSeconds(request.when) + std::llround(elapsedS));
+        const TargetOutcome at = pointingTarget(then);
+        return at.target ? at.target->rotator : first;
+    };
+}

@@ -7,6 +7,7 @@
 #include "physics/utc.h"
 #include "station/rotator.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -38,3 +39,8 @@ struct TargetOutcome
     std::string refusal;
 };
 TargetOutcome pointingTarget(const PointingRequest &request);
+
+// The target as it moves, `elapsedS` after the request's time, as the rotator is sent; where it
+// has gone below the lowest elevation, where it was at first.
+std::function<RotatorPosition(double elapsedS)> movingTarget(const PointingRequest &request,
+                                                             const RotatorPosition &first);

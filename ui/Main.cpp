@@ -130,6 +130,7 @@ TForm1::TForm1(Dialogs &dialogs, ToolWindowsSource windows, QWidget *parent)
     eMHz = form_->eMHz;
     bCalc3 = form_->bCalc3;
     bNoise = form_->bNoise;
+    bRotator = form_->bRotator;
     eCold = form_->eCold;
     eSun = form_->eSun;
     eSunDb = form_->eSunDb;
@@ -182,6 +183,7 @@ TForm1::TForm1(Dialogs &dialogs, ToolWindowsSource windows, QWidget *parent)
     onClick(bLog, &TForm1::bLogClick);
     onClick(bBudget, &TForm1::bBudgetClick);
     onClick(bNoise, &TForm1::bNoiseClick);
+    onClick(bRotator, &TForm1::bRotatorClick);
     // A figure typed by hand has no source to name.
     connect(eSolarFlux, &QLineEdit::textEdited, this, [this] { fluxSource_.reset(); });
 
@@ -206,7 +208,8 @@ TForm1::TForm1(Dialogs &dialogs, ToolWindowsSource windows, QWidget *parent)
         {bSaveUrl, TabSheet4, {"Alt+С", "Alt+C"}},   {bStation, TabSheet4, {"Alt+Т", "Alt+N"}},
         {bSeries, TabSheet4, {"Alt+Е", "Alt+T"}},    {bLog, TabSheet4, {"Alt+Ж", "Alt+;"}},
         {bBudget, TabSheet4, {"Alt+Б", "Alt+,"}},    {bNoise, TabSheet4, {"Alt+Ш", "Alt+I"}},
-        {bHomePage, TabSheet3, {"Alt+Д", "Alt+L"}},  {bAbout, TabSheet3, {"Alt+П", "Alt+G"}},
+        {bRotator, TabSheet4, {"Alt+Р", "Alt+H"}},   {bHomePage, TabSheet3, {"Alt+Д", "Alt+L"}},
+        {bAbout, TabSheet3, {"Alt+П", "Alt+G"}},
     };
     for (const auto &shortcut : shortcuts) {
         pressOnKeys(shortcut.button, shortcut.page, shortcut.keys);
@@ -634,9 +637,22 @@ void TForm1::bNoiseClick()
     windows().showNoise(dialogs_, std::move(page), this);
 }
 
+void TForm1::bRotatorClick()
+{
+    showRotatorWindow(this);
+}
+
+void TForm1::showRotatorWindow(QWidget *over)
+{
+    windows().showRotator(dialogs_,
+                          {readStation(settingsFile()).locator, settingsFilePath(SettingsFileName), clock_, {}}, over);
+}
+
 void TForm1::bStationClick()
 {
-    auto *dialog = new StationDialog(dialogs_, settingsFilePath(SettingsFileName), this);
+    auto *dialog = new StationDialog(
+        dialogs_, settingsFilePath(SettingsFileName),
+        [this](QWidget *over) { guarded([this, over] { showRotatorWindow(over); }); }, this);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->show();
 }

@@ -84,6 +84,7 @@ public:
     QLineEdit *eMHz = nullptr;
     QPushButton *bCalc3 = nullptr;
     QPushButton *bNoise = nullptr;
+    QPushButton *bRotator = nullptr;
     QLineEdit *eCold = nullptr;
     QLineEdit *eSun = nullptr;
     QLineEdit *eSunDb = nullptr;
@@ -149,6 +150,8 @@ private:
     void bLogClick();
     void bBudgetClick();
     void bNoiseClick();
+    void bRotatorClick();
+    void showRotatorWindow(QWidget *over);
     // Opens the series window, with the readings given or with none; a logged record keeps its
     // own time, station and flux source.
     void showSeriesWindow(const std::vector<SeriesReading> &readings, const std::string &note,

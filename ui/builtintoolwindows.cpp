@@ -2,6 +2,7 @@
 #include "ui/toolwindows.h"
 
 #include "fetch/webaddress.h"
+#include "station/hamlibrotator.h"
 #include "ui/ribfiles.h"
 
 #include <QLineEdit>
@@ -61,6 +62,13 @@ public:
     void showNoise(Dialogs &dialogs, NoiseWindow::Page page, QWidget *form) const override
     {
         (new NoiseWindow(dialogs, std::move(page), form))->show();
+    }
+
+    void showRotator(Dialogs &dialogs, RotatorWindow::Page page, QWidget *form) const override
+    {
+        if (!page.open)
+            page.open = openHamlibRotator;
+        (new RotatorWindow(dialogs, std::move(page), form))->show();
     }
 
     void saveRibCsv(Dialogs &dialogs, const RibDesign &design) const override { ::saveRibCsv(dialogs, design); }

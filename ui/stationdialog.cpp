@@ -18,7 +18,8 @@
 
 #include <tuple>
 
-StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, QWidget *parent)
+StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, std::function<void(QWidget *over)> openRotator,
+                             QWidget *parent)
     : QDialog(parent),
       locator(new QLineEdit(this)),
       dish(new QLineEdit(this)),
@@ -31,6 +32,7 @@ StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, QWidget
       lowestElevation(new QLineEdit(this)),
       parkAzimuth(new QLineEdit(this)),
       parkElevation(new QLineEdit(this)),
+      rotatorButton(new QPushButton(QStringLiteral("&Поворотка…"), this)),
       saveButton(new QPushButton(QStringLiteral("&Сохранить"), this)),
       cancelButton(new QPushButton(QStringLiteral("От&мена"), this)),
       dialogs_(dialogs),
@@ -87,6 +89,7 @@ StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, QWidget
     fields->addRow(QStringLiteral("Парковка AZ, гр"), parkAzimuth);
     fields->addRow(QStringLiteral("Парковка EL, гр"), parkElevation);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(rotatorButton);
     buttons->addStretch(1);
     buttons->addWidget(saveButton);
     buttons->addWidget(cancelButton);
@@ -95,6 +98,7 @@ StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, QWidget
     layout->addLayout(buttons);
     saveButton->setDefault(true);
 
+    connect(rotatorButton, &QPushButton::clicked, this, [this, open = std::move(openRotator)] { open(this); });
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 
 class Dialogs;
@@ -17,7 +18,10 @@ class StationDialog : public QDialog
 
 public:
     // Shows what the settings file holds; "Сохранить" checks the fields and saves them.
-    StationDialog(Dialogs &dialogs, std::string settingsPath, QWidget *parent);
+    // "Поворотка…" opens the rotator's window over the dialog (which blocks the form) with what
+    // the file holds.
+    StationDialog(Dialogs &dialogs, std::string settingsPath, std::function<void(QWidget *over)> openRotator,
+                  QWidget *parent);
 
     QLineEdit *locator;
     QLineEdit *dish;
@@ -30,6 +34,7 @@ public:
     QLineEdit *lowestElevation;
     QLineEdit *parkAzimuth;
     QLineEdit *parkElevation;
+    QPushButton *rotatorButton;
     QPushButton *saveButton;
     QPushButton *cancelButton;
 

@@ -11,6 +11,7 @@
 #include "ui/logwindow.h"
 #include "ui/noisewindow.h"
 #include "ui/offsetwindow.h"
+#include "ui/rotatorwindow.h"
 #include "ui/serieswindow.h"
 
 #include <optional>
@@ -42,6 +43,8 @@ public:
     virtual void showLog(Dialogs &dialogs, LogWindow::Open open, QWidget *form) const = 0;
     virtual void showBudget(BudgetWindow::Start start, QWidget *form) const = 0;
     virtual void showNoise(Dialogs &dialogs, NoiseWindow::Page page, QWidget *form) const = 0;
+    // Through Hamlib, where the page gives no rotator of its own.
+    virtual void showRotator(Dialogs &dialogs, RotatorWindow::Page page, QWidget *form) const = 0;
     // The builder's outputs of a design: its rib table, its rib template, its profile.
     virtual void saveRibCsv(Dialogs &dialogs, const RibDesign &design) const = 0;
     virtual void saveRibTemplate(Dialogs &dialogs, const RibDesign &design, QWidget *form) const = 0;
