@@ -108,6 +108,12 @@ RotatorWindow::RotatorWindow(Dialogs &dialogs, Page page, QWidget *parent)
     layout->addStretch(1);
     layout->addLayout(bottom);
 
+    // Enter in a field moves nothing but to the place typed there.
+    for (QPushButton *button :
+         {sunButton, moonButton, coldButton, satelliteButton, parkButton, fixedButton, stopButton})
+        button->setAutoDefault(false);
+    for (QLineEdit *field : {az, el})
+        connect(field, &QLineEdit::returnPressed, fixedButton, &QPushButton::click);
     connect(sunButton, &QPushButton::clicked, this, [this] { pointAt(TargetKind::Sun); });
     connect(moonButton, &QPushButton::clicked, this, [this] { pointAt(TargetKind::Moon); });
     connect(coldButton, &QPushButton::clicked, this, [this] { pointAt(TargetKind::ColdSky); });

@@ -68,6 +68,7 @@ std::unique_ptr<RotatorWindow> TestRotatorWindow::window(const std::string &rota
         dialogs_, RotatorWindow::Page{kLocator, path, [] { return *readReadingTime(kNoon); }, openHamlibRotator},
         nullptr);
     made->setAttribute(Qt::WA_DeleteOnClose, false);
+    made->show();
     return made;
 }
 
@@ -95,7 +96,10 @@ void TestRotatorWindow::pointsAndTracks()
         made->el->setText("20");
         made->offsetAz->setText("1");
         made->offsetEl->setText("0.5");
-        made->fixedButton->click();
+        // Enter in an offset moves nothing; in the place's fields it points there.
+        QTest::keyClick(made->offsetEl, Qt::Key_Return);
+        QCOMPARE(made->status->text(), QString());
+        QTest::keyClick(made->el, Qt::Key_Return);
         QCOMPARE(made->target->text(), targetShown);
     } else {
         made->sunButton->click();
