@@ -16,7 +16,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -29,23 +31,82 @@ std::string reasonOf(int code)
     return reason;
 }
 
+// A name looked up in the background, so that its wait can end at the timeout: the system's
+// resolver waits for its own (seconds a server, and servers in turn). A lookup that cannot be
+// cancelled still writes into its request, which is therefore left to it.
+struct Lookup
+{
+    std::string host, port;
+    addrinfo hints{};
+    gaicb request{};
+};
+
+// The host's addresses, or nothing and the reason.
+addrinfo *resolvedWithin(const std::string &host, const std::string &port, std::chrono::milliseconds timeout,
+                         std::string &reason)
+{
+    auto lookup = std::make_unique<Lookup>(Lookup{host, port, {}, {}});
+    lookup->hints.ai_socktype = SOCK_STREAM;
+    lookup->request.ar_name = lookup->host.c_str();
+    lookup->request.ar_service = lookup->port.c_str();
+    lookup->request.ar_request = &lookup->hints;
+    gaicb *list[] = {&lookup->request};
+    if (const int error = ::getaddrinfo_a(GAI_NOWAIT, list, 1, nullptr); error != 0) {
+        reason = ::gai_strerror(error);
+        return nullptr;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (::gai_error(&lookup->request) == EAI_INPROGRESS) {
+        const auto left
+            = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        const timespec wait{time_t(left.count() / 1000000000), long(left.count() % 1000000000)};
+        ::gai_suspend(list, 1, &wait);
+    }
+    if (::gai_error(&lookup->request) == EAI_INPROGRESS) {
+        if (::gai_cancel(&lookup->request) == EAI_NOTCANCELED)
+            lookup.release();
+        char said[96];
+        std::snprintf(said, sizeof said, "%s の名前が %.1f 秒のうちに引けません", host.c_str(),
+                      std::chrono::duration<double>(timeout).count());
+        reason = said;
+        return nullptr;
+    }
+    if (const int error = ::gai_error(&lookup->request); error != 0) {
+        reason = ::gai_strerror(error);
+        return nullptr;
+    }
+    return lookup->request.ar_result;
+}
+
+// The numeric HOST:PORT of an address, IPv6 in brackets, as Hamlib reads it.
+std::string numericPath(const addrinfo &a)
+{
+    char host[NI_MAXHOST];
+    char port[NI_MAXSERV];
+    if (::getnameinfo(a.ai_addr, a.ai_addrlen, host, sizeof host, port, sizeof port, NI_NUMERICHOST | NI_NUMERICSERV)
+        != 0)
+        return {};
+    return a.ai_family == AF_INET6 ? "[" + std::string(host) + "]:" + port : std::string(host) + ":" + port;
+}
+
 // Hamlib's own connect to a rotctld waits as long as the system's TCP timeout, minutes for a
-// host that drops the packets: the address is tried first, within the link's timeout. The
-// reason where it cannot be reached; nothing where it can.
-std::optional<std::string> unreachableWithin(const std::string &path, std::chrono::milliseconds timeout)
+// host that drops the packets, and its lookup of the name as long as the resolver's: the name
+// is looked up and the address tried first, within the link's timeout, and Hamlib is given
+// the address that answered. That address, or "" and the reason it cannot be reached.
+std::string reachedWithin(const std::string &path, std::chrono::milliseconds timeout, std::string &reason)
 {
     const std::size_t colon = path.rfind(':');
     std::string host = path.substr(0, colon);
     if (host.size() > 2 && host.front() == '[' && host.back() == ']')
         host = host.substr(1, host.size() - 2);
-    const std::string port = path.substr(colon + 1);
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo *found = nullptr;
-    if (const int error = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found); error != 0)
-        return std::string(::gai_strerror(error));
-    std::string reason = "no address";
-    for (const addrinfo *a = found; a; a = a->ai_next) {
+    addrinfo *found = resolvedWithin(host, path.substr(colon + 1), timeout, reason);
+    if (!found)
+        return {};
+    reason = "no address";
+    std::string reached;
+    for (const addrinfo *a = found; a && reached.empty(); a = a->ai_next) {
         const int probe = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
         if (probe < 0)
             continue;
@@ -60,14 +121,13 @@ std::optional<std::string> unreachableWithin(const std::string &path, std::chron
                 error = ready == 0 ? ETIMEDOUT : errno;
         }
         ::close(probe);
-        if (error == 0) {
-            ::freeaddrinfo(found);
-            return std::nullopt;
-        }
-        reason = std::strerror(error);
+        if (error == 0)
+            reached = numericPath(*a);
+        else
+            reason = std::strerror(error);
     }
     ::freeaddrinfo(found);
-    return reason;
+    return reached;
 }
 
 class HamlibRotator : public Rotator
@@ -136,19 +196,22 @@ std::unique_ptr<Rotator> openHamlibRotator(const RotatorAddress &address, std::c
         return rot_set_conf(rot, rot_token_lookup(rot, name), value.c_str()) == RIG_OK;
     };
     bool settled = set("timeout", std::to_string(timeout.count())) && set("retry", "0");
+    std::string path = address.path;
+    if (address.model == kHamlibNetworkRotator) {
+        std::string reason;
+        path = reachedWithin(address.path, timeout, reason);
+        if (path.empty()) {
+            rot_cleanup(rot);
+            throw Exception(name + " に接続できません（" + reason + "）");
+        }
+    }
     if (address.model != kHamlibDummyRotator)
-        settled = settled && set("rot_pathname", address.path);
+        settled = settled && set("rot_pathname", path);
     if (address.baud > 0)
         settled = settled && set("serial_speed", std::to_string(address.baud));
     if (!settled) {
         rot_cleanup(rot);
         throw Exception(name + " の設定を Hamlib が受け付けません");
-    }
-    if (address.model == kHamlibNetworkRotator) {
-        if (const std::optional<std::string> reason = unreachableWithin(address.path, timeout)) {
-            rot_cleanup(rot);
-            throw Exception(name + " に接続できません（" + *reason + "）");
-        }
     }
     const int opened = rot_open(rot);
     if (opened != RIG_OK) {
