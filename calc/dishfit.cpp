@@ -232,6 +232,50 @@ std::optional<CheckMessage> readFitDiameter(const std::string &text, double &mm)
     return std::nullopt;
 }
 
+namespace {
+
+// A typed cell without the blanks around it.
+std::string trimmed(const std::string &text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first == std::string::npos ? std::string()
+                                      : text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
+}
+
+} // namespace
+
+Outcome<std::vector<MeasuredPoint>> readPointRows(PointKind kind, const std::vector<std::vector<PointCell>> &rows)
+{
+    const std::size_t columns = kind == PointKind::Surface ? 3 : 2;
+    std::vector<MeasuredPoint> points;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        double numbers[3] = {0, 0, 0};
+        bool blank = true;
+        bool readable = true;
+        for (std::size_t column = 0; column < columns; ++column) {
+            const PointCell cell = column < rows[row].size() ? rows[row][column] : PointCell{};
+            const std::string text = trimmed(cell.text);
+            blank = blank && text.empty();
+            if (cell.number) {
+                numbers[column] = *cell.number;
+                continue;
+            }
+            try {
+                numbers[column] = StrToFloat(text);
+            } catch (const Exception &) {
+                readable = false;
+            }
+        }
+        if (blank)
+            continue;
+        if (!readable)
+            return CheckMessage{std::to_string(row + 1) + " 行目の点が読めません"};
+        points.push_back(kind == PointKind::Surface ? MeasuredPoint{numbers[0], numbers[1], numbers[2]}
+                                                    : MeasuredPoint{numbers[0], 0, numbers[1]});
+    }
+    return points;
+}
+
 Outcome<PointTable> readPointsCsv(const std::string &text, const std::string &fileName)
 {
     const Outcome<CsvTable> read = readCsv(text, fileName);

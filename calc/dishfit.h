@@ -108,6 +108,17 @@ struct PointTable
 };
 Outcome<PointTable> readPointsCsv(const std::string &text, const std::string &fileName);
 
+// A cell of the fit window's table: its text, and the number it shows where a file gave it,
+// which is taken as it is (a number printed and read back need not be the same number).
+struct PointCell
+{
+    std::string text;
+    std::optional<double> number;
+};
+// The table's rows as points of the kind, as a file's rows are read: blank rows left out, the
+// first row that does not read said.
+Outcome<std::vector<MeasuredPoint>> readPointRows(PointKind kind, const std::vector<std::vector<PointCell>> &rows);
+
 // The fit's lines for the reports: "Фокус …", "СКО …", the vertex, the largest deviation,
 // the dish, and the table of bands.
 std::vector<std::string> dishFitLines(const DishFit &fit, const std::vector<MeasuredPoint> &points);

@@ -24,6 +24,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+// Where a cell keeps the number a file gave it, beside the text it shows.
+constexpr int kFileNumber = Qt::UserRole;
+
+} // namespace
+
 DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, Kept &kept, QWidget *parent)
     : QDialog(parent),
       kind(new QComboBox(this)),
@@ -90,9 +97,14 @@ DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, Kept &kept, QWidget *par
     layout->addLayout(bottom);
 
     connect(kind, &QComboBox::currentIndexChanged, this, [this] { recompute(); });
-    connect(table, &QTableWidget::itemChanged, this, [this] {
-        if (!filling_)
-            recompute();
+    connect(table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (filling_)
+            return;
+        // A cell typed over is read as typed.
+        filling_ = true;
+        item->setData(kFileNumber, QVariant());
+        filling_ = false;
+        recompute();
     });
     fitFieldToText(diameter, QStringLiteral("100000.0"));
     connect(diameter, &QLineEdit::textChanged, this, [this] { recompute(); });
@@ -126,7 +138,9 @@ void DishFitWindow::setPoints(PointKind pointKind, const std::vector<MeasuredPoi
         for (int column = 0; column < (surface ? 3 : 2); ++column) {
             char number[32];
             std::snprintf(number, sizeof number, "%.15g", cells[column]);
-            table->setItem(row, column, new QTableWidgetItem(QString::fromLatin1(number)));
+            auto *item = new QTableWidgetItem(QString::fromLatin1(number));
+            item->setData(kFileNumber, cells[column]);
+            table->setItem(row, column, item);
         }
     }
     filling_ = false;
@@ -159,26 +173,23 @@ void DishFitWindow::recompute()
     fit_.reset();
     points_.clear();
     const bool surface = kind->currentIndex() == 1;
-    std::optional<std::string> problem;
-    for (int row = 0; row < table->rowCount() && !problem; ++row) {
-        double numbers[3] = {0, 0, 0};
-        bool blank = true;
-        for (int column = 0; column < (surface ? 3 : 2); ++column) {
+    std::vector<std::vector<PointCell>> rows(std::size_t(table->rowCount()));
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
             const QTableWidgetItem *item = table->item(row, column);
-            const std::string cell = item ? item->text().trimmed().toStdString() : std::string();
-            blank = blank && cell.empty();
-            try {
-                numbers[column] = StrToFloat(cell);
-            } catch (const Exception &) {
-                problem = std::to_string(row + 1) + " 行目の点が読めません";
-            }
+            const QVariant number = item ? item->data(kFileNumber) : QVariant();
+            rows[std::size_t(row)].push_back(
+                {item ? item->text().toStdString() : std::string(),
+                 number.isValid() ? std::optional<double>(number.toDouble()) : std::nullopt});
         }
-        if (blank)
-            problem.reset();
-        else if (!problem)
-            points_.push_back(surface ? MeasuredPoint{numbers[0], numbers[1], numbers[2]}
-                                      : MeasuredPoint{numbers[0], 0, numbers[1]});
     }
+    std::optional<std::string> problem;
+    const PointKind pointKind = surface ? PointKind::Surface : PointKind::Profile;
+    const Outcome<std::vector<MeasuredPoint>> read = readPointRows(pointKind, rows);
+    if (const auto *message = std::get_if<CheckMessage>(&read))
+        problem = message->text;
+    else
+        points_ = std::get<std::vector<MeasuredPoint>>(read);
     double entered = 0;
     if (!problem) {
         if (const std::optional<CheckMessage> wrong
@@ -186,7 +197,7 @@ void DishFitWindow::recompute()
             problem = wrong->text;
     }
     if (!problem) {
-        const Outcome<DishFit> outcome = fitDish(surface ? PointKind::Surface : PointKind::Profile, points_, entered);
+        const Outcome<DishFit> outcome = fitDish(pointKind, points_, entered);
         if (const auto *message = std::get_if<CheckMessage>(&outcome))
             problem = message->text;
         else

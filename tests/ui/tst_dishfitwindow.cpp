@@ -1,5 +1,6 @@
 // The dish-fit window: points from CSV or typed, the fit at once, and "В расчёт" running the
 // existing-dish calculation on the fitted dish.
+#include "calc/dishfit.h"
 #include "recordingdialogs.h"
 #include "runtime/formatting.h"
 #include "testsupport.h"
@@ -7,10 +8,12 @@
 #include "ui/dishfitwindow.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 class TestDishFitWindow : public QObject
 {
@@ -22,6 +25,7 @@ private slots:
     void fromCsvIntoTheCalculation();
     void badPointsGetTheirMessages_data();
     void badPointsGetTheirMessages();
+    void fitsTheFilesOwnNumbers();
 
 private:
     DishFitWindow *open()
@@ -79,8 +83,8 @@ void TestDishFitWindow::badPointsGetTheirMessages_data()
 {
     QTest::addColumn<QStringList>("cells"); // "x depth" a row
     QTest::addColumn<QString>("message");
-    QTest::newRow("two points") << QStringList{"0 10", "100 5"}
-                                << "断面の当てはめには 7 点以上が要ります（頂点、軸の傾き、焦点の 4 つと、面の誤差に 3 点）";
+    QTest::newRow("two points") << QStringList{
+        "0 10", "100 5"} << "断面の当てはめには 7 点以上が要ります（頂点、軸の傾き、焦点の 4 つと、面の誤差に 3 点）";
     QTest::newRow("a point that is no number") << QStringList{"0 10", "1,5 8", "200 10"} << "2 行目の点が読めません";
     QTest::newRow("a bulge") << QStringList{"-300 0", "-200 -5", "-100 -8", "0 -9", "100 -8", "200 -5", "300 0"}
                              << "当てはめた面がパラボラになりません（凸面か平面です）";
@@ -100,6 +104,37 @@ void TestDishFitWindow::badPointsGetTheirMessages()
     QCOMPARE(window->resultLines(), QStringList{message});
     QVERIFY(!window->useButton->isEnabled());
     QCOMPARE(form_->eDiameter2->text(), QString());
+}
+
+void TestDishFitWindow::fitsTheFilesOwnNumbers()
+{
+    // Seventeen digits, which fifteen do not give back: the window fits what the command does.
+    QByteArray csv = "x_mm,depth_mm\n";
+    for (int i = -6; i <= 6; ++i)
+        csv += QByteArray::number(i * 50.123456789012345, 'g', 17) + ','
+               + QByteArray::number((i * 50.123456789012345) * (i * 50.123456789012345) / 1600.0000000000002, 'g', 17)
+               + '\n';
+    QTemporaryDir dir;
+    const QString path = dir.filePath("points.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(csv);
+    file.close();
+    const Outcome<PointTable> read = readPointsCsv(csv.toStdString(), "points.csv");
+    const std::vector<MeasuredPoint> &expected = std::get<PointTable>(read).points;
+    DishFitWindow *window = open();
+    dialogs_.openPath = path;
+    window->openButton->click();
+    QCOMPARE(window->points().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        // Exactly: QCOMPARE of doubles forgives the last digits.
+        QVERIFY2(window->points()[i].x == expected[i].x, qPrintable(QString::number(i)));
+        QVERIFY2(window->points()[i].value == expected[i].value, qPrintable(QString::number(i)));
+    }
+    // A cell typed over is read as typed; the others keep the file's numbers.
+    window->table->item(0, 1)->setText("900");
+    QCOMPARE(window->points()[0].value, 900.0);
+    QVERIFY(window->points()[1].value == expected[1].value);
 }
 
 QTEST_MAIN(TestDishFitWindow)
