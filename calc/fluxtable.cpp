@@ -1,7 +1,7 @@
 // The flux table's rows.
 #include "calc/fluxtable.h"
 
-#include "runtime/formatting.h"
+#include "calc/gtrecord.h"
 
 #include <cmath>
 #include <limits>
@@ -16,15 +16,15 @@ std::vector<FluxTableRow> fluxTableRows(const FluxList &list, const FluxDay &day
         const std::string span = estimate->lowMhz == estimate->highMhz
                                      ? std::to_string(estimate->lowMhz)
                                      : std::to_string(estimate->lowMhz) + "–" + std::to_string(estimate->highMhz);
-        rows.push_back({i, list.observatories[i].name, list.observatories[i].utc, fixedDecimals(estimate->flux, 1),
-                        span, estimate->extrapolated, insertableFlux(estimate->flux)});
+        rows.push_back({i, list.observatories[i].name, list.observatories[i].utc, estimate->flux, span,
+                        estimate->extrapolated, insertableFlux(estimate->flux)});
     }
     return rows;
 }
 
 std::string fluxTableLine(const FluxTableRow &row)
 {
-    return row.name + ", " + row.utc + " UTC: " + row.flux + " (" + row.span + " MHz)"
+    return row.name + ", " + row.utc + " UTC: " + fluxFigure(row.flux) + " (" + row.span + " MHz)"
            + (row.estimate ? std::string(" ") + kFluxEstimateMark : std::string());
 }
 

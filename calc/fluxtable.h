@@ -17,7 +17,7 @@ struct FluxTableRow
     std::size_t observatory = 0;
     std::string name;
     std::string utc;
-    std::string flux; // one decimal, "125.8"
+    double flux = 0;
     std::string span; // the measured frequencies it rests on, "610–1415" or "2800"
     bool estimate = false;
     std::optional<int> insertable; // what the G/T page's flux field may take, or nothing

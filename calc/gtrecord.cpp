@@ -166,10 +166,15 @@ std::optional<CheckMessage> readSunSize(const std::string &text, double &degrees
     return readNumberIn(text, 0, 5, false, "太陽の大きさは度で 5 以下の正の数を入れてください（例: 0.5）", degrees);
 }
 
+std::string fluxFigure(double flux)
+{
+    return fixedDecimals(flux, 1);
+}
+
 std::string fluxSourceText(const FluxSource &source)
 {
-    std::string text = source.observatory + " " + source.utc + " UTC " + source.date + ", " + source.flux + " ("
-                       + source.span + " MHz)" + (source.estimate ? " оценка" : "");
+    std::string text = source.observatory + " " + source.utc + " UTC " + source.date + ", " + fluxFigure(source.flux)
+                       + " (" + source.span + " MHz)" + (source.estimate ? " оценка" : "");
     if (source.spread)
         text += ", разброс " + fixedDecimals(*source.spread * 100, 1) + " %";
     return text;

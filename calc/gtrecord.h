@@ -17,11 +17,14 @@ struct FluxSource
     std::string observatory;
     std::string utc;  // "0500"
     std::string date; // "2025 Feb 16"
-    std::string flux; // "125.8"
+    double flux = 0;
     std::string span; // "610–1415"
     bool estimate = false;
     std::optional<double> spread; // the observatories' spread at the hour, relative, where known
 };
+
+// A flux as the flux table, its lines and the record say it: one decimal, "125.8".
+std::string fluxFigure(double flux);
 
 // "Learmonth 0500 UTC 2025 Feb 16, 125.8 (610–1415 MHz)", with " оценка" after an estimate and
 // ", разброс 3.1 %" where the spread is known.

@@ -273,7 +273,7 @@ void FluxWindow::showDay(int index)
         const int row = table->rowCount();
         table->insertRow(row);
         const QStringList cells{QString::fromStdString(entry.name), QString::fromStdString(entry.utc),
-                                QString::fromStdString(entry.flux), QString::fromStdString(entry.span),
+                                QString::fromStdString(fluxFigure(entry.flux)), QString::fromStdString(entry.span),
                                 entry.estimate ? QString::fromStdString(kFluxEstimateMark) : QString()};
         for (int column = 0; column < cells.size(); ++column) {
             auto *item = new QTableWidgetItem(cells[column]);

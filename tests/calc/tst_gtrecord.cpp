@@ -292,7 +292,8 @@ void TestGtRecord::reportWithRecord_data()
     const QString flux = "Поток: Learmonth 0500 UTC 2025 Feb 16, 125.8 (610–1415 MHz)";
     QTest::newRow("station and flux") << "KP20le"
                                       << "2025-02-16T10:00Z" << 0.0 << 0.5 << false << -1.0
-                                      << QStringList{"Станция: KP20le", flux, "Солнце в Галактике: l = 44.5, b = -47.1"};
+                                      << QStringList{"Станция: KP20le", flux,
+                                                     "Солнце в Галактике: l = 44.5, b = -47.1"};
     QTest::newRow("an estimated flux") << ""
                                        << "2025-02-16T10:00Z" << 0.0 << 0.5 << true << -1.0
                                        << QStringList{flux + " оценка"};
@@ -340,7 +341,7 @@ void TestGtRecord::reportWithRecord()
         record.dishMm = dish;
     record.sunSizeDeg = sunDegrees;
     record.fluxSource
-        = fluxSourceText(FluxSource{"Learmonth", "0500", "2025 Feb 16", "125.8", "610–1415", estimate, std::nullopt});
+        = fluxSourceText(FluxSource{"Learmonth", "0500", "2025 Feb 16", 125.8, "610–1415", estimate, std::nullopt});
     if (noiseFigure >= 0)
         record.receiver = StationReceiver{noiseFigure, 0, 0.55};
     const ReportLines lines = recordedGtReport(GtMeasurement{seed, 17.05, 10368, 17.0, 50.1, 125}, record);
@@ -390,8 +391,9 @@ void TestGtRecord::galaxyBehindTheSun()
     if (warned) {
         QCOMPARE(lines[lines.size() - 2], "Солнце в Галактике: l = 6.1, b = 0.5");
         // 10·log10(1 + (5781 − 445) / 535) = 10.40, from the rounded temperatures.
-        QCOMPARE(lines.back(), "太陽が銀河面の近く（b = 0.5°）にあり、その方向の空はおよそ 5781 K（平均の空は 445 K）です: "
-                               "銀河の雑音で G/T は 10.41 dB ほど低く出ます（Tсист 535 K、受信機の雑音指数を 1 dB として）");
+        QCOMPARE(lines.back(),
+                 "太陽が銀河面の近く（b = 0.5°）にあり、その方向の空はおよそ 5781 K（平均の空は 445 K）です: "
+                 "銀河の雑音で G/T は 10.41 dB ほど低く出ます（Tсист 535 K、受信機の雑音指数を 1 dB として）");
     }
 }
 
