@@ -17,6 +17,13 @@ namespace {
 constexpr double kMaxRibSteps = 100000;
 constexpr double kStepCountRounding = 1e-12;
 
+// The page's gain: the aperture over a half-wave dipole's effective aperture (0.13 λ²) is the
+// gain over a dipole, and the dipole's own 2.1 dB over isotropic makes it dBi. Its beamwidth is
+// the rule of thumb θ² = 25000 / G (square degrees over that gain).
+constexpr double kDipoleApertureSquareWavelengths = 0.13;
+constexpr double kDipoleGainDbi = 2.1;
+constexpr double kBeamSquareDegrees = 25000;
+
 // The smallest step the table takes for the diameter, as short as it reads back.
 std::string smallestStepText(double diameter)
 {
@@ -60,8 +67,8 @@ Outcome<ReportLines> DesignCalculation::run(const DesignFields &fields, const Ma
 
     lambda = 300000 / freq;
     radiusInLambda = diameter * 0.5 / lambda;
-    gainRatio = radiusInLambda * radiusInLambda * 3.1415 * (efficiency / 100) / 0.13;
-    gainDbi = 10 * math.log10(gainRatio) + 2.1;
+    gainRatio = radiusInLambda * radiusInLambda * kPagePi * (efficiency / 100) / kDipoleApertureSquareWavelengths;
+    gainDbi = 10 * math.log10(gainRatio) + kDipoleGainDbi;
     focus = diameter * fd;
 
     ReportLines report{
@@ -74,7 +81,7 @@ Outcome<ReportLines> DesignCalculation::run(const DesignFields &fields, const Ma
         fillIn("Потери на краю     %.2f db", EdgeLoss(fd, math).value()),
         "",
         fillIn("Усил %.2f dbi", gainDbi.value()),
-        fillIn("Уг.3дБ %.2f гр", math.sqrt(25000 / gainRatio).value()),
+        fillIn("Уг.3дБ %.2f гр", math.sqrt(kBeamSquareDegrees / gainRatio).value()),
         " ",
         "Ребро(x,y) mm",
     };

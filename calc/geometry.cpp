@@ -4,9 +4,6 @@
 
 namespace {
 
-// The design's own value of pi for angles; atan2 keeps the exact one.
-constexpr double kPagePi = 3.1415;
-
 struct UnitReflector
 {
     Double a; // normalised diameter

@@ -4,6 +4,9 @@
 #include "runtime/checkedarithmetic.h"
 #include "runtime/mathlibrary.h"
 
+// The design page's own value of π, for its angles and its gain; atan2 keeps the exact one.
+inline constexpr double kPagePi = 3.1415;
+
 // Height of the profile above the vertex at distance x from the axis: x² / (4 × diameter × fd).
 Double ParabolaHeight(Double x, Double diameter, Double fd);
 
