@@ -1,4 +1,4 @@
-// Dish profile geometry.
+// The profile's curve from rim to rim, its focus and depth, and the texts its drawing labels it with.
 #include "calc/dishprofile.h"
 
 #include "calc/geometry.h"

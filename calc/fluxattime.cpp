@@ -1,4 +1,5 @@
-// The flux nearest in time.
+// The flux of the hour: each observatory's figure at the frequency, the one nearest the
+// measurement's time, and the observatories' spread then.
 #include "calc/fluxattime.h"
 
 #include "physics/radio.h"

@@ -1,4 +1,5 @@
-// UTC times.
+// UTC times read from the texts the record, its readings and the feeds write, calendar-checked,
+// and written back the record's way.
 #include "calc/utctime.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The log's file in the user's data folder (XDG_DATA_HOME).
 #include "journal/measurementlogpath.h"
 
 #include "runtime/xdgfolder.h"

@@ -1,3 +1,4 @@
+// Eigen's Levenberg–Marquardt over forward differences, and the standard errors from s²·(JᵀJ)⁻¹.
 #include "physics/leastsquares.h"
 
 #include <unsupported/Eigen/NonLinearOptimization>

@@ -1,3 +1,5 @@
+// A module found in its installed folder or beside the program, opened with dlopen, its entry
+// looked up, and the reason said where either fails.
 #include "runtime/privatemodule.h"
 
 #include "runtime/exceptions.h"

@@ -1,4 +1,5 @@
-// The budget window.
+// The budget window: its fields read through calc/budget.h at every change, the report and the
+// bars shown, and the moon window opened on the same dish and receiver.
 #include "ui/budgetwindow.h"
 
 #include "render/budgetchart.h"

@@ -1,4 +1,5 @@
-// The dish-fit window.
+// The dish-fit window: its table read through calc/dishfit.h at every change, a file's numbers
+// kept beside the cells that print them, the fit's report and picture shown and saved.
 #include "ui/dishfitwindow.h"
 
 #include "calc/textfile.h"

@@ -1,4 +1,5 @@
-// The feed window.
+// The feed window: the page's f/D followed as it changes, the feed's efficiencies from calc/
+// drawn, and the total handed back to the page's efficiency.
 #include "ui/feedwindow.h"
 
 #include "render/feedcharts.h"

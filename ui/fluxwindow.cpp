@@ -1,4 +1,5 @@
-// The solar-flux window.
+// The flux window: the sources fetched off the window's thread, the day's table and spectrum
+// shown, and the chosen figure with its source put into the G/T page.
 #include "ui/fluxwindow.h"
 
 #include "calc/fluxinterpolation.h"

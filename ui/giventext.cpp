@@ -1,3 +1,4 @@
+// An optional field's text, trimmed, or none.
 #include "ui/giventext.h"
 
 #include <QLineEdit>

@@ -1,4 +1,5 @@
-// Keyboard access.
+// Keyboard access: Enter in a page's last field runs it, Alt with either layout's letter
+// presses a button.
 #include "ui/keyboardaccess.h"
 
 #include <QKeyEvent>

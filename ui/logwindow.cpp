@@ -1,4 +1,5 @@
-// The log window.
+// The log window: the log read from a private copy, its table by band and the G/T chart, a
+// record opened into the series or deleted after a question, the table saved as CSV.
 #include "ui/logwindow.h"
 
 #include "journal/logcsv.h"

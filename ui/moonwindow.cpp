@@ -1,4 +1,5 @@
-// The moon window.
+// The moon window: its fields read at every tick of the clock, the moon's table from calc/moon.h
+// and the chart of the next hours, drawn again when its start is old.
 #include "ui/moonwindow.h"
 
 #include "calc/utctime.h"

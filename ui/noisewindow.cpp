@@ -1,4 +1,5 @@
-// The noise meter window.
+// The noise meter window: a file read off the window's thread or the sound card live, the strip
+// chart with its marks, and the answers of calc/noisemeter.h shown and sent to the series.
 #include "ui/noisewindow.h"
 
 #include "audio/noisefile.h"

@@ -1,4 +1,5 @@
-// The offset window.
+// The offset window: its tapes read through calc/offset.h at every change, the report, the
+// drawing of the plane of symmetry and the depth table, saved as CSV.
 #include "ui/offsetwindow.h"
 
 #include "render/offsetdrawing.h"

@@ -1,4 +1,4 @@
-// The picture widget.
+// The picture widget: the drawing painted at the widget's size whenever Qt asks for it.
 #include "ui/pictureview.h"
 
 #include <QPainter>

@@ -1,4 +1,4 @@
-// Report boxes.
+// Report boxes: scroll bars where needed, and every copy (keys, menu, button) with CR LF ends.
 #include "ui/reportbox.h"
 
 #include "ui/memotext.h"

@@ -1,3 +1,5 @@
+// The design report's builder's files: the rib CSV and the template saved whole or not at all
+// (the template drawn off the window's thread), and the profile window.
 #include "ui/ribfiles.h"
 
 #include "calc/dishprofile.h"

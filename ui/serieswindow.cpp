@@ -1,4 +1,5 @@
-// The series window.
+// The series window: its table read through calc/gtseries.h at every change, the report, and the
+// record saved to the log, with a question before readings not saved are lost.
 #include "ui/serieswindow.h"
 
 #include "journal/measurementlog.h"

@@ -1,4 +1,5 @@
-// The station dialog.
+// The station dialog: [STATION] and [ROTATOR] of the settings file shown, every field checked as
+// its reader takes it, and the file written only when all of them read.
 #include "ui/stationdialog.h"
 
 #include "calc/fieldnumber.h"
