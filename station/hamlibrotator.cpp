@@ -88,7 +88,9 @@ std::string numericPath(const addrinfo &a)
     if (::getnameinfo(a.ai_addr, a.ai_addrlen, host, sizeof host, port, sizeof port, NI_NUMERICHOST | NI_NUMERICSERV)
         != 0)
         return {};
-    return a.ai_family == AF_INET6 ? "[" + std::string(host) + "]:" + port : std::string(host) + ":" + port;
+    char path[NI_MAXHOST + NI_MAXSERV + 4];
+    std::snprintf(path, sizeof path, a.ai_family == AF_INET6 ? "[%s]:%s" : "%s:%s", host, port);
+    return path;
 }
 
 // Hamlib's own connect to a rotctld waits as long as the system's TCP timeout, minutes for a

@@ -20,8 +20,10 @@
 #include "ui/memotext.h"
 #include "ui/keyboardaccess.h"
 #include "ui/reportbox.h"
+#include "ui/sessionkept.h"
 #include "ui/abouttext.h"
 #include "ui/theorytext.h"
+#include "ui/toolwindows.h"
 #include "ui/weblinks.h"
 #include "ui_Main.h"
 
@@ -76,7 +78,8 @@ TForm1::TForm1(Dialogs &dialogs, ToolWindowsSource windows, QWidget *parent)
       mathErrorBox_(dialogs),
       math_(mathErrorBox_),
       keyFilter_(new KeyPressFilter(this)),
-      outputs_(dialogs, math_, windows, this)
+      outputs_(dialogs, math_, windows, this),
+      kept_(std::make_unique<SessionKept>())
 {
     // The icon lives in this static library, whose resources the linker would otherwise drop.
     Q_INIT_RESOURCE(zorvan);
@@ -283,13 +286,13 @@ void TForm1::showSolarFluxWindow()
     } catch (const Exception &) {
         // No home folder: nothing is kept, the download still works.
     }
-    windows().showFlux(
+    windows().windows.showFlux(
         dialogs_, std::move(sources), mhz.value(),
         [this](int flux, const FluxSource &source) {
             eSolarFlux->setText(QString::fromStdString(std::to_string(flux)));
             fluxSource_ = source;
         },
-        fluxList_, this);
+        kept_->fluxList, this);
 }
 
 const ToolWindows &TForm1::windows()
@@ -323,7 +326,7 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::closeEvent(QCloseEvent *event)
 {
     // No tool window has opened where there is none to ask.
-    if (windows_ && !windows_->mayClose(this)) {
+    if (windows_ && !windows_->windows.mayClose(this)) {
         event->ignore();
         return;
     }
@@ -372,7 +375,7 @@ void TForm1::bCopy2Click()
 
 void TForm1::bOpenUrlClick()
 {
-    const std::optional<std::string> address = windows().webAddress(eWebUrl->text().toStdString());
+    const std::optional<std::string> address = windows().links.webAddress(eWebUrl->text().toStdString());
     openInBrowser(address ? std::optional(QUrl(QString::fromStdString(*address))) : std::nullopt, eWebUrl->text());
 }
 
@@ -509,7 +512,7 @@ SeriesReading TForm1::currentReading() const
 
 void TForm1::bFitPointsClick()
 {
-    windows().showDishFit(
+    windows().windows.showDishFit(
         dialogs_,
         [this](double diameter, double depth) {
             // The fitted dish, to the hundredth of a millimetre the page's results show.
@@ -517,7 +520,7 @@ void TForm1::bFitPointsClick()
             eDepth2->setText(QString::fromStdString(twoDecimals(depth)));
             guarded([this] { bCalc2Click(); });
         },
-        dishPoints_, this);
+        kept_->dishPoints, this);
 }
 
 void TForm1::bFeedClick()
@@ -537,7 +540,7 @@ void TForm1::showFeedWindow(const std::function<FeedFields()> &fields)
         fields,
         [this](const std::string &efficiency) { eKouritsu->setText(QString::fromStdString(efficiency)); },
     };
-    windows().showFeed(dialogs_, std::move(page), feed_, {eFd, eDiameter, eFreq}, this);
+    windows().windows.showFeed(dialogs_, std::move(page), kept_->feed, {eFd, eDiameter, eFreq}, this);
 }
 
 void TForm1::bOffsetClick()
@@ -557,17 +560,16 @@ void TForm1::bOffsetClick()
             });
         },
     };
-    windows().showOffset(dialogs_, std::move(page), this);
+    windows().windows.showOffset(dialogs_, std::move(page), this);
 }
 
 void TForm1::bSeriesClick()
 {
-    showSeriesWindow(series_.readings, series_.note.toStdString(), std::nullopt,
-                     series_.unsaved ? SeriesWindow::Readings::New : SeriesWindow::Readings::Saved);
+    showSeriesWindow(kept_->series.readings, kept_->series.note.toStdString(), std::nullopt, !kept_->series.unsaved);
 }
 
 void TForm1::showSeriesWindow(const std::vector<SeriesReading> &readings, const std::string &note,
-                              const std::optional<GtRecord> &logged, SeriesWindow::Readings which)
+                              const std::optional<GtRecord> &logged, bool saved)
 {
     SeriesWindow::Page page{
         [this] {
@@ -576,12 +578,15 @@ void TForm1::showSeriesWindow(const std::vector<SeriesReading> &readings, const 
         [this] { return currentReading(); },
         [this, logged] { return logged ? *logged : currentRecord(); },
     };
-    windows().showSeries(dialogs_, math_, std::move(page), series_, readings, note, which, this);
+    windows().windows.showSeries(dialogs_, math_,
+                                 {std::move(page), kept_->series, readings, note,
+                                  saved ? SeriesWindow::Readings::Saved : SeriesWindow::Readings::New},
+                                 this);
 }
 
 void TForm1::bLogClick()
 {
-    windows().showLog(
+    windows().windows.showLog(
         dialogs_,
         [this](const LogRecord &record) {
             // The page takes the record's flux and frequency, on which its readings rest.
@@ -596,7 +601,7 @@ void TForm1::bLogClick()
             own.time = readUtcTime(record.timeUtc).value_or(own.time);
             own.locator = record.locator;
             own.fluxSource = record.fluxSource;
-            showSeriesWindow(record.readings, record.note, own, SeriesWindow::Readings::Saved);
+            showSeriesWindow(record.readings, record.note, own, true);
         },
         this);
 }
@@ -620,7 +625,7 @@ void TForm1::bBudgetClick()
     double sunDeg = kRadioSunDegrees;
     if (!readSunSize(station.sunDeg, sunDeg))
         start.sunDiameterDeg = sunDeg;
-    windows().showBudget(std::move(start), this);
+    windows().windows.showBudget(std::move(start), this);
 }
 
 void TForm1::bNoiseClick()
@@ -630,11 +635,9 @@ void TForm1::bNoiseClick()
         station.locator,
         station.sunDeg,
         clock_,
-        [this](const std::vector<SeriesReading> &readings) {
-            showSeriesWindow(readings, {}, std::nullopt, SeriesWindow::Readings::New);
-        },
+        [this](const std::vector<SeriesReading> &readings) { showSeriesWindow(readings, {}, std::nullopt, false); },
     };
-    windows().showNoise(dialogs_, std::move(page), this);
+    windows().windows.showNoise(dialogs_, std::move(page), this);
 }
 
 void TForm1::bRotatorClick()
@@ -644,8 +647,8 @@ void TForm1::bRotatorClick()
 
 void TForm1::showRotatorWindow(QWidget *over)
 {
-    windows().showRotator(dialogs_,
-                          {readStation(settingsFile()).locator, settingsFilePath(SettingsFileName), clock_, {}}, over);
+    windows().windows.showRotator(
+        dialogs_, {readStation(settingsFile()).locator, settingsFilePath(SettingsFileName), clock_, {}}, over);
 }
 
 void TForm1::bStationClick()

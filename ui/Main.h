@@ -2,13 +2,14 @@
 #pragma once
 
 #include "calc/design.h"
+#include "calc/feedefficiency.h"
 #include "calc/gtrecord.h"
 #include "calc/gtseries.h"
 #include "calc/sunnoise.h"
 #include "runtime/mathlibrary.h"
 #include "settings/settingslocation.h"
 #include "ui/buildersoutputs.h"
-#include "ui/toolwindows.h"
+#include "ui/toolwindowssource.h"
 
 #include <QWidget>
 
@@ -20,6 +21,7 @@ class Dialogs;
 class KeyPressFilter;
 class MemoFill;
 class QMenu;
+struct SessionKept;
 
 // The settings file, in the user's configuration folder.
 inline constexpr const char *SettingsFileName = kSettingsFileName;
@@ -155,7 +157,7 @@ private:
     // Opens the series window, with the readings given or with none; a logged record keeps its
     // own time, station and flux source.
     void showSeriesWindow(const std::vector<SeriesReading> &readings, const std::string &note,
-                          const std::optional<GtRecord> &logged, SeriesWindow::Readings which);
+                          const std::optional<GtRecord> &logged, bool saved);
     // The record of a measurement made now: the time, the saved station, the flux's source.
     GtRecord currentRecord() const;
     // The page's reading: volts or decibels, by its tab, at the time now.
@@ -190,10 +192,7 @@ private:
     std::function<UtcTime()> clock_ = utcNowToTheSecond;
     // What the tool windows keep for the session: the last flux list, the feed's values, the
     // measured points, the last series not saved.
-    FluxWindow::Kept fluxList_;
-    FeedWindow::Kept feed_;
-    DishFitWindow::Kept dishPoints_;
-    SeriesWindow::Kept series_;
+    std::unique_ptr<SessionKept> kept_;
     // The sun noise of the last G/T report and its frequency, for the budget window; empty
     // before the first.
     std::string lastSunNoiseDb_;

@@ -22,9 +22,9 @@ void BuildersOutputs::addTo(QMenu *menu, const std::function<void(const std::fun
                          [this, guard, output] { guard([this, output] { output(windows_()); }); });
     };
     add(QStringLiteral("Сохранить таблицу CSV…"),
-        [this](const ToolWindows &windows) { windows.saveRibCsv(dialogs_, *design_); });
+        [this](const ToolWindows &windows) { windows.files.saveRibCsv(dialogs_, *design_); });
     add(QStringLiteral("Сохранить шаблон ребра…"),
-        [this](const ToolWindows &windows) { windows.saveRibTemplate(dialogs_, *design_, window_); });
+        [this](const ToolWindows &windows) { windows.files.saveRibTemplate(dialogs_, *design_, window_); });
     add(QStringLiteral("Показать профиль…"),
-        [this](const ToolWindows &windows) { windows.showProfile(dialogs_, math_, *design_, window_); });
+        [this](const ToolWindows &windows) { windows.files.showProfile(dialogs_, math_, *design_, window_); });
 }

@@ -3,7 +3,7 @@
 
 #include "calc/ribprofile.h"
 #include "runtime/mathlibrary.h"
-#include "ui/toolwindows.h"
+#include "ui/toolwindowssource.h"
 
 #include <functional>
 #include <optional>

@@ -9,7 +9,7 @@
 
 namespace {
 
-class BuiltInToolWindows final : public ToolWindows
+class BuiltInWindows final : public WindowOpening
 {
 public:
     void showFlux(Dialogs &dialogs, FluxWindow::Sources sources, double mhz, FluxWindow::Insert insert,
@@ -39,13 +39,12 @@ public:
         (new OffsetWindow(dialogs, std::move(page), form))->show();
     }
 
-    void showSeries(Dialogs &dialogs, const MathLibrary &math, SeriesWindow::Page page, SeriesWindow::Kept &kept,
-                    const std::vector<SeriesReading> &readings, const std::string &note, SeriesWindow::Readings which,
+    void showSeries(Dialogs &dialogs, const MathLibrary &math, SeriesWindow::Opening opening,
                     QWidget *form) const override
     {
-        auto *window = new SeriesWindow(dialogs, math, std::move(page), kept, form);
-        if (!readings.empty() || !note.empty())
-            window->setReadings(readings, note, which);
+        auto *window = new SeriesWindow(dialogs, math, std::move(opening.page), opening.kept, form);
+        if (!opening.readings.empty() || !opening.note.empty())
+            window->setReadings(opening.readings, opening.note, opening.which);
         window->show();
     }
 
@@ -71,6 +70,19 @@ public:
         (new RotatorWindow(dialogs, std::move(page), form))->show();
     }
 
+    bool mayClose(QWidget *form) const override
+    {
+        for (SeriesWindow *window : form->findChildren<SeriesWindow *>()) {
+            if (!window->mayClose())
+                return false;
+        }
+        return true;
+    }
+};
+
+class BuiltInFiles final : public BuilderFiles
+{
+public:
     void saveRibCsv(Dialogs &dialogs, const RibDesign &design) const override { ::saveRibCsv(dialogs, design); }
 
     void saveRibTemplate(Dialogs &dialogs, const RibDesign &design, QWidget *form) const override
@@ -82,23 +94,21 @@ public:
     {
         showRibProfile(dialogs, math, design, form);
     }
+};
 
+class BuiltInAddresses final : public WebAddresses
+{
+public:
     std::optional<std::string> webAddress(const std::string &text) const override { return ::webAddress(text); }
-
-    bool mayClose(QWidget *form) const override
-    {
-        for (SeriesWindow *window : form->findChildren<SeriesWindow *>()) {
-            if (!window->mayClose())
-                return false;
-        }
-        return true;
-    }
 };
 
 } // namespace
 
 const ToolWindows &builtInToolWindows()
 {
-    static const BuiltInToolWindows windows;
-    return windows;
+    static const BuiltInWindows windows;
+    static const BuiltInFiles files;
+    static const BuiltInAddresses links;
+    static const ToolWindows tools{windows, files, links};
+    return tools;
 }

@@ -47,6 +47,17 @@ public:
     // it, discard it or stay.
     bool mayClose();
     void reject() override;
+
+    // How the form opens it: the page, the session's series, and the readings and note to show
+    // where there are any.
+    struct Opening
+    {
+        Page page;
+        Kept &kept;
+        std::vector<SeriesReading> readings;
+        std::string note;
+        Readings which = Readings::New;
+    };
     std::vector<SeriesReading> readings() const;
     // The report shown, one line an entry; or the message of the failed check.
     QStringList reportLines() const;

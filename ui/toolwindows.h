@@ -1,6 +1,6 @@
-// The tool windows, as the form opens them. They are built into a module of their own
-// (zorvan-windows.so) that the form loads when the first of them opens, so that the window
-// starts without mapping the network, SQL, SVG and sound libraries the first page never uses.
+// The tool windows and what else the form takes from their module (zorvan-windows.so), which
+// it loads when the first of them opens, so that the window starts without mapping the network,
+// SQL, SVG, sound and rotator libraries the first page never uses.
 #pragma once
 
 #include "calc/ribprofile.h"
@@ -13,6 +13,7 @@
 #include "ui/offsetwindow.h"
 #include "ui/rotatorwindow.h"
 #include "ui/serieswindow.h"
+#include "ui/toolwindowssource.h"
 
 #include <optional>
 #include <string>
@@ -23,9 +24,8 @@ class MathLibrary;
 class QLineEdit;
 class QWidget;
 
-// Each opens its window over the form and returns; the windows delete themselves when closed.
-// The form's other uses of those libraries come from here as well.
-class ToolWindows
+// The windows, each opened over the form and left to delete itself when closed.
+class WindowOpening
 {
 public:
     virtual void showFlux(Dialogs &dialogs, FluxWindow::Sources sources, double mhz, FluxWindow::Insert insert,
@@ -36,33 +36,47 @@ public:
     virtual void showFeed(Dialogs &dialogs, FeedWindow::Page page, FeedWindow::Kept &kept,
                           const std::vector<QLineEdit *> &followed, QWidget *form) const = 0;
     virtual void showOffset(Dialogs &dialogs, OffsetWindow::Page page, QWidget *form) const = 0;
-    // With the readings and note given, where there are any.
-    virtual void showSeries(Dialogs &dialogs, const MathLibrary &math, SeriesWindow::Page page,
-                            SeriesWindow::Kept &kept, const std::vector<SeriesReading> &readings,
-                            const std::string &note, SeriesWindow::Readings which, QWidget *form) const = 0;
+    virtual void showSeries(Dialogs &dialogs, const MathLibrary &math, SeriesWindow::Opening opening,
+                            QWidget *form) const = 0;
     virtual void showLog(Dialogs &dialogs, LogWindow::Open open, QWidget *form) const = 0;
     virtual void showBudget(BudgetWindow::Start start, QWidget *form) const = 0;
     virtual void showNoise(Dialogs &dialogs, NoiseWindow::Page page, QWidget *form) const = 0;
     // Through Hamlib, where the page gives no rotator of its own.
     virtual void showRotator(Dialogs &dialogs, RotatorWindow::Page page, QWidget *form) const = 0;
-    // The builder's outputs of a design: its rib table, its rib template, its profile.
-    virtual void saveRibCsv(Dialogs &dialogs, const RibDesign &design) const = 0;
-    virtual void saveRibTemplate(Dialogs &dialogs, const RibDesign &design, QWidget *form) const = 0;
-    virtual void showProfile(Dialogs &dialogs, const MathLibrary &math, const RibDesign &design,
-                             QWidget *form) const = 0;
-    // A typed address as the downloads read it (libcurl's parser), for the browser.
-    virtual std::optional<std::string> webAddress(const std::string &text) const = 0;
     // False when a series window over the form was not saved and its user chose to stay.
     virtual bool mayClose(QWidget *form) const = 0;
 
 protected:
-    ~ToolWindows() = default;
+    ~WindowOpening() = default;
 };
 
-// Where the form takes its tool windows from.
-using ToolWindowsSource = const ToolWindows &(*)();
+// The builder's outputs of a design: its rib table, its rib template, its profile.
+class BuilderFiles
+{
+public:
+    virtual void saveRibCsv(Dialogs &dialogs, const RibDesign &design) const = 0;
+    virtual void saveRibTemplate(Dialogs &dialogs, const RibDesign &design, QWidget *form) const = 0;
+    virtual void showProfile(Dialogs &dialogs, const MathLibrary &math, const RibDesign &design,
+                             QWidget *form) const = 0;
 
-// From the module, loaded at the first call (the program's); Exception when it cannot be.
-const ToolWindows &loadedToolWindows();
-// Linked in (the module's own, and the tests').
-const ToolWindows &builtInToolWindows();
+protected:
+    ~BuilderFiles() = default;
+};
+
+// A typed address as the downloads read it (libcurl's parser), for the browser.
+class WebAddresses
+{
+public:
+    virtual std::optional<std::string> webAddress(const std::string &text) const = 0;
+
+protected:
+    ~WebAddresses() = default;
+};
+
+// What the module serves, each capability behind its own interface.
+struct ToolWindows
+{
+    const WindowOpening &windows;
+    const BuilderFiles &files;
+    const WebAddresses &links;
+};
