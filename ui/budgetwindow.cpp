@@ -3,11 +3,11 @@
 #include "ui/budgetwindow.h"
 
 #include "render/budgetchart.h"
-#include "ui/formlayout.h"
 #include "ui/giventext.h"
 #include "ui/moonwindow.h"
 #include "ui/pictureview.h"
 #include "ui/reportbox.h"
+#include "ui/toolwindowframe.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -44,11 +44,7 @@ BudgetWindow::BudgetWindow(Start start, QWidget *parent)
       locator_(start.locator),
       clock_(std::move(start.clock))
 {
-    setWindowTitle(QStringLiteral("Бюджет станции"));
-    // The main window's font, whose Latin and Cyrillic letters match: a window does not inherit it.
-    setFont(windowFont());
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(760, 600);
+    frameToolWindow(this, QStringLiteral("Бюджет станции"), QSize(760, 600));
     report->setReadOnly(true);
     makeReportBox(report);
     report->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -58,27 +54,17 @@ BudgetWindow::BudgetWindow(Start start, QWidget *parent)
     if (noiseFigure->text().isEmpty())
         noiseFigure->setText(QStringLiteral("0.5"));
 
-    auto *fields = new QFormLayout;
-    const struct
-    {
-        const char *caption;
-        QLineEdit *field;
-        const char *longest;
-    } rows[] = {{"Частота, MHz", mhz, "000000.0"},
-                {"Диаметр, mm", diameter, "000000.0"},
-                {"КИП, %", efficiency, "000.0"},
-                {"Кш МШУ, дБ", noiseFigure, "00.00"},
-                {"Потери кабеля, дБ", loss, "00.00"},
-                {"Поток, sfu", flux, "0000.0"},
-                {"Шум Солнца измерен, дБ", measured, "00.00"},
-                {"Земля / небо, дБ", groundY, "00.00"},
-                {"Полоса, Hz", bandwidth, "0000000"},
-                {"Накопление, с", integration, "000.0"}};
-    for (const auto &row : rows) {
-        fitFieldToText(row.field, QString::fromLatin1(row.longest));
-        fields->addRow(QString::fromUtf8(row.caption), row.field);
-        connect(row.field, &QLineEdit::textChanged, this, [this] { recompute(); });
-    }
+    QFormLayout *fields = fieldRows({{"Частота, MHz", mhz, "000000.0"},
+                                     {"Диаметр, mm", diameter, "000000.0"},
+                                     {"КИП, %", efficiency, "000.0"},
+                                     {"Кш МШУ, дБ", noiseFigure, "00.00"},
+                                     {"Потери кабеля, дБ", loss, "00.00"},
+                                     {"Поток, sfu", flux, "0000.0"},
+                                     {"Шум Солнца измерен, дБ", measured, "00.00"},
+                                     {"Земля / небо, дБ", groundY, "00.00"},
+                                     {"Полоса, Hz", bandwidth, "0000000"},
+                                     {"Накопление, с", integration, "000.0"}},
+                                    this, [this] { recompute(); });
     auto *top = new QHBoxLayout;
     top->addLayout(fields);
     top->addWidget(report, 1);
@@ -124,16 +110,6 @@ BudgetFields BudgetWindow::budgetFields() const
 
 void BudgetWindow::recompute()
 {
-    const Outcome<BudgetResult> outcome = calculateBudget(budgetFields());
-    result_.reset();
-    if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
-        report->setPlainText(QString::fromStdString(message->text));
-    } else {
-        result_ = std::get<BudgetResult>(outcome);
-        QStringList lines;
-        for (const std::string &line : result_->lines)
-            lines << QString::fromStdString(line);
-        report->setPlainText(lines.join('\n'));
-    }
+    result_ = showOutcome(report, calculateBudget(budgetFields()));
     chart->update();
 }

@@ -12,6 +12,7 @@
 #include "ui/drawingfiledialog.h"
 #include "ui/pictureview.h"
 #include "ui/formlayout.h"
+#include "ui/toolwindowframe.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -55,11 +56,7 @@ DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, Kept &kept, QWidget *par
       use_(std::move(use)),
       kept_(kept)
 {
-    setWindowTitle(QStringLiteral("Точки профиля"));
-    // The main window's font, whose Latin and Cyrillic letters match: a window does not inherit it.
-    setFont(windowFont());
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(820, 680);
+    frameToolWindow(this, QStringLiteral("Точки профиля"), QSize(820, 680));
     kind->addItems({QStringLiteral("Профиль: x, глубина под линейкой"), QStringLiteral("Поверхность: x, y, z")});
     table->setHorizontalHeaderLabels(
         {QStringLiteral("x, mm"), QStringLiteral("глуб. / y, mm"), QStringLiteral("z, mm")});
@@ -204,14 +201,7 @@ void DishFitWindow::recompute()
         else
             fit_ = std::get<DishFit>(outcome);
     }
-    if (problem) {
-        result->setPlainText(QString::fromStdString(*problem));
-    } else {
-        QStringList lines;
-        for (const std::string &line : dishFitLines(*fit_, points_))
-            lines << QString::fromStdString(line);
-        result->setPlainText(lines.join('\n'));
-    }
+    result->setPlainText(problem ? QString::fromStdString(*problem) : reportText(dishFitLines(*fit_, points_)));
     useButton->setEnabled(fit_.has_value());
     pictureButton->setEnabled(fit_.has_value());
     picture->update();

@@ -8,6 +8,7 @@
 #include "ui/reportbox.h"
 #include "ui/pictureview.h"
 #include "ui/formlayout.h"
+#include "ui/toolwindowframe.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -36,11 +37,7 @@ FeedWindow::FeedWindow(Dialogs &dialogs, Page page, Kept &kept, QWidget *parent)
       page_(std::move(page)),
       kept_(kept)
 {
-    setWindowTitle(QStringLiteral("Облучатель"));
-    // The main window's font, whose Latin and Cyrillic letters match: a window does not inherit it.
-    setFont(windowFont());
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(820, 620);
+    frameToolWindow(this, QStringLiteral("Облучатель"), QSize(820, 620));
     feedBy->addItems({QStringLiteral("q (cos^q)"), QStringLiteral("Ширина по -10 дБ, гр")});
     feedBy->setCurrentIndex(kept.feedBy);
     blockage->setText(kept.blockage);
@@ -117,17 +114,7 @@ void FeedWindow::recompute()
     fields.rms = rms->text().trimmed().toStdString();
     if (fields.rms.empty())
         fields.mhz.clear();
-    const Outcome<FeedResult> outcome = calculateFeed(fields);
-    result_.reset();
-    if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
-        report->setPlainText(QString::fromStdString(message->text));
-    } else {
-        result_ = std::get<FeedResult>(outcome);
-        QStringList lines;
-        for (const std::string &line : result_->lines)
-            lines << QString::fromStdString(line);
-        report->setPlainText(lines.join('\n'));
-    }
+    result_ = showOutcome(report, calculateFeed(fields));
     // A total that reads 0.0 % is no efficiency for the page.
     useButton->setEnabled(result_ && fixedDecimals(result_->total * 100, 1) != "0.0");
     pattern->update();

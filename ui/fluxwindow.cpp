@@ -9,7 +9,7 @@
 #include "runtime/formatting.h"
 #include "ui/dialogs.h"
 #include "ui/pictureview.h"
-#include "ui/formlayout.h"
+#include "ui/toolwindowframe.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -59,11 +59,7 @@ FluxWindow::FluxWindow(Dialogs &dialogs, Sources sources, double mhz, Insert ins
       kept_(kept),
       fetcher_(this)
 {
-    setWindowTitle(QStringLiteral("Солнечный поток"));
-    // The main window's font, whose Latin and Cyrillic letters match: a window does not inherit it.
-    setFont(windowFont());
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(640, 560);
+    frameToolWindow(this, QStringLiteral("Солнечный поток"), QSize(640, 560));
     // Whatever the figures, the buttons stay on the screen.
     if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
         const QSize room = screen->availableGeometry().size();

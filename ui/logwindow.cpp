@@ -12,7 +12,7 @@
 #include "ui/dialogs.h"
 #include "ui/drawingfiledialog.h"
 #include "ui/pictureview.h"
-#include "ui/formlayout.h"
+#include "ui/toolwindowframe.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -61,11 +61,7 @@ LogWindow::LogWindow(Dialogs &dialogs, Open open, QWidget *parent)
       open_(std::move(open)),
       watcher_(new QFileSystemWatcher(this))
 {
-    setWindowTitle(QStringLiteral("Журнал измерений"));
-    // The main window's font, whose Latin and Cyrillic letters match: a window does not inherit it.
-    setFont(windowFont());
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(760, 640);
+    frameToolWindow(this, QStringLiteral("Журнал измерений"), QSize(760, 640));
     table->setHorizontalHeaderLabels({QStringLiteral("UTC"), QStringLiteral("MHz"), QStringLiteral("G/T, db/k"),
                                       QStringLiteral("±95 %"), QStringLiteral("n"), QStringLiteral("Станция"),
                                       QStringLiteral("Заметка")});

@@ -4,9 +4,9 @@
 
 #include "calc/utctime.h"
 #include "render/moonchart.h"
-#include "ui/formlayout.h"
 #include "ui/giventext.h"
 #include "ui/pictureview.h"
+#include "ui/toolwindowframe.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -47,10 +47,7 @@ MoonWindow::MoonWindow(const std::string &stationLocator, const std::optional<Bu
       clock_(std::move(clock)),
       timer_(new QTimer(this))
 {
-    setWindowTitle(QStringLiteral("Луна"));
-    setFont(windowFont());
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(720, 560);
+    frameToolWindow(this, QStringLiteral("Луна"), QSize(720, 560));
     time->setPlaceholderText(QStringLiteral("сейчас"));
     power->setPlaceholderText(QStringLiteral("нет"));
     txLoss->setPlaceholderText(QStringLiteral("0"));
@@ -62,23 +59,16 @@ MoonWindow::MoonWindow(const std::string &stationLocator, const std::optional<Bu
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     message->setWordWrap(true);
 
-    auto *fields = new QFormLayout;
-    const struct
-    {
-        const char *caption;
-        QLineEdit *field;
-        const char *longest;
-    } rows[] = {{"Локатор", locator, "FN31pr54aa"},   {"Время UTC", time, "2025-02-16T10:00:00Z"},
-                {"Мощность, W", power, "000000"},     {"Потери передачи, дБ", txLoss, "00.00"},
-                {"Полоса, Hz", bandwidth, "0000000"}, {"Шум Луны измерен, дБ", measured, "00.00"}};
-    for (const auto &row : rows) {
-        fitFieldToText(row.field, QString::fromLatin1(row.longest));
-        fields->addRow(QString::fromUtf8(row.caption), row.field);
-        connect(row.field, &QLineEdit::textChanged, this, [this] {
-            chartStart_ = 0;
-            recompute();
-        });
-    }
+    QFormLayout *fields = fieldRows({{"Локатор", locator, "FN31pr54aa"},
+                                     {"Время UTC", time, "2025-02-16T10:00:00Z"},
+                                     {"Мощность, W", power, "000000"},
+                                     {"Потери передачи, дБ", txLoss, "00.00"},
+                                     {"Полоса, Hz", bandwidth, "0000000"},
+                                     {"Шум Луны измерен, дБ", measured, "00.00"}},
+                                    this, [this] {
+                                        chartStart_ = 0;
+                                        recompute();
+                                    });
     auto *left = new QVBoxLayout;
     left->addLayout(fields);
     left->addWidget(message);

@@ -12,6 +12,7 @@
 #include "ui/giventext.h"
 #include "ui/pictureview.h"
 #include "ui/reportbox.h"
+#include "ui/toolwindowframe.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -65,10 +66,7 @@ NoiseWindow::NoiseWindow(Dialogs &dialogs, Page page, QWidget *parent)
           },
           this))
 {
-    setWindowTitle(QStringLiteral("Шумомер"));
-    setFont(windowFont());
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(860, 640);
+    frameToolWindow(this, QStringLiteral("Шумомер"), QSize(860, 640));
     const QStringList inputs = SoundCardMeter::inputNames();
     input->addItems(inputs);
     if (inputs.isEmpty()) {
@@ -237,12 +235,7 @@ void NoiseWindow::answer(NoiseMode mode)
         answer_.reset();
     } else {
         answer_ = std::get<NoiseAnswer>(outcome);
-        QStringList lines;
-        for (const std::string &line : answer_->lines)
-            lines << QString::fromStdString(line);
-        for (const std::string &note : answer_->notes)
-            lines << QString::fromStdString(note);
-        report->setPlainText(lines.join('\n'));
+        report->setPlainText(reportText(answer_->lines, answer_->notes));
     }
     seriesButton->setEnabled(answer_ && !answer_->seriesReadings.empty());
     chart->update();

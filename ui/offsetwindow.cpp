@@ -8,9 +8,9 @@
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
 #include "ui/dialogs.h"
-#include "ui/formlayout.h"
 #include "ui/pictureview.h"
 #include "ui/reportbox.h"
+#include "ui/toolwindowframe.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -57,10 +57,7 @@ OffsetWindow::OffsetWindow(Dialogs &dialogs, Page page, QWidget *parent)
       dialogs_(dialogs),
       page_(std::move(page))
 {
-    setWindowTitle(QStringLiteral("Офсет"));
-    setFont(windowFont());
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(820, 640);
+    frameToolWindow(this, QStringLiteral("Офсет"), QSize(820, 640));
     width->setPlaceholderText(QStringLiteral("460"));
     height->setPlaceholderText(QStringLiteral("500"));
     depth->setPlaceholderText(QStringLiteral("43"));
@@ -70,22 +67,12 @@ OffsetWindow::OffsetWindow(Dialogs &dialogs, Page page, QWidget *parent)
     makeReportBox(report);
     report->setLineWrapMode(QPlainTextEdit::NoWrap);
 
-    auto *fields = new QFormLayout;
-    const struct
-    {
-        const char *caption;
-        QLineEdit *field;
-        const char *longest;
-    } rows[] = {{"Ширина (короткая ось), mm", width, "00000.0"},
-                {"Высота (длинная ось), mm", height, "00000.0"},
-                {"Глубина, mm", depth, "0000.0"},
-                {"Шаг таблицы, mm", step, "000.0"},
-                {"Спутник, долгота E, гр", satelliteLongitude, "-000.0"}};
-    for (const auto &row : rows) {
-        fitFieldToText(row.field, QString::fromLatin1(row.longest));
-        fields->addRow(QString::fromUtf8(row.caption), row.field);
-        connect(row.field, &QLineEdit::textChanged, this, [this] { recompute(); });
-    }
+    QFormLayout *fields = fieldRows({{"Ширина (короткая ось), mm", width, "00000.0"},
+                                     {"Высота (длинная ось), mm", height, "00000.0"},
+                                     {"Глубина, mm", depth, "0000.0"},
+                                     {"Шаг таблицы, mm", step, "000.0"},
+                                     {"Спутник, долгота E, гр", satelliteLongitude, "-000.0"}},
+                                    this, [this] { recompute(); });
     auto *top = new QHBoxLayout;
     top->addLayout(fields);
     top->addWidget(report, 1);
@@ -120,22 +107,11 @@ void OffsetWindow::recompute()
                         given(textOf(step)),
                         given(page_.locator),
                         given(textOf(satelliteLongitude))};
-    const Outcome<OffsetResult> outcome = calculateOffset(fields);
-    result_.reset();
-    if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
-        // Before the first figure is typed the window says what it wants, not what is wrong.
-        report->setPlainText(
-            width->text().isEmpty() && height->text().isEmpty() && depth->text().isEmpty()
-                ? QStringLiteral("縁の幅（短い軸）、高さ（長い軸）と、長い軸に沿わせたまっすぐな定規から"
-                                 "面までの一番深いところを mm で入れてください")
-                : QString::fromStdString(message->text));
-    } else {
-        result_ = std::get<OffsetResult>(outcome);
-        QStringList lines;
-        for (const std::string &line : result_->lines)
-            lines << QString::fromStdString(line);
-        report->setPlainText(lines.join('\n'));
-    }
+    result_ = showOutcome(report, calculateOffset(fields));
+    // Before the first figure is typed the window says what it wants, not what is wrong.
+    if (!result_ && width->text().isEmpty() && height->text().isEmpty() && depth->text().isEmpty())
+        report->setPlainText(QStringLiteral("縁の幅（短い軸）、高さ（長い軸）と、長い軸に沿わせたまっすぐな定規から"
+                                            "面までの一番深いところを mm で入れてください"));
     feedButton->setEnabled(result_.has_value());
     csvButton->setEnabled(result_ && !result_->profile.empty());
     drawing->update();

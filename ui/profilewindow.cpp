@@ -6,8 +6,8 @@
 #include "runtime/exceptions.h"
 #include "ui/dialogs.h"
 #include "ui/drawingfiledialog.h"
-#include "ui/formlayout.h"
 #include "ui/pictureview.h"
+#include "ui/toolwindowframe.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -23,11 +23,7 @@ ProfileWindow::ProfileWindow(Dialogs &dialogs, DishProfile profile, QWidget *par
       dialogs_(dialogs),
       profile_(std::move(profile))
 {
-    setWindowTitle(QStringLiteral("Профиль параболы"));
-    // The main window's font, whose Latin and Cyrillic letters match: a window does not inherit it.
-    setFont(windowFont());
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(560, 440);
+    frameToolWindow(this, QStringLiteral("Профиль параболы"), QSize(560, 440));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(saveButton);

@@ -6,6 +6,7 @@
 #include "settings/inifile.h"
 #include "ui/dialogs.h"
 #include "ui/formlayout.h"
+#include "ui/toolwindowframe.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -55,9 +56,7 @@ RotatorWindow::RotatorWindow(Dialogs &dialogs, Page page, QWidget *parent)
       dialogs_(dialogs),
       page_(std::move(page))
 {
-    setWindowTitle(QStringLiteral("Поворотка"));
-    setFont(windowFont());
-    setAttribute(Qt::WA_DeleteOnClose);
+    frameToolWindow(this, QStringLiteral("Поворотка"), QSize());
     link->setWordWrap(true);
     status->setWordWrap(true);
     link->setTextInteractionFlags(Qt::TextSelectableByMouse);

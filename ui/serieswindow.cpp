@@ -6,7 +6,7 @@
 #include "runtime/exceptions.h"
 #include "ui/dialogs.h"
 #include "ui/reportbox.h"
-#include "ui/formlayout.h"
+#include "ui/toolwindowframe.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -40,11 +40,7 @@ SeriesWindow::SeriesWindow(Dialogs &dialogs, const MathLibrary &math, Page page,
       page_(std::move(page)),
       kept_(kept)
 {
-    setWindowTitle(QStringLiteral("Серия измерений"));
-    // The main window's font, whose Latin and Cyrillic letters match: a window does not inherit it.
-    setFont(windowFont());
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(720, 620);
+    frameToolWindow(this, QStringLiteral("Серия измерений"), QSize(720, 620));
     // Enter in the table edits a cell; it presses no button, least of all "Добавить".
     for (QPushButton *button : {addButton, removeButton, copyButton, saveButton})
         button->setAutoDefault(false);
@@ -196,10 +192,7 @@ void SeriesWindow::recompute()
             result->setPlainText(QString::fromStdString(message->text));
             return;
         }
-        QStringList lines;
-        for (const std::string &line : std::get<SeriesResult>(outcome).report)
-            lines << QString::fromStdString(line);
-        result->setPlainText(lines.join('\n'));
+        result->setPlainText(reportText(std::get<SeriesResult>(outcome).report));
     } catch (const Exception &error) {
         result->setPlainText(QString::fromStdString(defaultErrorText(error)));
     }

@@ -10,6 +10,7 @@
 #include "station/rotatoraddress.h"
 #include "ui/dialogs.h"
 #include "ui/formlayout.h"
+#include "ui/toolwindowframe.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -39,10 +40,7 @@ StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, std::fu
       dialogs_(dialogs),
       settingsPath_(std::move(settingsPath))
 {
-    setWindowTitle(QStringLiteral("Станция"));
-    // The main window's font, whose Latin and Cyrillic letters match: a window does not inherit it.
-    setFont(windowFont());
-    setAttribute(Qt::WA_DeleteOnClose);
+    frameToolWindow(this, QStringLiteral("Станция"), QSize());
     const StationSettings saved = readStation(IniFile(settingsPath_));
     locator->setText(QString::fromStdString(saved.locator));
     locator->setPlaceholderText(QStringLiteral("KP20le"));

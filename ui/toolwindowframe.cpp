@@ -1,0 +1,46 @@
+// The tool windows' frame: the main window's font (a window does not inherit it), the first
+// size bounded by the screen's available room, the field rows and the report's text.
+#include "ui/toolwindowframe.h"
+
+#include "ui/formlayout.h"
+
+#include <QDialog>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+
+void frameToolWindow(QDialog *window, const QString &title, QSize size)
+{
+    window->setWindowTitle(title);
+    window->setFont(windowFont());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    const QWidget *over = window->parentWidget();
+    const QScreen *screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    if (!size.isValid())
+        return;
+    if (screen)
+        size = size.boundedTo(screen->availableGeometry().size());
+    window->resize(size);
+}
+
+QFormLayout *fieldRows(std::initializer_list<FieldRow> rows, QObject *context, const std::function<void()> &changed)
+{
+    auto *layout = new QFormLayout;
+    for (const FieldRow &row : rows) {
+        fitFieldToText(row.field, QString::fromLatin1(row.longest));
+        layout->addRow(QString::fromUtf8(row.caption), row.field);
+        QObject::connect(row.field, &QLineEdit::textChanged, context, changed);
+    }
+    return layout;
+}
+
+QString reportText(const std::vector<std::string> &lines, const std::vector<std::string> &notes)
+{
+    QStringList all;
+    for (const std::vector<std::string> *part : {&lines, &notes}) {
+        for (const std::string &line : *part)
+            all << QString::fromStdString(line);
+    }
+    return all.join('\n');
+}
