@@ -3,7 +3,7 @@
 
 #include "calc/feedefficiency.h"
 #include "physics/constants.h"
-#include "render/painting.h"
+#include "render/chartframe.h"
 #include "runtime/formatting.h"
 
 #include <QPainter>
@@ -13,48 +13,13 @@
 
 namespace {
 
-struct Axes
+// A chart of the window's: both scales linear, ticks at the steps.
+ChartFrame frame(QPainter &painter, const QRectF &target, double x0, double x1, double y0, double y1, double xStep,
+                 double yStep, const QString &title)
 {
-    QRectF plot;
-    double x0, x1, y0, y1;
-    QPointF operator()(double x, double y) const
-    {
-        return {plot.left() + (x - x0) / (x1 - x0) * plot.width(),
-                plot.bottom() - (std::clamp(y, y0, y1) - y0) / (y1 - y0) * plot.height()};
-    }
-};
-
-Axes frame(QPainter &painter, const QRectF &target, double x0, double x1, double y0, double y1, double xStep,
-           double yStep, const QString &title)
-{
-    painter.fillRect(target, Qt::white);
-    const QFontMetricsF metrics(painter.font());
-    const Axes axes{target.adjusted(metrics.horizontalAdvance(QStringLiteral("-30")) + 10, metrics.height() * 1.6, -12,
-                                    -metrics.height() * 1.6),
-                    x0, x1, y0, y1};
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(target.left() + 6, target.top() + metrics.ascent() + 3), title);
-    for (double x = x0; x <= x1 + 1e-9; x += xStep) {
-        const QPointF at = axes(x, y0);
-        painter.setPen(QPen(QColor(225, 225, 225), 1));
-        painter.drawLine(at, axes(x, y1));
-        const QString label = axisNumber(std::round(x * 100) / 100);
-        const double width = metrics.horizontalAdvance(label);
-        painter.setPen(Qt::darkGray);
-        painter.drawText(QPointF(std::clamp(at.x() - width / 2, target.left(), target.right() - width),
-                                 axes.plot.bottom() + metrics.height()),
-                         label);
-    }
-    for (double y = y0; y <= y1 + 1e-9; y += yStep) {
-        const QPointF at = axes(x0, y);
-        painter.setPen(QPen(QColor(225, 225, 225), 1));
-        painter.drawLine(at, axes(x1, y));
-        painter.setPen(Qt::darkGray);
-        painter.drawText(QPointF(target.left() + 4, at.y() + metrics.ascent() / 2), axisNumber(y));
-    }
-    painter.setPen(QPen(Qt::gray, 1));
-    painter.drawRect(axes.plot);
-    return axes;
+    const ChartScale x{x0, x1, false};
+    const ChartScale y{y0, y1, false};
+    return drawChartFrame(painter, target, x, chartTicks(x, xStep), y, chartTicks(y, yStep), title);
 }
 
 } // namespace
@@ -66,7 +31,7 @@ void drawFeedPattern(QPainter &painter, double q, double fd, const QRectF &targe
     const FeedEfficiency e = feedEfficiency(q, fd);
     const double rim = e.halfAngle * 180 / kPi;
     const double end = std::max(90.0, std::ceil(rim / 10) * 10);
-    const Axes axes = frame(painter, target, 0, end, -30, 0, 10, 10, QStringLiteral("Диаграмма облучателя, дБ"));
+    const ChartFrame axes = frame(painter, target, 0, end, -30, 0, 10, 10, QStringLiteral("Диаграмма облучателя, дБ"));
     QPolygonF pattern;
     for (int i = 0; i <= 180; ++i) {
         const double degrees = std::min(end, 90.0) * i / 180;
@@ -92,7 +57,7 @@ void drawFeedEfficiencies(QPainter &painter, double q, double fd, const QRectF &
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const Axes axes
+    const ChartFrame axes
         = frame(painter, target, 0.25, 1.0, 0, 100, 0.25, 20, QStringLiteral("КИП, перелив, освещённость, %"));
     const QColor colours[] = {QColor(30, 70, 140), QColor(200, 60, 40), QColor(0, 120, 60)};
     QPolygonF curves[3];

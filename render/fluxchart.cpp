@@ -1,8 +1,9 @@
-// Log-log spectrum picture.
+// The day's flux spectrum on log-log axes: each observatory's figures, the selected one's line
+// and its figure at the measurement's frequency.
 #include "render/fluxchart.h"
 
 #include "calc/fluxinterpolation.h"
-#include "render/painting.h"
+#include "render/chartframe.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -22,7 +23,6 @@ void drawFluxSpectrum(QPainter &painter, const FluxList &list, const FluxDay &da
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(target, Qt::white);
 
     double lowMhz = mhz > 0 ? mhz : 1000;
     double highMhz = lowMhz;
@@ -51,50 +51,12 @@ void drawFluxSpectrum(QPainter &painter, const FluxList &list, const FluxDay &da
         lowFlux = 10;
         highFlux = 1000;
     }
-    const double x0 = std::log10(lowMhz / 1.3);
-    const double x1 = std::log10(highMhz * 1.3);
-    const double y0 = std::log10(lowFlux / 1.5);
-    const double y1 = std::log10(highFlux * 1.5);
-    const QFontMetricsF metrics(painter.font());
-    const QRectF plot
-        = target.adjusted(metrics.horizontalAdvance(QStringLiteral("10000")) + 6, 8, -8, -metrics.height() * 1.6);
-    const auto map = [&](double f, double s) {
-        return QPointF(plot.left() + (std::log10(f) - x0) / (x1 - x0) * plot.width(),
-                       plot.bottom() - (std::log10(s) - y0) / (y1 - y0) * plot.height());
-    };
-
-    // Decade grid with its labels.
-    painter.setPen(QPen(QColor(225, 225, 225), 1));
-    for (double f = std::pow(10, std::floor(x0)); f <= std::pow(10, x1); f *= 10) {
-        for (const double m : {1.0, 2.0, 5.0}) {
-            const double x = map(f * m, 1).x();
-            if (x < plot.left() || x > plot.right())
-                continue;
-            painter.setPen(QPen(QColor(225, 225, 225), 1));
-            painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-            // Centred under its line, but never past the picture's edge.
-            const QString label = axisNumber(f * m);
-            const double width = metrics.horizontalAdvance(label);
-            painter.setPen(Qt::darkGray);
-            painter.drawText(QPointF(std::clamp(x - width / 2, target.left(), target.right() - width),
-                                     plot.bottom() + metrics.height()),
-                             label);
-        }
-    }
-    for (double s = std::pow(10, std::floor(y0)); s <= std::pow(10, y1); s *= 10) {
-        for (const double m : {1.0, 2.0, 5.0}) {
-            const double y = map(1, s * m).y();
-            if (y < plot.top() || y > plot.bottom())
-                continue;
-            painter.setPen(QPen(QColor(225, 225, 225), 1));
-            painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-            painter.setPen(Qt::darkGray);
-            painter.drawText(QPointF(target.left() + 2, y + metrics.ascent() / 2), axisNumber(s * m));
-        }
-    }
+    const ChartScale x{lowMhz / 1.3, highMhz * 1.3, true};
+    const ChartScale y{lowFlux / 1.5, highFlux * 1.5, true};
+    const ChartFrame map = drawChartFrame(painter, target, x, chartTicks(x), y, chartTicks(y), QString());
+    const QRectF plot = map.plot;
+    // Under the flux numbers, left of the frequency numbers.
     painter.setPen(Qt::darkGray);
-    painter.drawRect(plot);
-    // Under the flux labels, left of the frequency labels.
     painter.drawText(QPointF(target.left() + 2, target.bottom() - 2), QStringLiteral("MHz"));
 
     painter.setClipRect(plot);
@@ -116,7 +78,7 @@ void drawFluxSpectrum(QPainter &painter, const FluxList &list, const FluxDay &da
         bool first = true;
         const int samples = 120;
         for (int k = 0; k <= samples; ++k) {
-            const double f = std::pow(10, x0 + (x1 - x0) * k / samples);
+            const double f = x.low * std::pow(x.high / x.low, double(k) / samples);
             if (const std::optional<FluxEstimate> at = fluxAt(day, *selected, f)) {
                 first ? line.moveTo(map(f, at->flux)) : line.lineTo(map(f, at->flux));
                 first = false;

@@ -1,0 +1,81 @@
+// The chart frame: room for the y numbers measured from the widest of them, a line for the title
+// and one for the x numbers, and a light grid under the curves.
+#include "render/chartframe.h"
+
+#include "render/painting.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+double ChartScale::fraction(double value) const
+{
+    if (logarithmic)
+        return (std::log10(value) - std::log10(low)) / (std::log10(high) - std::log10(low));
+    return (value - low) / (high - low);
+}
+
+std::vector<double> chartTicks(const ChartScale &scale, double step)
+{
+    std::vector<double> ticks;
+    if (!scale.logarithmic) {
+        for (int i = 0; scale.low + i * step <= scale.high + 1e-9 * std::abs(step); ++i)
+            ticks.push_back(scale.low + i * step);
+        return ticks;
+    }
+    for (double decade = std::pow(10, std::floor(std::log10(scale.low))); decade <= scale.high; decade *= 10) {
+        for (const double m : {1.0, 2.0, 5.0}) {
+            if (decade * m >= scale.low && decade * m <= scale.high)
+                ticks.push_back(decade * m);
+        }
+    }
+    return ticks;
+}
+
+QPointF ChartFrame::operator()(double xValue, double yValue) const
+{
+    const double yHeld = std::clamp(yValue, y.low, y.high);
+    return {plot.left() + x.fraction(xValue) * plot.width(), plot.bottom() - y.fraction(yHeld) * plot.height()};
+}
+
+ChartFrame drawChartFrame(QPainter &painter, const QRectF &target, const ChartScale &x,
+                          const std::vector<double> &xTicks, const ChartScale &y, const std::vector<double> &yTicks,
+                          const QString &title)
+{
+    painter.fillRect(target, Qt::white);
+    const QFontMetricsF metrics(painter.font());
+    double widest = 0;
+    for (const double tick : yTicks)
+        widest = std::max(widest, metrics.horizontalAdvance(axisNumber(tick)));
+    const double top = title.isEmpty() ? 8 : metrics.height() * 1.6;
+    const ChartFrame frame{target.adjusted(widest + 10, top, -12, -metrics.height() * 1.6), x, y};
+    if (!title.isEmpty()) {
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(target.left() + 6, target.top() + metrics.ascent() + 3), title);
+    }
+    const QPen grid(QColor(225, 225, 225), 1);
+    for (const double tick : xTicks) {
+        const QPointF at = frame(tick, y.low);
+        painter.setPen(grid);
+        painter.drawLine(at, frame(tick, y.high));
+        // Centred under its line, but never past the picture's edge.
+        const QString label = axisNumber(tick);
+        const double width = metrics.horizontalAdvance(label);
+        painter.setPen(Qt::darkGray);
+        painter.drawText(QPointF(std::clamp(at.x() - width / 2, target.left(), target.right() - width),
+                                 frame.plot.bottom() + metrics.height()),
+                         label);
+    }
+    for (const double tick : yTicks) {
+        const QPointF at = frame(x.low, tick);
+        painter.setPen(grid);
+        painter.drawLine(at, frame(x.high, tick));
+        painter.setPen(Qt::darkGray);
+        painter.drawText(QPointF(target.left() + 4, at.y() + metrics.ascent() / 2), axisNumber(tick));
+    }
+    painter.setPen(QPen(Qt::gray, 1));
+    painter.drawRect(frame.plot);
+    return frame;
+}

@@ -1,0 +1,39 @@
+// The frame of an x/y chart, one for every chart that has axes: the plot's rectangle within the
+// picture, a linear or a logarithmic scale on each axis, the grid at the ticks with their
+// numbers, and the mapping of a value pair to the picture.
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <vector>
+
+class QPainter;
+
+struct ChartScale
+{
+    double low = 0;
+    double high = 1;
+    bool logarithmic = false;
+    // Where the value lies, 0 at low and 1 at high; a logarithmic scale takes the value itself.
+    double fraction(double value) const;
+};
+
+// Ticks at every step from low (linear), or at 1, 2 and 5 of each decade within the scale.
+std::vector<double> chartTicks(const ChartScale &scale, double step = 0);
+
+struct ChartFrame
+{
+    QRectF plot;
+    ChartScale x, y;
+    // The picture's point of a value pair, y held within its scale.
+    QPointF operator()(double xValue, double yValue) const;
+};
+
+// The white ground, the title at the top left (none where empty), the grid at the ticks with
+// their numbers (y left of the plot, x under it, each within the picture) and the plot's
+// border; the frame to draw in.
+ChartFrame drawChartFrame(QPainter &painter, const QRectF &target, const ChartScale &x,
+                          const std::vector<double> &xTicks, const ChartScale &y, const std::vector<double> &yTicks,
+                          const QString &title);
