@@ -4,19 +4,14 @@
 #include "station/hamlibrotator.h"
 
 #include "runtime/exceptions.h"
+#include "station/tcpconnection.h"
 
 #include <hamlib/rotator.h>
 
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -31,105 +26,16 @@ std::string reasonOf(int code)
     return reason;
 }
 
-// A name looked up in the background, so that its wait can end at the timeout: the system's
-// resolver waits for its own (seconds a server, and servers in turn). A lookup that cannot be
-// cancelled still writes into its request, which is therefore left to it.
-struct Lookup
-{
-    std::string host, port;
-    addrinfo hints{};
-    gaicb request{};
-};
-
-// The host's addresses, or nothing and the reason.
-addrinfo *resolvedWithin(const std::string &host, const std::string &port, std::chrono::milliseconds timeout,
-                         std::string &reason)
-{
-    auto lookup = std::make_unique<Lookup>(Lookup{host, port, {}, {}});
-    lookup->hints.ai_socktype = SOCK_STREAM;
-    lookup->request.ar_name = lookup->host.c_str();
-    lookup->request.ar_service = lookup->port.c_str();
-    lookup->request.ar_request = &lookup->hints;
-    gaicb *list[] = {&lookup->request};
-    if (const int error = ::getaddrinfo_a(GAI_NOWAIT, list, 1, nullptr); error != 0) {
-        reason = ::gai_strerror(error);
-        return nullptr;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (::gai_error(&lookup->request) == EAI_INPROGRESS) {
-        const auto left
-            = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            break;
-        const timespec wait{time_t(left.count() / 1000000000), long(left.count() % 1000000000)};
-        ::gai_suspend(list, 1, &wait);
-    }
-    if (::gai_error(&lookup->request) == EAI_INPROGRESS) {
-        if (::gai_cancel(&lookup->request) == EAI_NOTCANCELED)
-            lookup.release();
-        char said[96];
-        std::snprintf(said, sizeof said, "%s の名前が %.1f 秒のうちに引けません", host.c_str(),
-                      std::chrono::duration<double>(timeout).count());
-        reason = said;
-        return nullptr;
-    }
-    if (const int error = ::gai_error(&lookup->request); error != 0) {
-        reason = ::gai_strerror(error);
-        return nullptr;
-    }
-    return lookup->request.ar_result;
-}
-
-// The numeric HOST:PORT of an address, IPv6 in brackets, as Hamlib reads it.
-std::string numericPath(const addrinfo &a)
-{
-    char host[NI_MAXHOST];
-    char port[NI_MAXSERV];
-    if (::getnameinfo(a.ai_addr, a.ai_addrlen, host, sizeof host, port, sizeof port, NI_NUMERICHOST | NI_NUMERICSERV)
-        != 0)
-        return {};
-    char path[NI_MAXHOST + NI_MAXSERV + 4];
-    std::snprintf(path, sizeof path, a.ai_family == AF_INET6 ? "[%s]:%s" : "%s:%s", host, port);
-    return path;
-}
-
 // Hamlib's own connect to a rotctld waits as long as the system's TCP timeout, minutes for a
-// host that drops the packets, and its lookup of the name as long as the resolver's: the name
-// is looked up and the address tried first, within the link's timeout, and Hamlib is given
-// the address that answered. That address, or "" and the reason it cannot be reached.
+// host that drops the packets, and its lookup of the name as long as the resolver's: the
+// address is reached first within the link's timeout, and Hamlib is given the one that answered.
 std::string reachedWithin(const std::string &path, std::chrono::milliseconds timeout, std::string &reason)
 {
-    const std::size_t colon = path.rfind(':');
-    std::string host = path.substr(0, colon);
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
-        host = host.substr(1, host.size() - 2);
-    addrinfo *found = resolvedWithin(host, path.substr(colon + 1), timeout, reason);
-    if (!found)
-        return {};
-    reason = "no address";
-    std::string reached;
-    for (const addrinfo *a = found; a && reached.empty(); a = a->ai_next) {
-        const int probe = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
-        if (probe < 0)
-            continue;
-        int error = ::connect(probe, a->ai_addr, a->ai_addrlen) == 0 ? 0 : errno;
-        if (error == EINPROGRESS) {
-            pollfd waiting{probe, POLLOUT, 0};
-            const int ready = ::poll(&waiting, 1, int(timeout.count()));
-            socklen_t length = sizeof error;
-            if (ready == 1)
-                ::getsockopt(probe, SOL_SOCKET, SO_ERROR, &error, &length);
-            else
-                error = ready == 0 ? ETIMEDOUT : errno;
-        }
-        ::close(probe);
-        if (error == 0)
-            reached = numericPath(*a);
-        else
-            reason = std::strerror(error);
-    }
-    ::freeaddrinfo(found);
-    return reached;
+    const TcpConnection reached = connectWithin(path, timeout);
+    if (reached.socket >= 0)
+        ::close(reached.socket);
+    reason = reached.failure;
+    return reached.numericPath;
 }
 
 class HamlibRotator : public Rotator
