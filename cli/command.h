@@ -108,3 +108,4 @@ Command yFactorCommand();
 Command moonCommand();
 Command offsetCommand();
 Command noiseCommand();
+Command listenCommand();

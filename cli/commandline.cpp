@@ -88,9 +88,9 @@ CommandLine::CommandLine(const CommandOutputsSource &outputs, bool outIsTerminal
     : outputs_(outputs),
       outIsTerminal_(outIsTerminal),
       commands_{
-          designCommand(),  templateCommand(), profileCommand(), fluxCommand(),  existingCommand(),
-          feedCommand(),    fitCommand(),      gtCommand(),      logCommand(),   budgetCommand(),
-          yFactorCommand(), moonCommand(),     offsetCommand(),  noiseCommand(), pointCommand(),
+          designCommand(), templateCommand(), profileCommand(), fluxCommand(),   existingCommand(), feedCommand(),
+          fitCommand(),    gtCommand(),       logCommand(),     budgetCommand(), yFactorCommand(),  moonCommand(),
+          offsetCommand(), noiseCommand(),    listenCommand(),  pointCommand(),
       }
 {}
 

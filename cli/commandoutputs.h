@@ -1,8 +1,8 @@
-// What the commands that draw, download, read sound, keep the measurement log or turn the
-// rotator do through Qt, libcurl, libsndfile and Hamlib. It lives in a module of its own (zorvan-calc-outputs.so) that
-// only those commands load, so that the calculations start without mapping those libraries.
-// Each capability has its own small interface; every failure is thrown as Exception, or
-// returned as the callee's own does.
+// What the commands that draw, download, read sound, keep the measurement log, turn the rotator
+// or listen to a receiver do through Qt, libcurl, libsndfile, Hamlib and FFTW. It lives in a module of its own
+// (zorvan-calc-outputs.so) that only those commands load, so that the calculations start without mapping those
+// libraries. Each capability has its own small interface; every failure is thrown as Exception, or returned as the
+// callee's own does.
 #pragma once
 
 #include "calc/band.h"
@@ -14,6 +14,7 @@
 #include "physics/noisepower.h"
 #include "station/rotator.h"
 #include "station/rotatoraddress.h"
+#include "station/rtltcp.h"
 
 #include <chrono>
 #include <functional>
@@ -72,6 +73,15 @@ public:
                                                  std::chrono::milliseconds timeout) const = 0;
 };
 
+class ReceiverOutputs
+{
+public:
+    virtual ~ReceiverOutputs() = default;
+    // listenRtlTcp of station/rtltcp.h, whose power readings need FFTW.
+    virtual RtlTcpListening listenRtlTcp(const RtlTcpSettings &settings, const std::function<bool()> &stopRequested,
+                                         const std::function<void(const std::vector<PowerReading> &)> &read) const = 0;
+};
+
 // What the module gives: one of each.
 struct CommandOutputs
 {
@@ -80,6 +90,7 @@ struct CommandOutputs
     const NetworkOutputs &network;
     const SoundOutputs &sound;
     const RotatorOutputs &rotators;
+    const ReceiverOutputs &receivers;
 };
 
 // Gives the outputs when a command first needs them.

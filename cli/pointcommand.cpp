@@ -5,13 +5,13 @@
 #include "calc/gtrecord.h"
 #include "calc/maidenhead.h"
 #include "calc/utctime.h"
+#include "cli/interruptcatch.h"
 #include "settings/rotatorsettings.h"
 #include "settings/settingslocation.h"
 #include "station/rotatorchoice.h"
 
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <thread>
 #include <tuple>
 
@@ -22,27 +22,6 @@ struct PointState
     std::string rotator, model, device, speed, locator, sun, moon, coldSky,
         coldOffset = "15", coldAz, coldEl, satellite, satLon = "26.0", az, el, park, time, offsetAz, offsetEl, minEl,
         tolerance, timeout, slew, track;
-};
-
-// Ctrl+C while the rotator moves: the rotator is stopped before the program ends.
-volatile std::sig_atomic_t interrupted = 0;
-
-void onInterrupt(int)
-{
-    interrupted = 1;
-}
-
-// Ctrl+C caught while it lives, the program's own way back after, whatever ends the pointing.
-class InterruptCatch
-{
-public:
-    InterruptCatch() : previous_(std::signal(SIGINT, onInterrupt)) { interrupted = 0; }
-    ~InterruptCatch() { std::signal(SIGINT, previous_); }
-    InterruptCatch(const InterruptCatch &) = delete;
-    InterruptCatch &operator=(const InterruptCatch &) = delete;
-
-private:
-    void (*previous_)(int);
 };
 
 } // namespace
@@ -170,7 +149,7 @@ Command pointCommand()
             = run.outputs().rotators.openRotator(choice.address, std::chrono::milliseconds(2000));
         const InterruptCatch catching;
         PointingSettings settings = pointingSettings(choice, std::chrono::milliseconds(std::llround(timeout * 1000)));
-        settings.stopRequested = [] { return interrupted != 0; };
+        settings.stopRequested = [] { return InterruptCatch::caught(); };
         const auto now = [] { return std::chrono::steady_clock::now(); };
         const auto wait = [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); };
         const PointingOutcome outcome

@@ -111,6 +111,16 @@ public:
     }
 };
 
+class RtlTcpReceivers : public ReceiverOutputs
+{
+public:
+    RtlTcpListening listenRtlTcp(const RtlTcpSettings &settings, const std::function<bool()> &stopRequested,
+                                 const std::function<void(const std::vector<PowerReading> &)> &read) const override
+    {
+        return ::listenRtlTcp(settings, stopRequested, read);
+    }
+};
+
 const CommandOutputs &qtOutputs()
 {
     static const QtDrawings drawings;
@@ -118,6 +128,7 @@ const CommandOutputs &qtOutputs()
     static const CurlNetwork network;
     static const SndfileSound sound;
     static const HamlibRotators rotators;
-    static const CommandOutputs outputs{drawings, log, network, sound, rotators};
+    static const RtlTcpReceivers receivers;
+    static const CommandOutputs outputs{drawings, log, network, sound, rotators, receivers};
     return outputs;
 }

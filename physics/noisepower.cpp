@@ -2,20 +2,14 @@
 // average, without overlap or window, so that the blocks' energies add up to the interval's).
 #include "physics/noisepower.h"
 
+#include "physics/fftwlock.h"
+
 #include <fftw3.h>
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace {
-
-// FFTW's planner is not thread-safe: one plan at a time across the program.
-std::mutex &plannerLock()
-{
-    static std::mutex lock;
-    return lock;
-}
 
 double decibelsOf(double meanSquare)
 {
@@ -33,14 +27,14 @@ struct IntervalPower::Fft
 
     explicit Fft(std::size_t size) : n(size)
     {
-        const std::lock_guard<std::mutex> hold(plannerLock());
+        const std::lock_guard<std::mutex> hold(fftwPlannerLock());
         in = fftw_alloc_real(n);
         out = fftw_alloc_complex(n / 2 + 1);
         plan = fftw_plan_dft_r2c_1d(int(n), in, out, FFTW_ESTIMATE);
     }
     ~Fft()
     {
-        const std::lock_guard<std::mutex> hold(plannerLock());
+        const std::lock_guard<std::mutex> hold(fftwPlannerLock());
         fftw_destroy_plan(plan);
         fftw_free(in);
         fftw_free(out);

@@ -8,6 +8,7 @@
 #include "loopbackport.h"
 #include "soundfiles.h"
 #include "mountnamespace.h"
+#include "rtltcpserver.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -76,6 +77,7 @@ private slots:
     void noiseReadingsIntoTheSeries();
     void pointsThroughRotctld();
     void aSilentNameServerIsNotWaitedOn();
+    void listensThroughRtlTcp();
     void aNoteReachesNoTerminalAsItIs();
     void anUnreadableSettingsFileIsSaid();
     void everyFigureIsANumber_data();
@@ -1269,6 +1271,43 @@ void TestCommandLine::aSilentNameServerIsNotWaitedOn()
     QVERIFY2(err.contains("rotctld shack.example.org:4533 に接続できません（"), qPrintable(err));
     // The link's 2 s, not the resolver's 10.
     QVERIFY2(took < 4500, qPrintable(QString::number(took) + " ms: " + err));
+}
+
+void TestCommandLine::listensThroughRtlTcp()
+{
+    // An LNB's oscillator under a 10 GHz sky: the dongle tuned to 618 MHz, two 1 dB steps read.
+    TestRtlTcpServer::Script script;
+    script.stretches = {{1.2, 8}, {1.2, 8 * std::pow(10, 0.05)}, {1.2, 8}, {1.2, 8 * std::pow(10, 0.05)}};
+    TestRtlTcpServer server(script);
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    const Run steps = run({"listen", "--rtl-tcp", address, "--freq", "10368", "--lo", "9750", "--rate", "240000",
+                           "--interval", "0.1", "--steps", "--seconds", "4.8"});
+    QCOMPARE(QString::fromStdString(steps.err), QString());
+    QCOMPARE(steps.status, kExitSuccess);
+    const QStringList lines = QString::fromStdString(steps.out).split('\n');
+    QCOMPARE(lines.first(), "Поток 0.240 MS/s, полоса 240 kHz");
+    const QStringList sunNoise = lines.filter(QRegularExpression("^Шум Солнца (0\\.9[5-9]|1\\.0[0-5]) ± 0\\.0"));
+    QVERIFY2(sunNoise.size() == 2, qPrintable(lines.join('\n')));
+    QVERIFY(server.commands().at(1) == rtlTcpMessage(RtlTcpCommand::Frequency, 618000000));
+
+    // Closed in the middle: said with the address, what was read printed, exit 1.
+    script.stretches = {{0.6, 8}};
+    script.after = TestRtlTcpServer::After::Close;
+    TestRtlTcpServer closing(script);
+    const QString closed = QStringLiteral("127.0.0.1:%1").arg(closing.port());
+    const Run cut = run(
+        {"listen", "--rtl-tcp", closed, "--freq", "1296", "--rate", "240000", "--interval", "0.1", "--seconds", "5"});
+    QCOMPARE(cut.status, kExitError);
+    QVERIFY2(QString::fromStdString(cut.err).contains("rtl_tcp " + closed + " が途中で接続を閉じました"),
+             qPrintable(QString::fromStdString(cut.err)));
+    QVERIFY2(QString::fromStdString(cut.out).startsWith("Поток 0.240 MS/s"),
+             qPrintable(QString::fromStdString(cut.out)));
+
+    // A tuning past rtl_tcp's 32 bits names both figures; nothing is connected.
+    const Run high = run({"listen", "--rtl-tcp", address, "--freq", "10368", "--seconds", "1"});
+    QCOMPARE(high.status, kExitMessage);
+    QCOMPARE(high.err, "周波数 10368 MHz から局部発振器 0 MHz を引いた 10368 MHz には rtl_tcp で合わせられません"
+                       "（0 より大きく 4294.967295 MHz まで）\n");
 }
 
 QTEST_MAIN(TestCommandLine)
