@@ -2,42 +2,15 @@
 #include "station/rotatorthread.h"
 
 #include "runtime/exceptions.h"
+#include "runtime/retiredthreads.h"
 
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
-#include <vector>
 
 namespace {
-
-// Threads whose window has closed, joined when the program ends: each ends within a call's
-// timeout, and a thread left running would outlive what it uses.
-class RetiredThreads
-{
-public:
-    void add(std::thread thread)
-    {
-        const std::lock_guard lock(mutex_);
-        threads_.push_back(std::move(thread));
-    }
-    ~RetiredThreads()
-    {
-        for (std::thread &thread : threads_)
-            thread.join();
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::thread> threads_;
-};
-
-RetiredThreads &retiredThreads()
-{
-    static RetiredThreads threads;
-    return threads;
-}
 
 struct Request
 {
@@ -166,7 +139,7 @@ RotatorThread::~RotatorThread()
         shared_->quit = true;
     }
     shared_->wake.notify_one();
-    retiredThreads().add(std::move(shared_->thread));
+    retireThread(std::move(shared_->thread));
 }
 
 void RotatorThread::point(std::function<RotatorPosition(double elapsedS)> targetAt, double trackSeconds)

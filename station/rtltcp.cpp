@@ -41,19 +41,32 @@ private:
     int fd_;
 };
 
+// A stop is heard this often while the server is silent.
+constexpr std::chrono::milliseconds kStopHeardWithin{100};
+
 // Up to `size` bytes as soon as any come; 0 for a closed stream, -1 and errno otherwise,
-// ETIMEDOUT after the timeout's silence.
-long readWithin(int fd, std::uint8_t *into, std::size_t size, std::chrono::milliseconds timeout)
+// ETIMEDOUT after the timeout's silence, ECANCELED where a stop is asked meanwhile.
+long readWithin(int fd, std::uint8_t *into, std::size_t size, std::chrono::milliseconds timeout,
+                const std::function<bool()> &stopRequested)
 {
-    pollfd waiting{fd, POLLIN, 0};
-    const int ready = ::poll(&waiting, 1, int(timeout.count()));
-    if (ready == 0) {
-        errno = ETIMEDOUT;
-        return -1;
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            errno = ETIMEDOUT;
+            return -1;
+        }
+        pollfd waiting{fd, POLLIN, 0};
+        const int ready = ::poll(&waiting, 1, int(std::min(left, kStopHeardWithin).count()));
+        if (ready > 0)
+            return ::recv(fd, into, size, 0);
+        if (ready < 0 && errno != EINTR)
+            return -1;
+        if (stopRequested && stopRequested()) {
+            errno = ECANCELED;
+            return -1;
+        }
     }
-    if (ready < 0)
-        return -1;
-    return ::recv(fd, into, size, 0);
 }
 
 std::string seconds(std::chrono::milliseconds timeout)
@@ -90,7 +103,7 @@ RtlTcpListening listenRtlTcp(const RtlTcpSettings &settings, const std::function
     const Socket socket(connection.socket);
     std::array<std::uint8_t, 12> greeting{};
     for (std::size_t got = 0; got < greeting.size();) {
-        const long n = readWithin(socket.fd(), greeting.data() + got, greeting.size() - got, settings.timeout);
+        const long n = readWithin(socket.fd(), greeting.data() + got, greeting.size() - got, settings.timeout, {});
         if (n <= 0) {
             listening.failure = name + " が挨拶を送ってきません（"
                                 + (n == 0 ? std::string("接続が閉じられました") : std::strerror(errno)) + "）";
@@ -128,9 +141,13 @@ RtlTcpListening listenRtlTcp(const RtlTcpSettings &settings, const std::function
             recording.stopped = true;
             break;
         }
-        const long n
-            = readWithin(socket.fd(), block.data(),
-                         std::size_t(std::min<unsigned long long>(kReadBytes, wanted - taken)), settings.timeout);
+        const long n = readWithin(socket.fd(), block.data(),
+                                  std::size_t(std::min<unsigned long long>(kReadBytes, wanted - taken)),
+                                  settings.timeout, stopRequested);
+        if (n < 0 && errno == ECANCELED) {
+            recording.stopped = true;
+            break;
+        }
         if (n <= 0) {
             listening.failure = n == 0 ? name + " が途中で接続を閉じました"
                                 : errno == ETIMEDOUT

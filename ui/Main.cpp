@@ -636,6 +636,7 @@ void TForm1::bNoiseClick()
         station.sunDeg,
         clock_,
         [this](const std::vector<SeriesReading> &readings) { showSeriesWindow(readings, {}, std::nullopt, false); },
+        settingsFilePath(SettingsFileName),
     };
     windows().windows.showNoise(dialogs_, std::move(page), this);
 }

@@ -5,11 +5,15 @@
 #include "audio/noisefile.h"
 #include "audio/soundcard.h"
 #include "calc/utctime.h"
+#include "runtime/exceptions.h"
+#include "settings/receiversettings.h"
+#include "station/rtltcpfields.h"
 #include "render/noisestrip.h"
 #include "ui/backgroundwork.h"
 #include "ui/dialogs.h"
 #include "ui/formlayout.h"
 #include "ui/giventext.h"
+#include "ui/livereceiver.h"
 #include "ui/pictureview.h"
 #include "ui/reportbox.h"
 #include "ui/toolwindowframe.h"
@@ -26,10 +30,24 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <tuple>
+
+namespace {
+
+// The input list's last entry, the SDR's server.
+constexpr const char *kRtlTcpInput = "rtl_tcp";
+
+} // namespace
 
 NoiseWindow::NoiseWindow(Dialogs &dialogs, Page page, QWidget *parent)
     : QDialog(parent),
       input(new QComboBox(this)),
+      receiverFields(new QWidget(this)),
+      receiverAddress(new QLineEdit(receiverFields)),
+      receiverMhz(new QLineEdit(receiverFields)),
+      receiverLoMhz(new QLineEdit(receiverFields)),
+      receiverRate(new QLineEdit(receiverFields)),
+      receiverGain(new QLineEdit(receiverFields)),
       interval(new QLineEdit(QStringLiteral("0.5"), this)),
       band(new QLineEdit(this)),
       start(new QLineEdit(this)),
@@ -64,17 +82,45 @@ NoiseWindow::NoiseWindow(Dialogs &dialogs, Page page, QWidget *parent)
               recording_.readings.insert(recording_.readings.end(), readings.begin(), readings.end());
               chart->update();
           },
-          this))
+          this)),
+      receiver_(std::make_unique<LiveReceiver>(
+          this,
+          [this](const std::vector<PowerReading> &readings) {
+              recording_.readings.insert(recording_.readings.end(), readings.begin(), readings.end());
+              chart->update();
+          },
+          [this](const RtlTcpListening &listening) { receiverEnded(listening); }))
 {
     frameToolWindow(this, QStringLiteral("Шумомер"), QSize(860, 640));
     const QStringList inputs = SoundCardMeter::inputNames();
     input->addItems(inputs);
-    if (inputs.isEmpty()) {
-        input->addItem(QStringLiteral("нет входов"));
-        input->setEnabled(false);
-        liveButton->setEnabled(false);
-        status->setText(QStringLiteral("録音できる音の入力がありません。録音のファイルは「Файл…」で開けます"));
+    input->addItem(QString::fromLatin1(kRtlTcpInput));
+    if (inputs.isEmpty())
+        status->setText(QStringLiteral("録音できる音の入力がありません。録音のファイルは「Файл…」で、"
+                                       "SDR は「rtl_tcp」で開けます"));
+    const ReceiverSettings kept = readReceiverSettings(IniFile(page_.settingsPath));
+    receiverAddress->setText(QString::fromStdString(kept.address));
+    receiverMhz->setText(QString::fromStdString(kept.skyMhz));
+    receiverLoMhz->setText(QString::fromStdString(kept.loMhz));
+    receiverRate->setText(QString::fromStdString(kept.rateHz));
+    receiverGain->setText(QString::fromStdString(kept.gainDb));
+    receiverAddress->setPlaceholderText(QStringLiteral("localhost:1234"));
+    receiverLoMhz->setPlaceholderText(QStringLiteral("0"));
+    receiverRate->setPlaceholderText(QStringLiteral("2400000"));
+    receiverGain->setPlaceholderText(QStringLiteral("авто"));
+    auto *receiverRows = new QFormLayout(receiverFields);
+    receiverRows->setContentsMargins(0, 0, 0, 0);
+    for (const auto &[caption, field, longest] :
+         {std::tuple{"rtl_tcp", receiverAddress, "sdr.local:12345"},
+          std::tuple{"Частота, MHz", receiverMhz, "100000.000"},
+          std::tuple{"Гетеродин, MHz", receiverLoMhz, "100000.000"}, std::tuple{"Выборка, Hz", receiverRate, "3200000"},
+          std::tuple{"Усиление, дБ", receiverGain, "00.0"}}) {
+        fitFieldToText(field, QString::fromLatin1(longest));
+        receiverRows->addRow(QString::fromUtf8(caption), field);
     }
+    const auto showReceiver = [this] { receiverFields->setVisible(receiverChosen()); };
+    showReceiver();
+    connect(input, &QComboBox::currentIndexChanged, this, showReceiver);
     band->setPlaceholderText(QStringLiteral("весь, или 300-2700"));
     start->setPlaceholderText(QStringLiteral("2025-02-16T10:00:00Z"));
     cold->setPlaceholderText(QStringLiteral("10-40"));
@@ -93,6 +139,7 @@ NoiseWindow::NoiseWindow(Dialogs &dialogs, Page page, QWidget *parent)
     source->addWidget(fileButton);
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Вход"), source);
+    fields->addRow(receiverFields);
     fields->addRow(QStringLiteral("Интервал, с"), interval);
     fields->addRow(QStringLiteral("Полоса, Hz"), band);
     fields->addRow(QStringLiteral("Начало UTC"), start);
@@ -130,6 +177,11 @@ NoiseWindow::NoiseWindow(Dialogs &dialogs, Page page, QWidget *parent)
 
 NoiseWindow::~NoiseWindow() = default;
 
+bool NoiseWindow::receiverChosen() const
+{
+    return input->currentText() == QLatin1String(kRtlTcpInput);
+}
+
 QStringList NoiseWindow::reportLines() const
 {
     return report->toPlainText().split('\n');
@@ -165,7 +217,7 @@ void NoiseWindow::openFile()
                                    {QStringLiteral("Звук (*.wav *.flac *.ogg *.aiff *.au)"), QStringLiteral("* (*)")});
     if (path.isEmpty())
         return;
-    if (meter_->running())
+    if (meter_->running() || receiver_->running())
         toggleLive();
     // Read off the window's thread; a cancel keeps what was read so far.
     auto read = std::make_shared<std::optional<Outcome<NoiseRecording>>>();
@@ -193,6 +245,11 @@ void NoiseWindow::openFile()
 
 void NoiseWindow::toggleLive()
 {
+    if (receiver_->running()) {
+        receiver_->stop();
+        status->setText(QStringLiteral("止めています…"));
+        return;
+    }
     if (meter_->running()) {
         meter_->stop();
         liveButton->setText(QStringLiteral("С&тарт"));
@@ -203,6 +260,10 @@ void NoiseWindow::toggleLive()
     const std::optional<NoiseSettings> how = settings();
     if (!how)
         return;
+    if (receiverChosen()) {
+        startReceiver(*how);
+        return;
+    }
     if (const std::optional<QString> failure = meter_->start(input->currentText(), how->intervalS, how->band)) {
         dialogs_.showMessage(*failure);
         return;
@@ -212,6 +273,57 @@ void NoiseWindow::toggleLive()
     start->setText(QString::fromStdString(isoTimeWithSeconds(page_.clock())));
     liveButton->setText(QStringLiteral("С&топ"));
     status->setText(QStringLiteral("録音中…"));
+    chart->update();
+}
+
+void NoiseWindow::startReceiver(const NoiseSettings &how)
+{
+    const ReceiverSettings typed{
+        receiverAddress->text().trimmed().toStdString(), receiverMhz->text().trimmed().toStdString(),
+        receiverLoMhz->text().trimmed().toStdString(), receiverRate->text().trimmed().toStdString(),
+        receiverGain->text().trimmed().toStdString()};
+    // The stream is read until "Стоп": a day at the most.
+    const Outcome<RtlTcpSettings> read
+        = readRtlTcpFields({typed.address.empty() ? std::string("localhost") : typed.address,
+                            typed.skyMhz,
+                            typed.loMhz,
+                            typed.rateHz,
+                            typed.gainDb,
+                            {},
+                            {}},
+                           how.intervalS, 86400);
+    if (const auto *message = std::get_if<CheckMessage>(&read)) {
+        dialogs_.showMessage(QString::fromStdString(message->text));
+        return;
+    }
+    const RtlTcpSettings &settings = std::get<RtlTcpSettings>(read);
+    try {
+        IniFile file(page_.settingsPath);
+        writeReceiverSettings(file, typed);
+    } catch (const Exception &error) {
+        // The receiver is heard all the same; the link is only not kept.
+        status->setText(QString::fromStdString(error.message()));
+    }
+    recording_ = NoiseRecording{double(settings.rateHz), how.intervalS, double(settings.rateHz), {}, false};
+    answer_.reset();
+    start->setText(QString::fromStdString(isoTimeWithSeconds(page_.clock())));
+    liveButton->setText(QStringLiteral("С&топ"));
+    status->setText(QString::fromStdString(rtlTcpName(settings.address)) + QStringLiteral(" を聞いています…"));
+    chart->update();
+    receiver_->start(settings);
+}
+
+void NoiseWindow::receiverEnded(const RtlTcpListening &listening)
+{
+    liveButton->setText(QStringLiteral("С&тарт"));
+    recording_ = listening.recording;
+    QString said = listening.failure.empty() ? QStringLiteral("止めました") : QString::fromStdString(listening.failure);
+    if (!recording_.readings.empty())
+        said += QStringLiteral(": 読み取りは残っています");
+    if (listening.behind)
+        said += QStringLiteral("（ストリームに追いつけず、サーバーが標本を捨てたかもしれません）");
+    status->setText(said);
+    answer(NoiseMode::Summary);
     chart->update();
 }
 

@@ -1,4 +1,5 @@
-// The window "Шумомер": the receiver's audio from a sound card or a file read as noise power,
+// The window "Шумомер": the receiver's audio from a sound card or a file, or its IQ over
+// rtl_tcp, read as noise power,
 // its strip chart, the cold-sky and sun stretches marked or found, the sun's drift fitted,
 // and the readings sent to the series.
 #pragma once
@@ -9,6 +10,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,6 +20,8 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class LiveReceiver;
+struct RtlTcpListening;
 class SoundCardMeter;
 
 class NoiseWindow : public QDialog
@@ -31,6 +35,7 @@ public:
         std::string sunSize;            // the station's, degrees, taken out of the drift; "" for the radio sun's
         std::function<UtcTime()> clock; // the time a live recording starts at
         std::function<void(const std::vector<SeriesReading> &readings)> toSeries;
+        std::string settingsPath; // whose [RECEIVER] keeps the rtl_tcp link
     };
     NoiseWindow(Dialogs &dialogs, Page page, QWidget *parent);
     ~NoiseWindow() override;
@@ -41,7 +46,13 @@ public:
     // Takes readings as a file or the sound card gives them; for the tests, as if read.
     void showRecording(const NoiseRecording &recording, const std::optional<UtcTime> &start);
 
-    QComboBox *input;
+    QComboBox *input;        // the sound inputs, then "rtl_tcp"
+    QWidget *receiverFields; // shown for rtl_tcp
+    QLineEdit *receiverAddress;
+    QLineEdit *receiverMhz;
+    QLineEdit *receiverLoMhz;
+    QLineEdit *receiverRate;
+    QLineEdit *receiverGain;
     QLineEdit *interval;
     QLineEdit *band;
     QLineEdit *start; // UTC of the first sample, for the drift
@@ -65,7 +76,12 @@ private:
 
     Dialogs &dialogs_;
     Page page_;
+    bool receiverChosen() const;
+    void startReceiver(const NoiseSettings &how);
+    void receiverEnded(const RtlTcpListening &listening);
+
     SoundCardMeter *meter_;
+    std::unique_ptr<LiveReceiver> receiver_;
     NoiseRecording recording_;
     std::optional<NoiseAnswer> answer_;
     std::vector<std::pair<double, double>> coldMarks_, sunMarks_;

@@ -43,6 +43,7 @@ private slots:
     void stepsReadBack();
     void faultsEndWithinTheirDeadline_data();
     void faultsEndWithinTheirDeadline();
+    void aStopIsHeardWhileTheServerIsSilent();
 };
 
 void TestRtlTcp::stepsReadBack_data()
@@ -112,6 +113,23 @@ void TestRtlTcp::faultsEndWithinTheirDeadline()
     QCOMPARE(int(heard.recording.readings.size()), kept);
     // The stream's 0.6 s and the 0.5 s deadline, with room for a loaded machine.
     QVERIFY(took < std::chrono::milliseconds(3000));
+}
+
+void TestRtlTcp::aStopIsHeardWhileTheServerIsSilent()
+{
+    TestRtlTcpServer::Script script;
+    script.stretches = {{0.3, 8}};
+    TestRtlTcpServer server(script);
+    RtlTcpSettings settings = settingsFor(server.port(), 10);
+    settings.timeout = std::chrono::milliseconds(5000);
+    const auto start = Clock::now();
+    const RtlTcpListening heard
+        = listenRtlTcp(settings, [&start] { return Clock::now() - start > std::chrono::milliseconds(600); }, {});
+    QCOMPARE(QString::fromStdString(heard.failure), QString());
+    QVERIFY(heard.recording.stopped);
+    QCOMPARE(heard.recording.readings.size(), std::size_t(3));
+    // Long before the silence's 5 s.
+    QVERIFY(Clock::now() - start < std::chrono::milliseconds(2000));
 }
 
 QTEST_APPLESS_MAIN(TestRtlTcp)

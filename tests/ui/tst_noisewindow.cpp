@@ -2,8 +2,12 @@
 // found and sent to the series as readings; the live input where a sound card exists, and a
 // clear word where none does.
 #include "recordingdialogs.h"
+#include "rtltcpserver.h"
 #include "soundfiles.h"
 #include "testsupport.h"
+#include "settings/inifile.h"
+#include "settings/receiversettings.h"
+#include "settings/settingslocation.h"
 #include "ui/Main.h"
 #include "ui/noisewindow.h"
 #include "ui/serieswindow.h"
@@ -29,6 +33,7 @@ private slots:
     void fileStepsIntoTheSeries();
     void driftTakesTheStationsSun();
     void liveInput();
+    void sdrOverRtlTcp();
 
 private:
     NoiseWindow *open()
@@ -133,9 +138,10 @@ void TestNoiseWindow::liveInput()
 {
     NoiseWindow *window = open();
     if (QMediaDevices::audioInputs().isEmpty()) {
-        // No sound card: said in the window, the file still open to it.
-        QVERIFY(!window->liveButton->isEnabled());
-        QCOMPARE(window->status->text(), "録音できる音の入力がありません。録音のファイルは「Файл…」で開けます");
+        // No sound card: said in the window, the file and the SDR still open to it.
+        QCOMPARE(window->status->text(), "録音できる音の入力がありません。録音のファイルは「Файл…」で、"
+                                         "SDR は「rtl_tcp」で開けます");
+        QCOMPARE(window->input->count(), 1);
         QVERIFY(window->fileButton->isEnabled());
         return;
     }
@@ -147,6 +153,45 @@ void TestNoiseWindow::liveInput()
     const std::size_t kept = window->recording().readings.size();
     QVERIFY(kept >= 3);
     QCOMPARE(window->status->text(), "止めました: 読み取りは残っています");
+}
+
+void TestNoiseWindow::sdrOverRtlTcp()
+{
+    // A server that sends 1.2 s of cold sky and 1.2 s of sun, 3 dB up, then falls silent.
+    TestRtlTcpServer::Script script;
+    script.stretches = {{1.2, 8}, {1.2, 8 * std::pow(10, 0.15)}};
+    TestRtlTcpServer server(script);
+    NoiseWindow *window = open();
+    window->input->setCurrentIndex(window->input->count() - 1);
+    QCOMPARE(window->input->currentText(), "rtl_tcp");
+    QVERIFY(window->receiverFields->isVisibleTo(window));
+    window->interval->setText("0.1");
+    window->receiverAddress->setText(QStringLiteral("127.0.0.1:%1").arg(server.port()));
+    window->receiverMhz->setText("1296");
+    window->receiverRate->setText("240000");
+    window->liveButton->click();
+    QCOMPARE(dialogs_.taken(), QStringList());
+    QCOMPARE(window->liveButton->text(), "С&топ");
+    // The strip runs live; the steps are there before the stream ends.
+    QTRY_VERIFY_WITH_TIMEOUT(window->recording().readings.size() >= 24, 10000);
+    window->stepsButton->click();
+    const QStringList sunNoise = window->reportLines().filter("Шум Солнца ");
+    QVERIFY2(sunNoise.size() == 1
+                 && (sunNoise.first().startsWith("Шум Солнца 2.9") || sunNoise.first().startsWith("Шум Солнца 3.0")),
+             qPrintable(window->reportLines().join('\n')));
+    // "Стоп" keeps everything read, and the link is kept for the next time.
+    window->liveButton->click();
+    QTRY_COMPARE_WITH_TIMEOUT(window->liveButton->text(), "С&тарт", 5000);
+    QVERIFY(window->recording().readings.size() >= 24);
+    QCOMPARE(window->status->text(), "止めました: 読み取りは残っています");
+    QCOMPARE(readReceiverSettings(IniFile(settingsFilePath(kSettingsFileName))).skyMhz, "1296");
+
+    // A server that is not there is said with its address, the window answering all along.
+    window->receiverAddress->setText("127.0.0.1:1");
+    window->liveButton->click();
+    QTRY_COMPARE_WITH_TIMEOUT(window->liveButton->text(), "С&тарт", 5000);
+    QVERIFY2(window->status->text().startsWith("rtl_tcp 127.0.0.1:1 に接続できません"),
+             qPrintable(window->status->text()));
 }
 
 QTEST_MAIN(TestNoiseWindow)
