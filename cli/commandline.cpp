@@ -40,7 +40,7 @@ std::string englishSynopsis(std::string synopsis)
 {
     constexpr std::pair<std::string_view, std::string_view> kPlaceholders[]{
         {"読み取り", "READINGS"}, {"アドレス", "URL"}, {"ファイル", "FILE"}, {"時刻", "TIME"}, {"メモ", "NOTE"},
-        {"値", "TEXT"},           {"度", "DEG"},       {"秒", "S"},          {"音", "SOUND"},
+        {"値", "TEXT"},           {"度", "DEG"},       {"秒", "S"},          {"音", "SOUND"},  {"名前", "NAME"},
     };
     for (const auto &[japanese, english] : kPlaceholders) {
         for (std::size_t at = synopsis.find(japanese); at != std::string::npos; at = synopsis.find(japanese, at))

@@ -62,6 +62,12 @@ public:
     // readNoiseFile of audio/noisefile.h.
     virtual Outcome<NoiseRecording> readNoiseFile(const std::string &path, double intervalS,
                                                   std::optional<AudioBand> band) const = 0;
+    // The sound card named (its description), or the default input, read as the noise meter's
+    // window reads it for `seconds` or until `stopRequested`; Exception where there is no input
+    // or it cannot start.
+    virtual NoiseRecording listenSoundCard(const std::optional<std::string> &device, double intervalS,
+                                           std::optional<AudioBand> band, double seconds,
+                                           const std::function<bool()> &stopRequested) const = 0;
 };
 
 class RotatorOutputs

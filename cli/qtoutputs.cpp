@@ -2,6 +2,7 @@
 #include "cli/qtoutputs.h"
 
 #include "audio/noisefile.h"
+#include "audio/soundcard.h"
 #include "fetch/fluxfetch.h"
 
 #include "journal/logcsv.h"
@@ -15,8 +16,16 @@
 #include "runtime/exceptions.h"
 #include "station/hamlibrotator.h"
 
+#include <QAudioDevice>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMediaDevices>
 #include <QSize>
 #include <QString>
+#include <QTimer>
+
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -98,6 +107,49 @@ public:
                                           std::optional<AudioBand> band) const override
     {
         return ::readNoiseFile(path, intervalS, band);
+    }
+
+    NoiseRecording listenSoundCard(const std::optional<std::string> &device, double intervalS,
+                                   std::optional<AudioBand> band, double seconds,
+                                   const std::function<bool()> &stopRequested) const override
+    {
+        // Qt Multimedia needs an application and its event loop, which a command has not.
+        static int argc = 1;
+        static char name[] = "zorvan-calc";
+        static char *argv[] = {name, nullptr};
+        std::unique_ptr<QCoreApplication> own;
+        if (!QCoreApplication::instance())
+            own = std::make_unique<QCoreApplication>(argc, argv);
+        if (SoundCardMeter::inputNames().isEmpty())
+            throw Exception("録音できる音の入力がありません");
+        const QString input
+            = device ? QString::fromStdString(*device) : QMediaDevices::defaultAudioInput().description();
+        NoiseRecording recording;
+        SoundCardMeter meter(
+            [&recording](const std::vector<PowerReading> &readings) {
+                recording.readings.insert(recording.readings.end(), readings.begin(), readings.end());
+            },
+            nullptr);
+        if (const std::optional<QString> failure = meter.start(input, intervalS, band))
+            throw Exception(failure->toStdString());
+        recording.rateHz = meter.rateHz();
+        recording.intervalS = intervalS;
+        recording.bandwidthHz = meter.bandwidthHz();
+        QEventLoop loop;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+            if (stopRequested && stopRequested())
+                recording.stopped = true;
+            if (recording.stopped || double(recording.readings.size()) * intervalS >= seconds)
+                loop.quit();
+        });
+        tick.start(50);
+        loop.exec();
+        meter.stop();
+        const auto asked = std::size_t(std::llround(seconds / intervalS));
+        if (!recording.stopped && recording.readings.size() > asked)
+            recording.readings.resize(asked);
+        return recording;
     }
 };
 

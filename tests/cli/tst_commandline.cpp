@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QRegularExpression>
@@ -1302,6 +1304,15 @@ void TestCommandLine::listensThroughRtlTcp()
              qPrintable(QString::fromStdString(cut.err)));
     QVERIFY2(QString::fromStdString(cut.out).startsWith("Поток 0.240 MS/s"),
              qPrintable(QString::fromStdString(cut.out)));
+
+    // The sound card instead, where the machine has none: said, exit 1.
+    const Run sound = run({"listen", "--audio", "--seconds", "1"});
+    if (QMediaDevices::audioInputs().isEmpty()) {
+        QCOMPARE(sound.status, kExitError);
+        QVERIFY2(QString::fromStdString(sound.err).contains("録音できる音の入力がありません"),
+                 qPrintable(QString::fromStdString(sound.err)));
+    }
+    QCOMPARE(run({"listen", "--audio", "--freq", "1296", "--seconds", "1"}).status, kExitUsage);
 
     // A tuning past rtl_tcp's 32 bits names both figures; nothing is connected.
     const Run high = run({"listen", "--rtl-tcp", address, "--freq", "10368", "--seconds", "1"});
