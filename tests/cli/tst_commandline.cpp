@@ -1305,6 +1305,20 @@ void TestCommandLine::listensThroughRtlTcp()
     QVERIFY2(QString::fromStdString(cut.out).startsWith("Поток 0.240 MS/s"),
              qPrintable(QString::fromStdString(cut.out)));
 
+    // Ctrl+C while the stream runs: what was read printed, exit 130.
+    script.stretches = {{60, 8}};
+    script.after = TestRtlTcpServer::After::Silence;
+    TestRtlTcpServer long_(script);
+    std::thread interrupt([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        std::raise(SIGINT);
+    });
+    const Run stopped = run({"listen", "--rtl-tcp", QStringLiteral("127.0.0.1:%1").arg(long_.port()), "--freq", "1296",
+                             "--rate", "240000", "--interval", "0.1", "--seconds", "60"});
+    interrupt.join();
+    QCOMPARE(stopped.status, kExitInterrupted);
+    QVERIFY2(QString::fromStdString(stopped.out).contains("Запись "), stopped.out.c_str());
+
     // The sound card instead, where the machine has none: said, exit 1.
     const Run sound = run({"listen", "--audio", "--seconds", "1"});
     if (QMediaDevices::audioInputs().isEmpty()) {
