@@ -21,8 +21,23 @@ namespace {
 // What one read takes at most: some 50 ms at 2.4 MS/s.
 constexpr std::size_t kReadBytes = 256 * 1024;
 
-// The server outran the reader where the socket's queue holds this share of its buffer.
+// The server outran the reader where the socket's queue holds this share of its buffer (which
+// the kernel grows as the reader needs) after this many reads running: one full queue is a
+// moment's delay, not a reader that cannot keep up.
 constexpr double kBehindShare = 0.9;
+constexpr int kFullReadsRunning = 3;
+
+// The socket's queue is nearly as long as its buffer lets it grow.
+bool queueFull(int fd)
+{
+    int bufferBytes = 0;
+    socklen_t length = sizeof bufferBytes;
+    int queued = 0;
+    if (::getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bufferBytes, &length) != 0 || ::ioctl(fd, FIONREAD, &queued) != 0)
+        return false;
+    // The kernel reports twice what it holds for data; half of it is the queue's room.
+    return queued >= kBehindShare * bufferBytes / 2.0;
+}
 
 class Socket
 {
@@ -129,11 +144,7 @@ RtlTcpListening listenRtlTcp(const RtlTcpSettings &settings, const std::function
         }
     }
 
-    int bufferBytes = 0;
-    socklen_t length = sizeof bufferBytes;
-    ::getsockopt(socket.fd(), SOL_SOCKET, SO_RCVBUF, &bufferBytes, &length);
-    // The kernel reports twice what it holds for data; half of it is the queue's room.
-    const double room = bufferBytes / 2.0;
+    int fullReads = 0;
     const unsigned long long wanted = 2ull * (unsigned long long)(settings.seconds * settings.rateHz);
     std::vector<std::uint8_t> block(kReadBytes);
     for (unsigned long long taken = 0; taken < wanted;) {
@@ -157,8 +168,8 @@ RtlTcpListening listenRtlTcp(const RtlTcpSettings &settings, const std::function
             break;
         }
         taken += (unsigned long long)(n);
-        int queued = 0;
-        if (room > 0 && ::ioctl(socket.fd(), FIONREAD, &queued) == 0 && queued >= kBehindShare * room)
+        fullReads = queueFull(socket.fd()) ? fullReads + 1 : 0;
+        if (fullReads >= kFullReadsRunning)
             listening.behind = true;
         const std::vector<PowerReading> readings = power.add(block.data(), std::size_t(n));
         if (!readings.empty()) {

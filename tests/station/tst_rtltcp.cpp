@@ -44,6 +44,7 @@ private slots:
     void faultsEndWithinTheirDeadline_data();
     void faultsEndWithinTheirDeadline();
     void aStopIsHeardWhileTheServerIsSilent();
+    void aReaderBehindTheStreamIsSaid();
 };
 
 void TestRtlTcp::stepsReadBack_data()
@@ -130,6 +131,25 @@ void TestRtlTcp::aStopIsHeardWhileTheServerIsSilent()
     QCOMPARE(heard.recording.readings.size(), std::size_t(3));
     // Long before the silence's 5 s.
     QVERIFY(Clock::now() - start < std::chrono::milliseconds(2000));
+}
+
+void TestRtlTcp::aReaderBehindTheStreamIsSaid()
+{
+    // A dongle's 2.4 MS/s to a reader that takes a second over each half second: said, and every
+    // reading still there, none thinned out.
+    TestRtlTcpServer::Script script;
+    script.rateHz = 2400000;
+    script.stretches = {{3, 8}};
+    TestRtlTcpServer server(script);
+    RtlTcpSettings settings = settingsFor(server.port(), 3);
+    settings.rateHz = 2400000;
+    settings.intervalS = 0.5;
+    settings.timeout = std::chrono::milliseconds(3000);
+    const RtlTcpListening heard = listenRtlTcp(
+        settings, {}, [](const std::vector<PowerReading> &) { std::this_thread::sleep_for(std::chrono::seconds(1)); });
+    QCOMPARE(QString::fromStdString(heard.failure), QString());
+    QVERIFY(heard.behind);
+    QCOMPARE(heard.recording.readings.size(), std::size_t(6));
 }
 
 QTEST_APPLESS_MAIN(TestRtlTcp)
