@@ -392,10 +392,11 @@ void TForm1::openInBrowser(const std::optional<QUrl> &address, const QString &wh
             dialogs_.showMessage(QStringLiteral("ホームページのファイルがプログラムと一緒にありません"));
         return;
     }
-    if (!openAddress(*address))
+    browser_(*address, this, [this, shown = address->toString()] {
         dialogs_.showMessage(
             QStringLiteral("ブラウザーを開けませんでした。このアドレスをコピーしてブラウザーで開いてください:\n")
-            + address->toString());
+            + shown);
+    });
 }
 
 void TForm1::bAboutClick()

@@ -10,6 +10,7 @@
 #include "settings/settingslocation.h"
 #include "ui/buildersoutputs.h"
 #include "ui/toolwindowssource.h"
+#include "ui/weblinks.h"
 
 #include <QWidget>
 
@@ -111,6 +112,8 @@ public:
 
     // Where the G/T record takes its time from; the system clock unless set.
     void setClock(std::function<UtcTime()> clock) { clock_ = std::move(clock); }
+    // How a web address reaches the browser; the tests' own stands in for it.
+    void setBrowser(BrowserOpener browser) { browser_ = std::move(browser); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -190,6 +193,7 @@ private:
     // Where the flux field's figure came from, until the user types into the field.
     std::optional<FluxSource> fluxSource_;
     std::function<UtcTime()> clock_ = utcNowToTheSecond;
+    BrowserOpener browser_ = openAddress;
     // What the tool windows keep for the session: the last flux list, the feed's values, the
     // measured points, the last series not saved.
     std::unique_ptr<SessionKept> kept_;

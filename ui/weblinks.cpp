@@ -2,6 +2,8 @@
 #include "ui/weblinks.h"
 
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -18,11 +20,29 @@ std::optional<QUrl> homePageAddress(const QString &programFolder)
     return QUrl::fromLocalFile(page.canonicalFilePath());
 }
 
-bool openAddress(const QUrl &address)
+void openAddress(const QUrl &address, QObject *context, std::function<void()> failed)
 {
-    // What the browser makes of the page is its own concern; only a browser that never started
-    // is told of.
-    return QDesktopServices::openUrl(address);
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(address))
+            failed();
+        return;
+    }
+    // What the browser makes of the page is its own concern; only one that never opened is told of.
+    auto *process = new QProcess(context);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(process, &QProcess::errorOccurred, context, [process, failed](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            failed();
+            process->deleteLater();
+        }
+    });
+    QObject::connect(process, &QProcess::finished, context, [process, failed](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0)
+            failed();
+        process->deleteLater();
+    });
+    process->start(opener, {address.toString(QUrl::FullyEncoded)});
 }
 
 ClickRuns::ClickRuns(QWidget *widget, std::function<void()> action) : QObject(widget), action_(std::move(action))

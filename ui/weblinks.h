@@ -12,9 +12,12 @@
 // found from the program's own folder; nothing when that page is missing.
 std::optional<QUrl> homePageAddress(const QString &programFolder);
 
-// Opens a web address in the user's browser, no shell in between; false where no browser
-// could be started.
-bool openAddress(const QUrl &address);
+// Opens a web address in the user's browser, no shell in between, and calls `failed` where none
+// opens it: xdg-open that cannot start or ends with a failure (it starts whatever it finds, and
+// says "no method available" where it finds nothing), or, without xdg-open, Qt's own opener
+// refusing. An xdg-open still running after a few seconds is a browser that opened.
+using BrowserOpener = std::function<void(const QUrl &address, QObject *context, std::function<void()> failed)>;
+void openAddress(const QUrl &address, QObject *context, std::function<void()> failed);
 
 // A click on the widget (a label that reads as a link) runs the action.
 class ClickRuns : public QObject

@@ -128,9 +128,12 @@ void TestBuildersOutputs::saveTemplate_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("starts");
 
-    QTest::newRow("PDF on A4") << "PDF, A4 (*.pdf)" << "rib.pdf" << QByteArray("%PDF");
-    QTest::newRow("PDF on Letter") << "PDF, Letter (*.pdf)" << "rib.pdf" << QByteArray("%PDF");
-    QTest::newRow("SVG") << "SVG (*.svg)" << "rib.svg" << QByteArray("<?xml");
+    QTest::newRow("PDF on A4") << "PDF, A4 (*.pdf)"
+                               << "rib.pdf" << QByteArray("%PDF");
+    QTest::newRow("PDF on Letter") << "PDF, Letter (*.pdf)"
+                                   << "rib.pdf" << QByteArray("%PDF");
+    QTest::newRow("SVG") << "SVG (*.svg)"
+                         << "rib.svg" << QByteArray("<?xml");
 }
 
 void TestBuildersOutputs::saveTemplate()
@@ -236,8 +239,8 @@ void TestBuildersOutputs::failedSaveKeepsTheFile()
                                      {"link to FIFO", "普通のファイルではありません"},
                                      {"dangling link", "リンクの先がありません"},
                                      {"folder", "フォルダーです"}};
-    QCOMPARE(dialogs_.shown,
-             QStringList({"save: Сохранить таблицу CSV", "error: " + path + " に書き込めません（" + why[kind] + "）."}));
+    QCOMPARE(dialogs_.shown, QStringList({"save: Сохранить таблицу CSV",
+                                          "error: " + path + " に書き込めません（" + why[kind] + "）."}));
     QCOMPARE(FileTargets::kindAt(path), kind);
     if (kind == "read-only") {
         QFile file(path);

@@ -71,10 +71,19 @@ void TestFeedWindow::badFeedsGetTheirMessages_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("blockage");
     QTest::addColumn<QString>("message");
-    QTest::newRow("q of 0") << 0 << "0" << "" << "q は 0.01 から 603.9 までの数にしてください（-10 dB ビーム幅で 180° 近くから 10° まで）";
-    QTest::newRow("an empty q") << 0 << "" << "" << "q は 0.01 から 603.9 までの数にしてください（-10 dB ビーム幅で 180° 近くから 10° まで）";
-    QTest::newRow("a beamwidth of 5") << 1 << "5" << "" << "-10 dB ビーム幅は 10° から 180° 未満の数にしてください";
-    QTest::newRow("a blockage wider than the dish") << 0 << "4" << "3500"
+    QTest::newRow("q of 0")
+        << 0 << "0"
+        << ""
+        << "q は 0.01 から 603.9 までの数にしてください（-10 dB ビーム幅で 180° 近くから 10° まで）";
+    QTest::newRow("an empty q")
+        << 0 << ""
+        << ""
+        << "q は 0.01 から 603.9 までの数にしてください（-10 dB ビーム幅で 180° 近くから 10° まで）";
+    QTest::newRow("a beamwidth of 5") << 1 << "5"
+                                      << ""
+                                      << "-10 dB ビーム幅は 10° から 180° 未満の数にしてください";
+    QTest::newRow("a blockage wider than the dish") << 0 << "4"
+                                                    << "3500"
                                                     << "遮蔽の直径はパラボラの直径より小さくしてください";
 }
 

@@ -199,10 +199,14 @@ void TestFluxWindow::failedDownloadsChangeNothing_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("message");
     const QString none = "。保存してある一覧もありません";
-    QTest::newRow("not found") << "/missing" << "ファイルが見つかりません（HTTP 404）" + none;
-    QTest::newRow("not a list") << "/page.html" << "太陽電波フラックスの一覧ではありません" + none;
-    QTest::newRow("too large") << "/huge" << "1 MiB を超えています" + none;
-    QTest::newRow("cut short") << "/cut" << "太陽電波フラックスの一覧ではありません" + none;
+    QTest::newRow("not found") << "/missing"
+                               << "ファイルが見つかりません（HTTP 404）" + none;
+    QTest::newRow("not a list") << "/page.html"
+                                << "太陽電波フラックスの一覧ではありません" + none;
+    QTest::newRow("too large") << "/huge"
+                               << "1 MiB を超えています" + none;
+    QTest::newRow("cut short") << "/cut"
+                               << "太陽電波フラックスの一覧ではありません" + none;
 }
 
 void TestFluxWindow::failedDownloadsChangeNothing()

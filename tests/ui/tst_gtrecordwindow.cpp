@@ -98,9 +98,8 @@ void TestGtRecordWindow::stationIsSavedAndUsed()
     form_->bCalc3->click();
     const QStringList lines = reportLines(form_->Memo3);
     QCOMPARE(lines.mid(0, 2), QStringList({"Измерение: дата и время 2025-02-16 @ 10:00 UTC", "EL= 17.4  AZ= 171.3"}));
-    QCOMPARE(lines.mid(9),
-             QStringList({"Станция: KP20le", "Солнце в Галактике: l = 44.5, b = -47.1", "ШДН 0.68 гр, K = 1.202",
-                          "G/T с поправкой = 17.85  db/k", ""}));
+    QCOMPARE(lines.mid(9), QStringList({"Станция: KP20le", "Солнце в Галактике: l = 44.5, b = -47.1",
+                                        "ШДН 0.68 гр, K = 1.202", "G/T с поправкой = 17.85  db/k", ""}));
 
     // The dialog shows what was saved.
     QTRY_COMPARE(form_->findChildren<StationDialog *>().size(), 0);
@@ -114,9 +113,10 @@ void TestGtRecordWindow::stationIsSavedAndUsed()
     station->saveButton->click();
     QVERIFY(readAll(settings()).endsWith("DISH_MM=3000\r\nSUN_DEG=0.7\r\n"));
     form_->bCalc3->click();
-    QCOMPARE(reportLines(form_->Memo3).mid(11, 2),
-             QStringList({"ШДН 0.68 гр, K = 1.418",
-                          "ビームが太陽より狭く、太陽が分解されています: 補正 K は太陽面の明るさの分布によって変わります"}));
+    QCOMPARE(
+        reportLines(form_->Memo3).mid(11, 2),
+        QStringList({"ШДН 0.68 гр, K = 1.418",
+                     "ビームが太陽より狭く、太陽が分解されています: 補正 K は太陽面の明るさの分布によって変わります"}));
 }
 
 void TestGtRecordWindow::theRotatorsLinkIsKept_data()
@@ -124,13 +124,20 @@ void TestGtRecordWindow::theRotatorsLinkIsKept_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("park");
     QTest::addColumn<QString>("saved"); // the [ROTATOR] lines, or the message
-    QTest::newRow("a host and its port") << "127.0.0.1:4540" << "20"
+    QTest::newRow("a host and its port") << "127.0.0.1:4540"
+                                         << "20"
                                          << "[ROTATOR]\r\nHOST=127.0.0.1\r\nPORT=4540\r\nPARK_AZ=20\r\n";
-    QTest::newRow("a host alone") << "shack.local" << "" << "[ROTATOR]\r\nHOST=shack.local\r\n";
-    QTest::newRow("a port of no number") << "shack.local:rot" << ""
-                                         << "message: ローテーターは rotctld のアドレスを HOST か HOST:PORT で入れてください";
-    QTest::newRow("a park azimuth past its range") << "shack.local" << "600"
-                                                   << "message: パーク位置の方位は -180 から 540 までの度で入れてください";
+    QTest::newRow("a host alone") << "shack.local"
+                                  << ""
+                                  << "[ROTATOR]\r\nHOST=shack.local\r\n";
+    QTest::newRow("a port of no number")
+        << "shack.local:rot"
+        << ""
+        << "message: ローテーターは rotctld のアドレスを HOST か HOST:PORT で入れてください";
+    QTest::newRow("a park azimuth past its range")
+        << "shack.local"
+        << "600"
+        << "message: パーク位置の方位は -180 から 540 までの度で入れてください";
 }
 
 void TestGtRecordWindow::theRotatorsLinkIsKept()
@@ -163,12 +170,33 @@ void TestGtRecordWindow::badStationIsNotSaved_data()
     QTest::addColumn<QString>("sunSize");
     QTest::addColumn<QString>("noiseFigure");
     QTest::addColumn<QString>("message");
-    QTest::newRow("a locator too short") << "KP2" << "" << "" << "" << "message: ロケーターが正しくありません（JO65、KP20le、FN31pr54 のように 4、6、8、10 文字で）";
-    QTest::newRow("a dish of 0") << "KP20" << "0" << "" << "" << "message: パラボラの直径は mm で正の数を入れてください（例: 3000）";
-    QTest::newRow("a dish with a comma") << "KP20" << "3000,5" << "" << "" << "message: パラボラの直径は mm で正の数を入れてください（例: 3000）";
-    QTest::newRow("a sun of 0") << "KP20" << "3000" << "0" << "" << "message: 太陽の大きさは度で 5 以下の正の数を入れてください（例: 0.5）";
-    QTest::newRow("a negative noise figure") << "KP20" << "3000" << "" << "-1"
-                                             << "message: 受信機の雑音指数は dB で 0 から 30 までの数を入れてください（例: 0.5）";
+    QTest::newRow("a locator too short")
+        << "KP2"
+        << ""
+        << ""
+        << ""
+        << "message: ロケーターが正しくありません（JO65、KP20le、FN31pr54 のように 4、6、8、10 文字で）";
+    QTest::newRow("a dish of 0") << "KP20"
+                                 << "0"
+                                 << ""
+                                 << ""
+                                 << "message: パラボラの直径は mm で正の数を入れてください（例: 3000）";
+    QTest::newRow("a dish with a comma") << "KP20"
+                                         << "3000,5"
+                                         << ""
+                                         << ""
+                                         << "message: パラボラの直径は mm で正の数を入れてください（例: 3000）";
+    QTest::newRow("a sun of 0") << "KP20"
+                                << "3000"
+                                << "0"
+                                << ""
+                                << "message: 太陽の大きさは度で 5 以下の正の数を入れてください（例: 0.5）";
+    QTest::newRow("a negative noise figure")
+        << "KP20"
+        << "3000"
+        << ""
+        << "-1"
+        << "message: 受信機の雑音指数は dB で 0 から 30 までの数を入れてください（例: 0.5）";
 }
 
 void TestGtRecordWindow::badStationIsNotSaved()
@@ -249,7 +277,8 @@ void TestGtRecordWindow::receiverPredictsTheSunNoise()
     form_->eSunDb->setText("14.2");
     form_->bCalc4->click();
     const QString prediction = reportLines(form_->Memo3).filter("Прогноз").value(0);
-    QVERIFY2(prediction.startsWith("Прогноз шума Солнца ") && prediction.contains(", разница -"), qPrintable(prediction));
+    QVERIFY2(prediction.startsWith("Прогноз шума Солнца ") && prediction.contains(", разница -"),
+             qPrintable(prediction));
     form_->bBudget->click();
     budget = form_->findChildren<BudgetWindow *>().value(0);
     QVERIFY(budget);

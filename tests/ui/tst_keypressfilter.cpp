@@ -53,24 +53,40 @@ void TestKeyPressFilter::typing_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("point into 1296") << "eFreq" << "1296" << false << int(Qt::Key_Period) << "1296.";
-    QTest::newRow("second point refused") << "eStep" << "50.0" << false << int(Qt::Key_Period) << "50.0";
-    QTest::newRow("point refused though the old one is selected") << "eFd" << "1.5" << true << int(Qt::Key_Period)
-                                                                  << "1.5";
-    QTest::newRow("digit replaces the selection") << "eFd" << "1.5" << true << int(Qt::Key_7) << "7";
-    QTest::newRow("minus refused") << "eDiameter2" << "" << false << int(Qt::Key_Minus) << "";
-    QTest::newRow("comma refused") << "eDiameter2" << "" << false << int(Qt::Key_Comma) << "";
-    QTest::newRow("lone point") << "eDiameter2" << "" << false << int(Qt::Key_Period) << ".";
-    QTest::newRow("letter refused") << "eMHz" << "12" << false << int(Qt::Key_E) << "12";
-    QTest::newRow("blank refused") << "eSunDb" << "4" << false << int(Qt::Key_Space) << "4";
-    QTest::newRow("backspace on empty") << "eCold" << "" << false << int(Qt::Key_Backspace) << "";
-    QTest::newRow("backspace deletes") << "eSun" << "1.61" << false << int(Qt::Key_Backspace) << "1.6";
-    QTest::newRow("delete is no character") << "eKouritsu" << "55" << true << int(Qt::Key_Delete) << "";
-    QTest::newRow("Enter refused") << "eDepth2" << "1" << false << int(Qt::Key_Return) << "1";
-    QTest::newRow("flux refuses a point") << "eSolarFlux" << "130" << false << int(Qt::Key_Period) << "130";
-    QTest::newRow("flux takes a digit") << "eSolarFlux" << "130" << false << int(Qt::Key_5) << "1305";
-    QTest::newRow("web address is not filtered") << "eWebUrl" << "" << false << int(Qt::Key_Minus) << "-";
-    QTest::newRow("results are not filtered") << "eFd2" << "" << false << int(Qt::Key_A) << "a";
+    QTest::newRow("point into 1296") << "eFreq"
+                                     << "1296" << false << int(Qt::Key_Period) << "1296.";
+    QTest::newRow("second point refused") << "eStep"
+                                          << "50.0" << false << int(Qt::Key_Period) << "50.0";
+    QTest::newRow("point refused though the old one is selected") << "eFd"
+                                                                  << "1.5" << true << int(Qt::Key_Period) << "1.5";
+    QTest::newRow("digit replaces the selection") << "eFd"
+                                                  << "1.5" << true << int(Qt::Key_7) << "7";
+    QTest::newRow("minus refused") << "eDiameter2"
+                                   << "" << false << int(Qt::Key_Minus) << "";
+    QTest::newRow("comma refused") << "eDiameter2"
+                                   << "" << false << int(Qt::Key_Comma) << "";
+    QTest::newRow("lone point") << "eDiameter2"
+                                << "" << false << int(Qt::Key_Period) << ".";
+    QTest::newRow("letter refused") << "eMHz"
+                                    << "12" << false << int(Qt::Key_E) << "12";
+    QTest::newRow("blank refused") << "eSunDb"
+                                   << "4" << false << int(Qt::Key_Space) << "4";
+    QTest::newRow("backspace on empty") << "eCold"
+                                        << "" << false << int(Qt::Key_Backspace) << "";
+    QTest::newRow("backspace deletes") << "eSun"
+                                       << "1.61" << false << int(Qt::Key_Backspace) << "1.6";
+    QTest::newRow("delete is no character") << "eKouritsu"
+                                            << "55" << true << int(Qt::Key_Delete) << "";
+    QTest::newRow("Enter refused") << "eDepth2"
+                                   << "1" << false << int(Qt::Key_Return) << "1";
+    QTest::newRow("flux refuses a point") << "eSolarFlux"
+                                          << "130" << false << int(Qt::Key_Period) << "130";
+    QTest::newRow("flux takes a digit") << "eSolarFlux"
+                                        << "130" << false << int(Qt::Key_5) << "1305";
+    QTest::newRow("web address is not filtered") << "eWebUrl"
+                                                 << "" << false << int(Qt::Key_Minus) << "-";
+    QTest::newRow("results are not filtered") << "eFd2"
+                                              << "" << false << int(Qt::Key_A) << "a";
 }
 
 void TestKeyPressFilter::typing()

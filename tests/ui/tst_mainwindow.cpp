@@ -110,9 +110,10 @@ void TestMainWindow::defaultTexts_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
 
-    const QStringList filled{"eFreq=1296", "eDiameter=3000", "eKouritsu=55", "eFd=0.5", "eStep=50.0", "eMHz=1296",
-                             "eSolarFlux=130", "eSun=1.61", "eCold=1.0", "eSunDb=4.14", "eDiameter2=", "eDepth2=",
-                             "eFd2=", "eFocus2=", "eKaikouKaku=", "ePassLoss="};
+    const QStringList filled{"eFreq=1296", "eDiameter=3000", "eKouritsu=55",   "eFd=0.5",
+                             "eStep=50.0", "eMHz=1296",      "eSolarFlux=130", "eSun=1.61",
+                             "eCold=1.0",  "eSunDb=4.14",    "eDiameter2=",    "eDepth2=",
+                             "eFd2=",      "eFocus2=",       "eKaikouKaku=",   "ePassLoss="};
     for (const QString &entry : filled)
         QTest::newRow(qPrintable(entry.section('=', 0, 0))) << entry.section('=', 0, 0) << entry.section('=', 1);
 }
@@ -139,10 +140,10 @@ void TestMainWindow::helpText()
     QVERIFY(text.startsWith(QString::fromUtf8(TheoryText)));
     QCOMPARE(QString::fromUtf8(TheoryText).count("\r\n"), 51);
     QCOMPARE(text.count("\r\n"), text.count('\n'));
-    for (const char *name : {"「Вычислить」", "「Копировать」", "「Перейти」", "「Облучатель…」", "「Точки профиля…」",
-                             "「Станция…」", "「Солнечный поток на частоте…」", "「Серия…」", "「Журнал…」",
-                             "「О программе…」", "「Открыть в серии」", "「Сохранить в журнал」", "「Подставить」",
-                             "「В расчёт」", "「Сохранить шаблон ребра…」"})
+    for (const char *name :
+         {"「Вычислить」", "「Копировать」", "「Перейти」", "「Облучатель…」", "「Точки профиля…」", "「Станция…」",
+          "「Солнечный поток на частоте…」", "「Серия…」", "「Журнал…」", "「О программе…」", "「Открыть в серии」",
+          "「Сохранить в журнал」", "「Подставить」", "「В расчёт」", "「Сохранить шаблон ребра…」"})
         QVERIFY2(text.contains(QString::fromUtf8(name)), name);
     QVERIFY(text.contains("4.58db"));
     QVERIFY(text.contains("-(10 + 4.58)db"));
@@ -233,8 +234,10 @@ void TestMainWindow::designMessagesAndErrorsLeaveTheReport_data()
     QTest::addColumn<QString>("freq");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("message") << "" << "message: 周波数を入れて下さい";
-    QTest::newRow("conversion error") << "1,5" << "error: '1,5' は浮動小数点数ではありません.";
+    QTest::newRow("message") << ""
+                             << "message: 周波数を入れて下さい";
+    QTest::newRow("conversion error") << "1,5"
+                                      << "error: '1,5' は浮動小数点数ではありません.";
     QTest::newRow("overflow") << "1" + QString(300, '0') << "error: 浮動小数点数のｵｰﾊﾞｰﾌﾛｰ.";
 }
 
@@ -304,8 +307,8 @@ void TestMainWindow::existingDish()
     form_->eDiameter2->setText("1000");
     form_->eDepth2->setText("300");
     form_->bCalc2->click();
-    QCOMPARE(QStringList({form_->eFd2->text(), form_->eFocus2->text(), form_->eKaikouKaku->text(),
-                          form_->ePassLoss->text()}),
+    QCOMPARE(QStringList(
+                 {form_->eFd2->text(), form_->eFocus2->text(), form_->eKaikouKaku->text(), form_->ePassLoss->text()}),
              QStringList({"0.21", "208.33", "200.78", "7.75"}));
     QCOMPARE(dialogs_.shown, QStringList());
 }
@@ -316,9 +319,15 @@ void TestMainWindow::existingDishLeavesResultsOnFailure_data()
     QTest::addColumn<QString>("depth");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("depth emptied") << "3000" << "" << "message: 深さを入れて下さい";
-    QTest::newRow("diameter no number") << "3,0" << "1" << "error: '3,0' は浮動小数点数ではありません.";
-    QTest::newRow("focal length overflows") << "1e200" << "1" << "error: 浮動小数点数のｵｰﾊﾞｰﾌﾛｰ.";
+    QTest::newRow("depth emptied") << "3000"
+                                   << ""
+                                   << "message: 深さを入れて下さい";
+    QTest::newRow("diameter no number") << "3,0"
+                                        << "1"
+                                        << "error: '3,0' は浮動小数点数ではありません.";
+    QTest::newRow("focal length overflows") << "1e200"
+                                            << "1"
+                                            << "error: 浮動小数点数のｵｰﾊﾞｰﾌﾛｰ.";
 }
 
 void TestMainWindow::existingDishLeavesResultsOnFailure()
@@ -335,8 +344,8 @@ void TestMainWindow::existingDishLeavesResultsOnFailure()
     form_->eDepth2->setText(depth);
     form_->bCalc2->click();
     QCOMPARE(dialogs_.shown, QStringList{shown});
-    QCOMPARE(QStringList({form_->eFd2->text(), form_->eFocus2->text(), form_->eKaikouKaku->text(),
-                          form_->ePassLoss->text()}),
+    QCOMPARE(QStringList(
+                 {form_->eFd2->text(), form_->eFocus2->text(), form_->eKaikouKaku->text(), form_->ePassLoss->text()}),
              QStringList({"0.40", "1200.00", "128.03", "2.86"}));
 }
 
@@ -346,8 +355,8 @@ void TestMainWindow::sunNoise()
     form_->bCalc3->click();
     QCOMPARE(memoText(form_->Memo3),
              crlfLines({"Измерение: дата и время 2025-02-16 @ 10:00 UTC", "EL=      AZ=    ", "Частота= 1296 MHz",
-                        "Solar FLUX= 130 ", "Солн = 1.61 В ", "Холодное небо  = 1.00 В", " ",
-                        "Шум Солнца = 4.14 db ", "G/T = -1.01  db/k  "}));
+                        "Solar FLUX= 130 ", "Солн = 1.61 В ", "Холодное небо  = 1.00 В", " ", "Шум Солнца = 4.14 db ",
+                        "G/T = -1.01  db/k  "}));
     // The decibels page replaces the whole report.
     form_->bCalc4->click();
     QCOMPARE(memoText(form_->Memo3),
@@ -363,11 +372,15 @@ void TestMainWindow::sunNoiseMessagesAndFaults_data()
     QTest::addColumn<bool>("decibels");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("volts: sun emptied") << "eSun" << "" << false << "message: サンのAF電圧を入れてください";
-    QTest::newRow("volts: cold sky zero") << "eCold" << "0" << false << "error: 0 による浮動小数点数除算.";
-    QTest::newRow("decibels: flux beyond 32 bits") << "eSolarFlux" << "3000000000" << true
-                                                  << "message: ソーラーフラックスにエラーがあります";
-    QTest::newRow("decibels: frequency zero") << "eMHz" << "000" << true << "message: 周波数を入れてください";
+    QTest::newRow("volts: sun emptied") << "eSun"
+                                        << "" << false << "message: サンのAF電圧を入れてください";
+    QTest::newRow("volts: cold sky zero") << "eCold"
+                                          << "0" << false << "error: 0 による浮動小数点数除算.";
+    QTest::newRow("decibels: flux beyond 32 bits")
+        << "eSolarFlux"
+        << "3000000000" << true << "message: ソーラーフラックスにエラーがあります";
+    QTest::newRow("decibels: frequency zero") << "eMHz"
+                                              << "000" << true << "message: 周波数を入れてください";
 }
 
 void TestMainWindow::sunNoiseMessagesAndFaults()
@@ -395,16 +408,19 @@ void TestMainWindow::programAnswersWithoutAWindow_data()
     QTest::addColumn<QString>("err");
     const QString noScreen = "zorvan: 画面を開けません（DISPLAY か WAYLAND_DISPLAY の画面に接続できません）。"
                              "画面なしでは zorvan-calc で計算できます\n";
-    QTest::newRow("--version") << QStringList{"--version"} << "" << 0 << "zorvan " ZORVAN_VERSION "\n" << "";
-    QTest::newRow("--help") << QStringList{"--help"} << "" << 0
-                            << "使い方: zorvan [--help | --version]\n"
-                               "パラボラアンテナの設計、今あるパラボラの計算、太陽雑音による G/T の測定の窓を開きます。\n"
-                               "画面なしで計算するときは zorvan-calc を使います（zorvan-calc --help）。\n"
-                            << "";
+    QTest::newRow("--version") << QStringList{"--version"} << "" << 0 << "zorvan " ZORVAN_VERSION "\n"
+                               << "";
+    QTest::newRow("--help")
+        << QStringList{"--help"} << "" << 0
+        << "使い方: zorvan [--help | --version]\n"
+           "パラボラアンテナの設計、今あるパラボラの計算、太陽雑音による G/T の測定の窓を開きます。\n"
+           "画面なしで計算するときは zorvan-calc を使います（zorvan-calc --help）。\n"
+        << "";
     QTest::newRow("an unknown option") << QStringList{"--bogus"} << "" << 64 << ""
                                        << "zorvan: 不明なオプションです: '--bogus'（zorvan --help を参照）\n";
-    QTest::newRow("a value to a flag of Qt's") << QStringList{"-reverse=1"} << "" << 64 << ""
-                                               << "zorvan: 不明なオプションです: '-reverse=1'（zorvan --help を参照）\n";
+    QTest::newRow("a value to a flag of Qt's")
+        << QStringList{"-reverse=1"} << "" << 64 << ""
+        << "zorvan: 不明なオプションです: '-reverse=1'（zorvan --help を参照）\n";
     QTest::newRow("an argument") << QStringList{"dish.csv"} << "" << 64 << ""
                                  << "zorvan: 余分な引数です: 'dish.csv'（zorvan --help を参照）\n";
     QTest::newRow("Qt's option without its value")
@@ -412,7 +428,8 @@ void TestMainWindow::programAnswersWithoutAWindow_data()
         << "zorvan: オプション '-style' に値がありません（zorvan --help を参照）\n";
     QTest::newRow("Qt's own options go to Qt")
         << QStringList{"-platform", "offscreen", "--reverse", "-style=Fusion", "--version"} << "" << 0
-        << "zorvan " ZORVAN_VERSION "\n" << "";
+        << "zorvan " ZORVAN_VERSION "\n"
+        << "";
     QTest::newRow("no display") << QStringList() << "" << 1 << "" << noScreen;
     QTest::newRow("a display that is not there") << QStringList() << ":97" << 1 << "" << noScreen;
 }

@@ -132,8 +132,10 @@ void TestMemoFill::windowCopiesTheWholeReport_data()
 {
     QTest::addColumn<QString>("way");
     QTest::addColumn<QString>("lineEnd");
-    QTest::newRow("the copy button") << "button" << "\r\n";
-    QTest::newRow("the context menu's select all and copy") << "menu" << "\r\n";
+    QTest::newRow("the copy button") << "button"
+                                     << "\r\n";
+    QTest::newRow("the context menu's select all and copy") << "menu"
+                                                            << "\r\n";
 }
 
 void TestMemoFill::windowCopiesTheWholeReport()

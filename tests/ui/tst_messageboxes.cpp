@@ -127,9 +127,15 @@ void TestMessageBoxes::titles_data()
     QTest::addColumn<QString>("applicationTitle");
     QTest::addColumn<QString>("fileName");
 
-    QTest::newRow("plain") << "/usr/bin/zorvan" << "zorvan" << "zorvan";
-    QTest::newRow("capitals lowered but the first") << "/opt/ZorVan/ZORVAN.EXE" << "Zorvan" << "ZORVAN.EXE";
-    QTest::newRow("only the last extension goes") << "/home/u/zorvan.1.05.exe" << "zorvan.1.05" << "zorvan.1.05.exe";
+    QTest::newRow("plain") << "/usr/bin/zorvan"
+                           << "zorvan"
+                           << "zorvan";
+    QTest::newRow("capitals lowered but the first") << "/opt/ZorVan/ZORVAN.EXE"
+                                                    << "Zorvan"
+                                                    << "ZORVAN.EXE";
+    QTest::newRow("only the last extension goes") << "/home/u/zorvan.1.05.exe"
+                                                  << "zorvan.1.05"
+                                                  << "zorvan.1.05.exe";
 }
 
 void TestMessageBoxes::titles()

@@ -37,10 +37,12 @@ private:
 
 void TestMoonWindow::followsTheClock()
 {
-    MoonWindow window("JO65", std::nullopt, [this] { return now_; }, nullptr);
+    MoonWindow window(
+        "JO65", std::nullopt, [this] { return now_; }, nullptr);
     QCOMPARE(window.windowTitle(), "Луна");
-    QCOMPARE(window.tableLines(), (QStringList{"2025-01-12T20:00:00Z", "Луна EL= 52.5  AZ= 123.5", "Расстояние 372405 км",
-                                              "Диаметр 0.535 гр", "Потери EME 270.6 db", "Доплер +781 Hz"}));
+    QCOMPARE(window.tableLines(),
+             (QStringList{"2025-01-12T20:00:00Z", "Луна EL= 52.5  AZ= 123.5", "Расстояние 372405 км",
+                          "Диаметр 0.535 гр", "Потери EME 270.6 db", "Доплер +781 Hz"}));
     now_ = *readReadingTime("2025-01-12T20:00:01Z");
     window.tick();
     QCOMPARE(window.tableLines().first(), "2025-01-12T20:00:01Z");
@@ -53,7 +55,8 @@ void TestMoonWindow::followsTheClock()
 
 void TestMoonWindow::echoAndMessages()
 {
-    MoonWindow window("JO65", dish(), [this] { return now_; }, nullptr);
+    MoonWindow window(
+        "JO65", dish(), [this] { return now_; }, nullptr);
     QVERIFY(window.tableLines().contains("Заполнение 0.7 %"));
     QVERIFY(!window.tableLines().filter("Эхо").size());
     window.power->setText("500");

@@ -236,7 +236,8 @@ void TestSeriesWindow::aLoggedRecordOpensAtItsOwnTime()
     const QStringList lines = series->reportLines();
     QCOMPARE(lines.first(), "Измерение: дата и время 2025-02-10 @ 08:00 UTC");
     const SkyPosition sun = sunPosition(*locatorCentre("JO65"), *readUtcTime("2025-02-10T08:00Z"));
-    QCOMPARE(lines[1], QString::fromStdString("EL= " + fixedDecimals(sun.elevation, 1) + "  AZ= " + fixedDecimals(sun.azimuth, 1)));
+    QCOMPARE(lines[1], QString::fromStdString("EL= " + fixedDecimals(sun.elevation, 1)
+                                              + "  AZ= " + fixedDecimals(sun.azimuth, 1)));
     QVERIFY(lines.contains("Станция: JO65"));
     QVERIFY(lines.contains("Поток: Learmonth 0500 UTC 2025 Feb 10, 125.2 (610–1415 MHz)"));
     // Saved again, it keeps that day.
@@ -280,7 +281,9 @@ void TestSeriesWindow::aDamagedLogLeavesTheRestWorking()
     file.write("not a log");
     file.close();
     LogWindow *log = openLog();
-    QCOMPARE(dialogs_.shown, QStringList{"error: measurements.sqlite は Zorvan の測定記録ではありません（SQLite のファイルではありません）."});
+    QCOMPARE(dialogs_.shown,
+             QStringList{
+                 "error: measurements.sqlite は Zorvan の測定記録ではありません（SQLite のファイルではありません）."});
     QCOMPARE(log->table->rowCount(), 0);
     SeriesWindow *series = openSeries();
     series->addButton->click();

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,22 +28,10 @@ namespace {
 
 constexpr int kActions = 3000;
 
-// Stands in for the browser, so that no program is started.
-class Browser : public QObject
-{
-    Q_OBJECT
-
-public slots:
-    void open(const QUrl &) { ++opened; }
-
-public:
-    int opened = 0;
-};
-
 bool wholeDesignReport(const QString &text)
 {
-    return text.startsWith("Частота ") && text.endsWith(" mm\r\n") && text.section("\r\n", -2, -2).startsWith("Длина ребра ")
-           && text.count("\r\n") >= 14;
+    return text.startsWith("Частота ") && text.endsWith(" mm\r\n")
+           && text.section("\r\n", -2, -2).startsWith("Длина ребра ") && text.count("\r\n") >= 14;
 }
 
 bool wholeGtReport(const QString &text)
@@ -78,9 +65,10 @@ private:
 
 QString TestSoak::randomText()
 {
-    static const QStringList pieces{"", " ", "  ", "0", "1", "7", "42", "1296", "3000", "0.5", ".", "-", "+", "e", "E",
-                                    "e-", "1e3", "1e308", "1e400", "-0", "0x10", "$FF", "1,5", "nan", "inf", "\t", "\n",
-                                    "\r\n", "Частота", "周波数", "ｵｰﾊﾞｰﾌﾛｰ", "%s%d%n", "0.0001", "100000", "2147483648"};
+    static const QStringList pieces{
+        "",    " ",  "  ", "0",    "1",       "7",      "42",       "1296",   "3000",   "0.5",    ".",         "-",
+        "+",   "e",  "E",  "e-",   "1e3",     "1e308",  "1e400",    "-0",     "0x10",   "$FF",    "1,5",       "nan",
+        "inf", "\t", "\n", "\r\n", "Частота", "周波数", "ｵｰﾊﾞｰﾌﾛｰ", "%s%d%n", "0.0001", "100000", "2147483648"};
     switch (random_.bounded(6)) {
     case 0:
         return QString(random_.bounded(1, 400), QChar('0' + random_.bounded(10)));
@@ -142,8 +130,8 @@ void TestSoak::act(TForm1 &form, RecordingDialogs &dialogs)
     }
     case 8:
     case 9: { // the solar-flux window with a saved copy, good or not, and without a network
-        dialogs.openPath = random_.bounded(2) ? QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt")
-                                              : garbageFile_;
+        dialogs.openPath
+            = random_.bounded(2) ? QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt") : garbageFile_;
         std::unique_ptr<QMenu> menu(form.createSolarFluxMenu());
         for (QAction *action : menu->actions())
             if (action->text() == "Солнечный поток на частоте…")
@@ -168,11 +156,11 @@ void TestSoak::act(TForm1 &form, RecordingDialogs &dialogs)
 void TestSoak::randomActions()
 {
     // The offscreen platform says this for every window shown; it is no finding.
-    static const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
-            if (!message.contains("does not support propagateSizeHints"))
-                previous(type, context, message);
-        });
+    static const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+              if (!message.contains("does not support propagateSizeHints"))
+                  previous(type, context, message);
+          });
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     garbageFile_ = config.filePath("garbage.txt");
@@ -181,18 +169,11 @@ void TestSoak::randomActions()
     garbage.write("Freq A\nMHZ 0500 UTC\n2025 Feb 16\n245 x\n");
     garbage.close();
 
-    Browser browser;
-    for (const char *scheme : {"http", "https", "file"})
-        QDesktopServices::setUrlHandler(scheme, &browser, "open");
-    const auto unset = qScopeGuard([] {
-        for (const char *scheme : {"http", "https", "file"})
-            QDesktopServices::unsetUrlHandler(scheme);
-    });
-
     RecordingDialogs dialogs;
     TForm1 form(dialogs, builtInToolWindows);
     // A fixed day, far from the galactic plane, so that a report has one shape whenever it runs.
     form.setClock([] { return *readUtcTime("2025-02-16T10:00Z"); });
+    form.setBrowser([](const QUrl &, QObject *, std::function<void()>) {});
     form.show();
     for (int i = 0; i < kActions; ++i) {
         const QString design = memoText(form.Memo1);

@@ -128,9 +128,8 @@ void TestUrlSettings::anUnreadableFileIsSaid()
     QVERIFY(QDir(config_->path()).mkpath("zorvan/Quenlo.ini"));
     const auto form = start();
     QCOMPARE(form->eWebUrl->text(), QStringLiteral(ZORVAN_SOLAR_FLUX_URL));
-    QTRY_COMPARE(dialogs_.shown,
-                 QStringList{"message: 設定ファイル Quenlo.ini を読めません（フォルダーです）。"
-                             "太陽電波フラックスは既定のアドレスから読みます"});
+    QTRY_COMPARE(dialogs_.shown, QStringList{"message: 設定ファイル Quenlo.ini を読めません（フォルダーです）。"
+                                             "太陽電波フラックスは既定のアドレスから読みます"});
 }
 
 QTEST_MAIN(TestUrlSettings)

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,18 +24,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
-
-// Stands in for the browser.
-class AddressRecorder : public QObject
-{
-    Q_OBJECT
-
-public slots:
-    void open(const QUrl &url) { opened << url.toString(); }
-
-public:
-    QStringList opened;
-};
 
 class TestUsability : public QObject
 {
@@ -160,7 +147,8 @@ void TestUsability::fieldsTakeTheirLongestValue()
 {
     form_->bFeed->click();
     form_->bStation->click();
-    for (QDialog *window : {static_cast<QDialog *>(opened<FeedWindow>()), static_cast<QDialog *>(opened<StationDialog>())}) {
+    for (QDialog *window :
+         {static_cast<QDialog *>(opened<FeedWindow>()), static_cast<QDialog *>(opened<StationDialog>())}) {
         window->resize(window->minimumSizeHint());
         QApplication::processEvents();
         for (QLineEdit *field : window->findChildren<QLineEdit *>()) {
@@ -178,10 +166,14 @@ void TestUsability::enterInTheLastFieldRunsThePage_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("line"); // of the report or the result it runs
-    QTest::newRow("Вычисление 1") << 0 << "eStep" << "Длина ребра 1560.34 mm";
-    QTest::newRow("Вычисление 2") << 1 << "eDepth2" << "0.40";
-    QTest::newRow("G/T, volts") << 2 << "eCold" << "G/T = -1.01  db/k  ";
-    QTest::newRow("G/T, decibels") << 2 << "eSunDb" << "G/T = -1.01  db/k  ";
+    QTest::newRow("Вычисление 1") << 0 << "eStep"
+                                  << "Длина ребра 1560.34 mm";
+    QTest::newRow("Вычисление 2") << 1 << "eDepth2"
+                                  << "0.40";
+    QTest::newRow("G/T, volts") << 2 << "eCold"
+                                << "G/T = -1.01  db/k  ";
+    QTest::newRow("G/T, decibels") << 2 << "eSunDb"
+                                   << "G/T = -1.01  db/k  ";
 }
 
 void TestUsability::enterInTheLastFieldRunsThePage()
@@ -191,7 +183,9 @@ void TestUsability::enterInTheLastFieldRunsThePage()
     QFETCH(QString, line);
     QLineEdit *edit = form_->findChild<QLineEdit *>(field);
     QVERIFY(edit);
-    form_->PageControl1->setCurrentWidget(page == 0 ? form_->TabSheet1 : page == 1 ? form_->TabSheet2 : form_->TabSheet4);
+    form_->PageControl1->setCurrentWidget(page == 0   ? form_->TabSheet1
+                                          : page == 1 ? form_->TabSheet2
+                                                      : form_->TabSheet4);
     if (field == "eSunDb")
         form_->PageControl2->setCurrentIndex(1);
     if (field == "eDepth2") {
@@ -202,8 +196,9 @@ void TestUsability::enterInTheLastFieldRunsThePage()
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(edit->text(), before); // the key is no character in the field
-    const QString shown = page == 0 ? form_->Memo1->toPlainText() : page == 1 ? form_->eFd2->text()
-                                                                               : form_->Memo3->toPlainText();
+    const QString shown = page == 0   ? form_->Memo1->toPlainText()
+                          : page == 1 ? form_->eFd2->text()
+                                      : form_->Memo3->toPlainText();
     QVERIFY2(shown.split('\n').contains(line), qPrintable(shown.left(200)));
     QCOMPARE(dialogs_.shown, QStringList());
 }
@@ -240,23 +235,25 @@ void TestUsability::enterInTheSeriesTableAddsNothing()
 
 void TestUsability::noBrowserSaysWhereToGo()
 {
-    // No handler and no desktop: the address is offered to copy.
+    // A browser that opens nothing: the address is offered to copy.
+    form_->setBrowser([](const QUrl &, QObject *, std::function<void()> failed) { failed(); });
     form_->PageControl1->setCurrentWidget(form_->TabSheet4);
     form_->eWebUrl->setText("https://example.net/flux.txt");
     form_->bOpenUrl->click();
-    QCOMPARE(dialogs_.shown, QStringList({"message: ブラウザーを開けませんでした。このアドレスをコピーしてブラウザーで開いてください:\n"
-                                          "https://example.net/flux.txt"}));
+    QCOMPARE(dialogs_.shown,
+             QStringList({"message: ブラウザーを開けませんでした。このアドレスをコピーしてブラウザーで開いてください:\n"
+                          "https://example.net/flux.txt"}));
 }
 
 void TestUsability::theLooseCaptionOpensTheFluxPage()
 {
-    AddressRecorder browser;
-    QDesktopServices::setUrlHandler("https", &browser, "open");
+    QStringList opened;
+    form_->setBrowser(
+        [&opened](const QUrl &address, QObject *, std::function<void()>) { opened << address.toString(); });
     form_->PageControl1->setCurrentWidget(form_->TabSheet4);
     form_->eWebUrl->setText("https://example.net/flux.txt");
     QTest::mouseClick(form_->Lavel1, Qt::LeftButton);
-    QDesktopServices::unsetUrlHandler("https");
-    QCOMPARE(browser.opened, QStringList{"https://example.net/flux.txt"});
+    QCOMPARE(opened, QStringList{"https://example.net/flux.txt"});
     QCOMPARE(form_->Lavel1->text(), "Перейти");
 }
 

@@ -3,35 +3,23 @@
 #include "testsupport.h"
 #include "ui/Main.h"
 #include "ui/memotext.h"
+#include "ui/weblinks.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
-// Stands in for the browser: keeps every address handed to it.
-class AddressRecorder : public QObject
-{
-    Q_OBJECT
-
-public slots:
-    void open(const QUrl &url) { opened << url.toString(); }
-
-public:
-    QStringList opened;
-};
-
 class TestWebLinks : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
     void copyReports();
@@ -39,29 +27,28 @@ private slots:
     void openSolarFluxAddress_data();
     void openSolarFluxAddress();
     void openHomePage();
+    void aBrowserThatOpensNothingShowsTheAddress();
+    void xdgOpensStatusIsHeard_data();
+    void xdgOpensStatusIsHeard();
 
 private:
     RecordingDialogs dialogs_;
-    AddressRecorder browser_;
+    QStringList opened_; // what the browser standing in was handed
+    bool browserFails_ = false;
     TForm1 *form_ = nullptr;
 };
 
-void TestWebLinks::initTestCase()
-{
-    for (const char *scheme : {"http", "https", "file", "ftp", "javascript"})
-        QDesktopServices::setUrlHandler(scheme, &browser_, "open");
-}
-
-void TestWebLinks::cleanupTestCase()
-{
-    for (const char *scheme : {"http", "https", "file", "ftp", "javascript"})
-        QDesktopServices::unsetUrlHandler(scheme);
-}
-
 void TestWebLinks::init()
 {
-    browser_.opened.clear();
+    opened_.clear();
+    browserFails_ = false;
+    dialogs_.taken();
     form_ = new TForm1(dialogs_, builtInToolWindows);
+    form_->setBrowser([this](const QUrl &address, QObject *, std::function<void()> failed) {
+        opened_ << address.toString();
+        if (browserFails_)
+            failed();
+    });
     form_->setClock([] { return *readUtcTime("2025-02-16T10:00Z"); });
     form_->show();
 }
@@ -112,10 +99,14 @@ void TestWebLinks::openSolarFluxAddress_data()
     // The rules in full are the web address's own test; these show the button follows them.
     QTest::newRow("https") << "https://services.example/text/solar_radio_flux.txt"
                            << "https://services.example/text/solar_radio_flux.txt";
-    QTest::newRow("bare host is http") << "www.example.org/flux.txt" << "http://www.example.org/flux.txt";
-    QTest::newRow("blanks around") << "  https://example.org/x  " << "https://example.org/x";
-    QTest::newRow("file address") << "file:///etc/passwd" << "";
-    QTest::newRow("program path") << "/usr/bin/xterm" << "";
+    QTest::newRow("bare host is http") << "www.example.org/flux.txt"
+                                       << "http://www.example.org/flux.txt";
+    QTest::newRow("blanks around") << "  https://example.org/x  "
+                                   << "https://example.org/x";
+    QTest::newRow("file address") << "file:///etc/passwd"
+                                  << "";
+    QTest::newRow("program path") << "/usr/bin/xterm"
+                                  << "";
 }
 
 void TestWebLinks::openSolarFluxAddress()
@@ -124,7 +115,7 @@ void TestWebLinks::openSolarFluxAddress()
     QFETCH(QString, opened);
     form_->eWebUrl->setText(field);
     form_->bOpenUrl->click();
-    QCOMPARE(browser_.opened, opened.isEmpty() ? QStringList() : QStringList{opened});
+    QCOMPARE(opened_, opened.isEmpty() ? QStringList() : QStringList{opened});
     QCOMPARE(dialogs_.shown, QStringList());
     QCOMPARE(form_->eWebUrl->text(), field);
 }
@@ -132,13 +123,56 @@ void TestWebLinks::openSolarFluxAddress()
 void TestWebLinks::openHomePage()
 {
     form_->bHomePage->click();
-    QCOMPARE(browser_.opened.size(), 1);
-    const QUrl page(browser_.opened.first());
+    QCOMPARE(opened_.size(), 1);
+    const QUrl page(opened_.first());
     QVERIFY(page.isLocalFile());
     QVERIFY2(page.toLocalFile().endsWith("/doc/zorvan/index.html"), qPrintable(page.toString()));
     QFile file(page.toLocalFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(file.readAll()).contains("<h1>Zorvan " ZORVAN_VERSION "</h1>"));
+}
+
+void TestWebLinks::aBrowserThatOpensNothingShowsTheAddress()
+{
+    browserFails_ = true;
+    form_->eWebUrl->setText("https://services.example/flux.txt");
+    form_->bOpenUrl->click();
+    QCOMPARE(dialogs_.taken(),
+             QStringList{"message: ブラウザーを開けませんでした。このアドレスをコピーしてブラウザーで開いてください:\n"
+                         "https://services.example/flux.txt"});
+}
+
+void TestWebLinks::xdgOpensStatusIsHeard_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<bool>("failed");
+    // xdg-open with no browser behind it says so and ends with 3.
+    QTest::newRow("no method available") << QByteArray("echo 'xdg-open: no method available' >&2; exit 3") << true;
+    QTest::newRow("a browser started") << QByteArray("exit 0") << false;
+}
+
+void TestWebLinks::xdgOpensStatusIsHeard()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(bool, failed);
+    QTemporaryDir bin;
+    QFile opener(bin.filePath("xdg-open"));
+    QVERIFY(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\n" + script + "\n");
+    opener.close();
+    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ":" + path);
+    bool said = false;
+    QObject context;
+    openAddress(QUrl("https://example.org/"), &context, [&said] { said = true; });
+    qputenv("PATH", path);
+    if (failed)
+        QTRY_VERIFY(said);
+    else {
+        QTest::qWait(500);
+        QVERIFY(!said);
+    }
 }
 
 QTEST_MAIN(TestWebLinks)
