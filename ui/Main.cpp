@@ -526,20 +526,16 @@ void TForm1::bFitPointsClick()
 
 void TForm1::bFeedClick()
 {
-    showFeedWindow([this] {
-        FeedFields fields;
-        fields.fd = textOf(eFd);
-        fields.diameter = textOf(eDiameter);
-        fields.mhz = textOf(eFreq);
-        return fields;
-    });
-}
-
-void TForm1::showFeedWindow(const std::function<FeedFields()> &fields)
-{
     FeedWindow::Page page{
-        fields,
+        [this] {
+            FeedFields fields;
+            fields.fd = textOf(eFd);
+            fields.diameter = textOf(eDiameter);
+            fields.mhz = textOf(eFreq);
+            return fields;
+        },
         [this](const std::string &efficiency) { eKouritsu->setText(QString::fromStdString(efficiency)); },
+        PageControl1->tabText(PageControl1->indexOf(TabSheet1)),
     };
     windows().windows.showFeed(dialogs_, std::move(page), kept_->feed, {eFd, eDiameter, eFreq}, this);
 }
@@ -550,18 +546,25 @@ void TForm1::bOffsetClick()
         [this] { return textOf(eFreq); },
         [this] { return textOf(eKouritsu); },
         readStation(settingsFile()).locator,
-        // The centred dish that subtends what the offset dish does, at the design page's frequency.
-        [this](const std::string &fd, const std::string &apertureMm) {
-            showFeedWindow([this, fd, apertureMm] {
-                FeedFields fields;
-                fields.fd = fd;
-                fields.diameter = apertureMm;
-                fields.mhz = textOf(eFreq);
-                return fields;
-            });
+        // The centred dish that subtends what the offset dish does, at the design page's frequency;
+        // its efficiency goes back to the offset window, not to the page, whose dish it is not.
+        [this](const std::string &fd, const std::string &apertureMm,
+               std::function<void(const std::string &efficiency)> use) {
+            FeedWindow::Page feed{
+                [this, fd, apertureMm] {
+                    FeedFields fields;
+                    fields.fd = fd;
+                    fields.diameter = apertureMm;
+                    fields.mhz = textOf(eFreq);
+                    return fields;
+                },
+                std::move(use),
+                QStringLiteral("Офсет"),
+            };
+            windows().windows.showFeed(dialogs_, std::move(feed), kept_->offsetFeed, {eFreq}, this);
         },
     };
-    windows().windows.showOffset(dialogs_, std::move(page), this);
+    windows().windows.showOffset(dialogs_, std::move(page), kept_->offset, this);
 }
 
 void TForm1::bSeriesClick()

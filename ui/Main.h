@@ -150,7 +150,6 @@ private:
     void bFeedClick();
     void bOffsetClick();
     // The feed window on the page's f/D, diameter and frequency, or on those given.
-    void showFeedWindow(const std::function<FeedFields()> &fields);
     void bSeriesClick();
     void bLogClick();
     void bBudgetClick();

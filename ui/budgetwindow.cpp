@@ -74,6 +74,7 @@ BudgetWindow::BudgetWindow(Start start, QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(moonButton);
+    noDefaultButton(this);
     layout->addLayout(buttons);
     connect(moonButton, &QPushButton::clicked, this, [this] {
         // The moon with this dish and receiver where the budget has a dish, the moon alone otherwise.

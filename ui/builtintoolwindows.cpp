@@ -34,9 +34,9 @@ public:
         window->show();
     }
 
-    void showOffset(Dialogs &dialogs, OffsetWindow::Page page, QWidget *form) const override
+    void showOffset(Dialogs &dialogs, OffsetWindow::Page page, OffsetWindow::Kept &kept, QWidget *form) const override
     {
-        (new OffsetWindow(dialogs, std::move(page), form))->show();
+        (new OffsetWindow(dialogs, std::move(page), kept, form))->show();
     }
 
     void showSeries(Dialogs &dialogs, const MathLibrary &math, SeriesWindow::Opening opening,

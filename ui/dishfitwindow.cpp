@@ -120,6 +120,7 @@ DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, Kept &kept, QWidget *par
         use_(fit_->diameter, fit_->rimDepth);
         close();
     });
+    noDefaultButton(this);
     recompute();
 }
 

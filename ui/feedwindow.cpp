@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -32,12 +33,15 @@ FeedWindow::FeedWindow(Dialogs &dialogs, Page page, Kept &kept, QWidget *parent)
       curves(new PictureView(
           this, [this](QPainter &painter, const QRectF &target) { draw(painter, target, drawFeedEfficiencies); },
           QSize(320, 220))),
+      dish(new QLabel(this)),
       useButton(new QPushButton(QStringLiteral("В &расчёт"), this)),
       dialogs_(dialogs),
       page_(std::move(page)),
       kept_(kept)
 {
     frameToolWindow(this, QStringLiteral("Облучатель"), QSize(820, 620));
+    dish->setText(QStringLiteral("Для: ") + page_.dish);
+    useButton->setToolTip(QStringLiteral("КИП в «%1»").arg(page_.dish));
     feedBy->addItems({QStringLiteral("q (cos^q)"), QStringLiteral("Ширина по -10 дБ, гр")});
     feedBy->setCurrentIndex(kept.feedBy);
     blockage->setText(kept.blockage);
@@ -69,6 +73,7 @@ FeedWindow::FeedWindow(Dialogs &dialogs, Page page, Kept &kept, QWidget *parent)
     buttons->addStretch(1);
     buttons->addWidget(useButton);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(dish);
     layout->addLayout(top);
     layout->addLayout(pictures, 1);
     layout->addLayout(buttons);
@@ -84,6 +89,7 @@ FeedWindow::FeedWindow(Dialogs &dialogs, Page page, Kept &kept, QWidget *parent)
         page_.use(fixedDecimals(result_->total * 100, 1));
         close();
     });
+    noDefaultButton(this);
     recompute();
 }
 

@@ -13,6 +13,7 @@
 
 class Dialogs;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPainter;
 class QPlainTextEdit;
@@ -28,6 +29,7 @@ public:
     {
         std::function<FeedFields()> fields; // fd, diameter and mhz filled
         std::function<void(const std::string &efficiency)> use;
+        QString dish; // the window whose dish this is and to which "В расчёт" gives the figure
     };
     // The feed and factors last typed, kept by the main window for the session.
     struct Kept
@@ -51,6 +53,7 @@ public:
     QPlainTextEdit *report;
     QWidget *pattern;
     QWidget *curves;
+    QLabel *dish; // "Для: Офсет"
     QPushButton *useButton;
 
 private:

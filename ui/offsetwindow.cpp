@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -35,13 +36,14 @@ std::string textOf(const QLineEdit *field)
 
 } // namespace
 
-OffsetWindow::OffsetWindow(Dialogs &dialogs, Page page, QWidget *parent)
+OffsetWindow::OffsetWindow(Dialogs &dialogs, Page page, Kept &kept, QWidget *parent)
     : QDialog(parent),
       width(new QLineEdit(this)),
       height(new QLineEdit(this)),
       depth(new QLineEdit(this)),
       step(new QLineEdit(this)),
       satelliteLongitude(new QLineEdit(this)),
+      efficiency(new QLineEdit(this)),
       report(new QPlainTextEdit(this)),
       drawing(new PictureView(
           this,
@@ -55,14 +57,21 @@ OffsetWindow::OffsetWindow(Dialogs &dialogs, Page page, QWidget *parent)
       feedButton(new QPushButton(QStringLiteral("В &облучатель"), this)),
       csvButton(new QPushButton(QStringLiteral("Сохранить &CSV…"), this)),
       dialogs_(dialogs),
-      page_(std::move(page))
+      page_(std::move(page)),
+      kept_(kept)
 {
     frameToolWindow(this, QStringLiteral("Офсет"), QSize(820, 640));
     width->setPlaceholderText(QStringLiteral("460"));
     height->setPlaceholderText(QStringLiteral("500"));
     depth->setPlaceholderText(QStringLiteral("43"));
-    step->setText(QStringLiteral("50"));
-    satelliteLongitude->setText(QString::fromStdString(fixedDecimals(kAmateurTransponderLongitudeDeg, 1)));
+    width->setText(kept.width);
+    height->setText(kept.height);
+    depth->setText(kept.depth);
+    step->setText(kept.step);
+    satelliteLongitude->setText(kept.satelliteLongitude.isEmpty()
+                                    ? QString::fromStdString(fixedDecimals(kAmateurTransponderLongitudeDeg, 1))
+                                    : kept.satelliteLongitude);
+    efficiency->setText(kept.efficiency.isEmpty() ? QString::fromStdString(page_.efficiency()) : kept.efficiency);
     report->setReadOnly(true);
     makeReportBox(report);
     report->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -71,7 +80,8 @@ OffsetWindow::OffsetWindow(Dialogs &dialogs, Page page, QWidget *parent)
                                      {"Высота (длинная ось), mm", height, "00000.0"},
                                      {"Глубина, mm", depth, "0000.0"},
                                      {"Шаг таблицы, mm", step, "000.0"},
-                                     {"Спутник, долгота E, гр", satelliteLongitude, "-000.0"}},
+                                     {"Спутник, долгота E, гр", satelliteLongitude, "-000.0"},
+                                     {"КИП, %", efficiency, "000.0"}},
                                     this, [this] { recompute(); });
     auto *top = new QHBoxLayout;
     top->addLayout(fields);
@@ -86,9 +96,14 @@ OffsetWindow::OffsetWindow(Dialogs &dialogs, Page page, QWidget *parent)
     layout->addLayout(buttons);
     connect(feedButton, &QPushButton::clicked, this, [this] {
         if (result_)
-            page_.toFeed(fixedDecimals(result_->dish.equivalentFd, 6), fixedDecimals(result_->dish.widthMm, 1));
+            page_.toFeed(fixedDecimals(result_->dish.equivalentFd, 6), fixedDecimals(result_->dish.widthMm, 1),
+                         [window = QPointer<OffsetWindow>(this)](const std::string &figure) {
+                             if (window)
+                                 window->efficiency->setText(QString::fromStdString(figure));
+                         });
     });
     connect(csvButton, &QPushButton::clicked, this, [this] { saveCsv(); });
+    noDefaultButton(this);
     recompute();
 }
 
@@ -99,11 +114,13 @@ QStringList OffsetWindow::reportLines() const
 
 void OffsetWindow::recompute()
 {
+    kept_
+        = {width->text(), height->text(), depth->text(), step->text(), satelliteLongitude->text(), efficiency->text()};
     OffsetFields fields{textOf(width),
                         textOf(height),
                         textOf(depth),
                         given(page_.mhz()),
-                        given(page_.efficiency()),
+                        given(textOf(efficiency)),
                         given(textOf(step)),
                         given(page_.locator),
                         given(textOf(satelliteLongitude))};

@@ -23,12 +23,20 @@ public:
     struct Page
     {
         std::function<std::string()> mhz;        // the design page's frequency
-        std::function<std::string()> efficiency; // and its efficiency
+        std::function<std::string()> efficiency; // and its efficiency, where the window has none of its own
         std::string locator;                     // the station's, empty when none
-        // The equivalent centred dish's f/D and the aperture, for the feed window.
-        std::function<void(const std::string &fd, const std::string &apertureMm)> toFeed;
+        // The equivalent centred dish's f/D and the aperture, for the feed window, whose
+        // efficiency comes back to this window's own field.
+        std::function<void(const std::string &fd, const std::string &apertureMm,
+                           std::function<void(const std::string &efficiency)> use)>
+            toFeed;
     };
-    OffsetWindow(Dialogs &dialogs, Page page, QWidget *parent);
+    // The fields last typed, kept by the main window for the session.
+    struct Kept
+    {
+        QString width, height, depth, step = QStringLiteral("50"), satelliteLongitude, efficiency;
+    };
+    OffsetWindow(Dialogs &dialogs, Page page, Kept &kept, QWidget *parent);
 
     const std::optional<OffsetResult> &result() const { return result_; }
     QStringList reportLines() const;
@@ -38,6 +46,7 @@ public:
     QLineEdit *depth;
     QLineEdit *step;
     QLineEdit *satelliteLongitude;
+    QLineEdit *efficiency; // this dish's, which the feed window gives back
     QPlainTextEdit *report;
     QWidget *drawing;
     QPushButton *feedButton;
@@ -49,5 +58,6 @@ private:
 
     Dialogs &dialogs_;
     Page page_;
+    Kept &kept_;
     std::optional<OffsetResult> result_;
 };

@@ -108,9 +108,7 @@ RotatorWindow::RotatorWindow(Dialogs &dialogs, Page page, QWidget *parent)
     layout->addLayout(bottom);
 
     // Enter in a field moves nothing but to the place typed there.
-    for (QPushButton *button :
-         {sunButton, moonButton, coldButton, satelliteButton, parkButton, fixedButton, stopButton})
-        button->setAutoDefault(false);
+    noDefaultButton(this);
     for (QLineEdit *field : {az, el})
         connect(field, &QLineEdit::returnPressed, fixedButton, &QPushButton::click);
     connect(sunButton, &QPushButton::clicked, this, [this] { pointAt(TargetKind::Sun); });

@@ -1,16 +1,20 @@
 // What the tool windows keep for the session after they close: the flux list read, the feed's
-// inputs, the fit's points and the series not saved. The form holds it without its types.
+// inputs (the design page's dish and the offset dish each its own), the offset's tapes, the
+// fit's points and the series not saved. The form holds it without its types.
 #pragma once
 
 #include "ui/dishfitwindow.h"
 #include "ui/feedwindow.h"
 #include "ui/fluxwindow.h"
+#include "ui/offsetwindow.h"
 #include "ui/serieswindow.h"
 
 struct SessionKept
 {
     FluxWindow::Kept fluxList;
     FeedWindow::Kept feed;
+    FeedWindow::Kept offsetFeed; // no central blockage: the offset dish's feed stands outside its aperture
+    OffsetWindow::Kept offset;
     DishFitWindow::Kept dishPoints;
     SeriesWindow::Kept series;
 };

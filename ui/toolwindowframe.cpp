@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 
 void frameToolWindow(QDialog *window, const QString &title, QSize size)
@@ -22,6 +23,12 @@ void frameToolWindow(QDialog *window, const QString &title, QSize size)
     if (screen)
         size = size.boundedTo(screen->availableGeometry().size());
     window->resize(size);
+}
+
+void noDefaultButton(QDialog *window)
+{
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        button->setAutoDefault(false);
 }
 
 QFormLayout *fieldRows(std::initializer_list<FieldRow> rows, QObject *context, const std::function<void()> &changed)

@@ -24,6 +24,9 @@ class QObject;
 // screen it opens on has room.
 void frameToolWindow(QDialog *window, const QString &title, QSize size);
 
+// For a window that computes as one types: Enter in a field presses none of its buttons.
+void noDefaultButton(QDialog *window);
+
 struct FieldRow
 {
     const char *caption;

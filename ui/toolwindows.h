@@ -35,7 +35,8 @@ public:
     // The window follows the page while open: it recomputes when one of the fields changes.
     virtual void showFeed(Dialogs &dialogs, FeedWindow::Page page, FeedWindow::Kept &kept,
                           const std::vector<QLineEdit *> &followed, QWidget *form) const = 0;
-    virtual void showOffset(Dialogs &dialogs, OffsetWindow::Page page, QWidget *form) const = 0;
+    virtual void showOffset(Dialogs &dialogs, OffsetWindow::Page page, OffsetWindow::Kept &kept,
+                            QWidget *form) const = 0;
     virtual void showSeries(Dialogs &dialogs, const MathLibrary &math, SeriesWindow::Opening opening,
                             QWidget *form) const = 0;
     virtual void showLog(Dialogs &dialogs, LogWindow::Open open, QWidget *form) const = 0;

@@ -72,6 +72,10 @@ void TestMoonWindow::opensFromTheBudget()
 {
     BudgetWindow::Start start{"1296", "3000", "55", "0.5", "", "130", "", 0.5, "JO65", [this] { return now_; }};
     auto *budget = new BudgetWindow(start, nullptr);
+    budget->show();
+    // Enter in a field of a window that computes as one types does nothing more.
+    QTest::keyClick(budget->mhz, Qt::Key_Return);
+    QVERIFY(!budget->findChild<MoonWindow *>());
     budget->moonButton->click();
     MoonWindow *moon = budget->findChild<MoonWindow *>();
     QVERIFY(moon);

@@ -9,6 +9,7 @@
 #include "ui/offsetwindow.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,6 +24,7 @@ private slots:
     void cleanup();
     void threeTapes();
     void widerThanHigh();
+    void theFeedSpeaksForTheOffsetDish();
 
 private:
     OffsetWindow *open()
@@ -97,6 +99,46 @@ void TestOffsetWindow::widerThanHigh()
              QStringList{"幅（短い軸）が高さ（長い軸）より大きくなっています: 縁の短い方を幅にしてください"});
     QVERIFY(!window->result());
     QVERIFY(!window->csvButton->isEnabled());
+}
+
+void TestOffsetWindow::theFeedSpeaksForTheOffsetDish()
+{
+    // The page's dish has a 300 mm central blockage in the feed window this session.
+    form_->eFreq->setText("10368");
+    form_->bFeed->click();
+    FeedWindow *pageFeed = form_->findChildren<FeedWindow *>().value(0);
+    QCOMPARE(pageFeed->dish->text(), "Для: Вычисление 1");
+    pageFeed->blockage->setText("300");
+    pageFeed->close();
+    QTRY_VERIFY(form_->findChildren<FeedWindow *>().isEmpty());
+    const QString designEfficiency = form_->eKouritsu->text();
+
+    OffsetWindow *window = open();
+    window->width->setText("460");
+    window->height->setText("500");
+    window->depth->setText("43");
+    QCOMPARE(window->efficiency->text(), designEfficiency);
+    QVERIFY2(window->feedButton->isEnabled(), qPrintable(window->reportLines().join('\n')));
+    window->feedButton->click();
+    FeedWindow *feed = form_->findChildren<FeedWindow *>().value(0);
+    QVERIFY(feed);
+    QCOMPARE(feed->dish->text(), "Для: Офсет");
+    // The offset dish's feed stands outside its aperture: no blockage unless given for it.
+    QCOMPARE(feed->blockage->text(), QString());
+    QVERIFY(feed->result());
+    const QString total = QString::fromStdString(fixedDecimals(feed->result()->total * 100, 1));
+    QVERIFY2(feed->result()->total > 0.6, qPrintable(total));
+    feed->useButton->click();
+    QCOMPARE(window->efficiency->text(), total);
+    QCOMPARE(form_->eKouritsu->text(), designEfficiency);
+
+    // The tapes and the efficiency stay for the session.
+    window->close();
+    QTRY_VERIFY(form_->findChildren<OffsetWindow *>().isEmpty());
+    OffsetWindow *again = open();
+    QCOMPARE(again->width->text(), "460");
+    QCOMPARE(again->depth->text(), "43");
+    QCOMPARE(again->efficiency->text(), total);
 }
 
 QTEST_MAIN(TestOffsetWindow)
