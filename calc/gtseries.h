@@ -17,6 +17,8 @@ struct SeriesReading
     std::string sunDb;
     std::string time;     // "2025-02-16T10:00Z" or with seconds, as given; may be empty
     bool included = true; // the user's check box
+
+    bool operator==(const SeriesReading &) const = default;
 };
 
 struct ReadingOutcome

@@ -359,7 +359,49 @@ void MeasurementLog::fail(const QSqlError &error, const char *doing) const
     throw Exception(log + " を" + doing + "（" + error.text().toStdString() + "）");
 }
 
+namespace {
+
+// The record's columns and values in the order of the measurement table's, its time first.
+std::vector<std::pair<QString, QVariant>> columnsOf(const LogRecord &record)
+{
+    const std::optional<GtInterval> &interval = record.gtInterval;
+    const QVariant none{QMetaType(QMetaType::Double)};
+    // Half the interval's width, as a reader of the older column takes it.
+    const QVariant halfWidth = interval ? QVariant((interval->minus + interval->plus) / 2) : none;
+    return {{"time_utc", text(record.timeUtc)},
+            {"locator", text(record.locator)},
+            {"sun_el", optional(record.sunElevation)},
+            {"sun_az", optional(record.sunAzimuth)},
+            {"mhz", record.mhz},
+            {"flux", record.flux},
+            {"flux_source", text(record.fluxSource)},
+            {"n", record.n},
+            {"mean_y", record.meanY},
+            {"sun_db", record.sunNoiseDb},
+            {"sun_db_sd", record.sunNoiseSd},
+            {"gt_db", record.gtDb},
+            {"gt_ci95", halfWidth},
+            {"k", optional(record.k)},
+            {"gt_corrected", optional(record.gtCorrected)},
+            {"note", text(record.note)},
+            {"gt_ci_minus", interval ? QVariant(interval->minus) : none},
+            {"gt_ci_plus", interval ? QVariant(interval->plus) : none},
+            {"predicted_sun_db", optional(record.predictedSunDb)}};
+}
+
+} // namespace
+
 long long MeasurementLog::save(const LogRecord &record)
+{
+    return write(record, std::nullopt);
+}
+
+bool MeasurementLog::amend(long long id, const LogRecord &record)
+{
+    return write(record, id) != 0;
+}
+
+long long MeasurementLog::write(const LogRecord &record, std::optional<long long> amended)
 {
     QSqlDatabase db = QSqlDatabase::database(text(connection_));
     QSqlQuery query(db);
@@ -369,25 +411,42 @@ long long MeasurementLog::save(const LogRecord &record)
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         fail(error, "書き込めません");
     };
-    query.prepare(QStringLiteral(
-        "INSERT INTO measurement (time_utc, locator, sun_el, sun_az, mhz, flux, flux_source, n, mean_y, sun_db,"
-        " sun_db_sd, gt_db, gt_ci95, k, gt_corrected, note, gt_ci_minus, gt_ci_plus, predicted_sun_db)"
-        " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    const std::optional<GtInterval> &interval = record.gtInterval;
-    const QVariant none{QMetaType(QMetaType::Double)};
-    // Half the interval's width, as a reader of the older column takes it.
-    const QVariant halfWidth = interval ? QVariant((interval->minus + interval->plus) / 2) : none;
-    for (const QVariant &value :
-         {QVariant(text(record.timeUtc)), QVariant(text(record.locator)), optional(record.sunElevation),
-          optional(record.sunAzimuth), QVariant(record.mhz), QVariant(record.flux), QVariant(text(record.fluxSource)),
-          QVariant(record.n), QVariant(record.meanY), QVariant(record.sunNoiseDb), QVariant(record.sunNoiseSd),
-          QVariant(record.gtDb), halfWidth, optional(record.k), optional(record.gtCorrected),
-          QVariant(text(record.note)), interval ? QVariant(interval->minus) : none,
-          interval ? QVariant(interval->plus) : none, optional(record.predictedSunDb)})
+    std::vector<std::pair<QString, QVariant>> columns = columnsOf(record);
+    QStringList names;
+    QStringList places;
+    if (amended) {
+        // An amended record keeps its time: the measurement it was.
+        columns.erase(columns.begin());
+        for (const auto &[name, value] : columns)
+            names << name + QStringLiteral(" = ?");
+        query.prepare(QStringLiteral("UPDATE measurement SET %1 WHERE id = ?").arg(names.join(QStringLiteral(", "))));
+    } else {
+        for (const auto &[name, value] : columns) {
+            names << name;
+            places << QStringLiteral("?");
+        }
+        query.prepare(QStringLiteral("INSERT INTO measurement (%1) VALUES (%2)")
+                          .arg(names.join(QStringLiteral(", ")), places.join(QStringLiteral(","))));
+    }
+    for (const auto &[name, value] : columns)
         query.addBindValue(value);
+    if (amended)
+        query.addBindValue(*amended);
     if (!query.exec())
         failed(query);
-    const long long id = query.lastInsertId().toLongLong();
+    if (amended && query.numRowsAffected() == 0) {
+        // Deleted meanwhile: nothing to amend.
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return 0;
+    }
+    const long long id = amended ? *amended : query.lastInsertId().toLongLong();
+    if (amended) {
+        QSqlQuery clear(db);
+        clear.prepare(QStringLiteral("DELETE FROM reading WHERE measurement_id = ?"));
+        clear.addBindValue(id);
+        if (!clear.exec())
+            failed(clear);
+    }
     for (std::size_t i = 0; i < record.readings.size(); ++i) {
         const SeriesReading &reading = record.readings[i];
         QSqlQuery insert(db);

@@ -62,6 +62,9 @@ public:
 
     // Stores the record and its readings in one transaction; gives the record's id.
     long long save(const LogRecord &record);
+    // Replaces the record of that id and its readings, keeping its time, in one transaction;
+    // false where the log no longer has it.
+    bool amend(long long id, const LogRecord &record);
     // Newest first; with a band, only the records it holds; their readings only where asked for.
     std::vector<LogRecord> records(std::optional<Band> band = std::nullopt, bool withReadings = true) const;
     std::vector<SeriesReading> readings(long long id, const std::string &recordTime) const;
@@ -71,6 +74,7 @@ public:
 
 private:
     void open(bool immutable);
+    long long write(const LogRecord &record, std::optional<long long> amended);
     void prepareForWriting();
     // A log whose tables are not those its version's migrations make is refused.
     void checkSchema(const QSqlDatabase &db) const;

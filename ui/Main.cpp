@@ -573,7 +573,7 @@ void TForm1::bSeriesClick()
 }
 
 void TForm1::showSeriesWindow(const std::vector<SeriesReading> &readings, const std::string &note,
-                              const std::optional<GtRecord> &logged, bool saved)
+                              const std::optional<GtRecord> &logged, bool saved, std::optional<long long> loggedId)
 {
     SeriesWindow::Page page{
         [this] {
@@ -584,7 +584,7 @@ void TForm1::showSeriesWindow(const std::vector<SeriesReading> &readings, const 
     };
     windows().windows.showSeries(dialogs_, math_,
                                  {std::move(page), kept_->series, readings, note,
-                                  saved ? SeriesWindow::Readings::Saved : SeriesWindow::Readings::New},
+                                  saved ? SeriesWindow::Readings::Saved : SeriesWindow::Readings::New, loggedId},
                                  this);
 }
 
@@ -605,7 +605,7 @@ void TForm1::bLogClick()
             own.time = readUtcTime(record.timeUtc).value_or(own.time);
             own.locator = record.locator;
             own.fluxSource = record.fluxSource;
-            showSeriesWindow(record.readings, record.note, own, true);
+            showSeriesWindow(record.readings, record.note, own, true, record.id);
         },
         this);
 }

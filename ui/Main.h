@@ -159,7 +159,8 @@ private:
     // Opens the series window, with the readings given or with none; a logged record keeps its
     // own time, station and flux source.
     void showSeriesWindow(const std::vector<SeriesReading> &readings, const std::string &note,
-                          const std::optional<GtRecord> &logged, bool saved);
+                          const std::optional<GtRecord> &logged, bool saved,
+                          std::optional<long long> loggedId = std::nullopt);
     // The record of a measurement made now: the time, the saved station, the flux's source.
     GtRecord currentRecord() const;
     // The page's reading: volts or decibels, by its tab, at the time now.

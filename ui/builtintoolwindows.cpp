@@ -44,7 +44,7 @@ public:
     {
         auto *window = new SeriesWindow(dialogs, math, std::move(opening.page), opening.kept, form);
         if (!opening.readings.empty() || !opening.note.empty())
-            window->setReadings(opening.readings, opening.note, opening.which);
+            window->setReadings(opening.readings, opening.note, opening.which, opening.loggedId);
         window->show();
     }
 

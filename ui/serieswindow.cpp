@@ -88,12 +88,16 @@ SeriesWindow::SeriesWindow(Dialogs &dialogs, const MathLibrary &math, Page page,
     recompute();
 }
 
-void SeriesWindow::setReadings(const std::vector<SeriesReading> &readings, const std::string &text, Readings which)
+void SeriesWindow::setReadings(const std::vector<SeriesReading> &readings, const std::string &text, Readings which,
+                               std::optional<long long> loggedId)
 {
     table->setRowCount(0);
     for (const SeriesReading &reading : readings)
         addRow(reading);
     note->setText(QString::fromStdString(text));
+    logged_.reset();
+    if (which == Readings::Saved && loggedId)
+        logged_ = Logged{*loggedId, this->readings(), note->text()};
     if (which == Readings::New)
         changed();
     else
@@ -102,7 +106,8 @@ void SeriesWindow::setReadings(const std::vector<SeriesReading> &readings, const
 
 void SeriesWindow::changed()
 {
-    unsaved_ = table->rowCount() > 0;
+    // Typed back as it was, a saved series is saved still.
+    unsaved_ = table->rowCount() > 0 && !(logged_ && readings() == logged_->readings && note->text() == logged_->note);
     kept_ = Kept{readings(), note->text(), unsaved_};
     recompute();
 }
@@ -214,16 +219,25 @@ bool SeriesWindow::save()
         dialogs_.showMessage(QString::fromStdString(message->text));
         return false;
     }
+    if (logged_ && !unsaved_) {
+        status->setText(QStringLiteral("Уже в журнале."));
+        return true;
+    }
     LogRecord entry = logRecordOf(std::get<SeriesResult>(outcome), all);
     entry.note = note->text().toStdString();
+    long long id = 0;
+    bool amended = false;
     try {
         MeasurementLog log(measurementLogPath(), MeasurementLog::Access::Write);
-        log.save(entry);
+        // A series saved before is amended: one record, never a second copy of it.
+        amended = logged_ && log.amend(logged_->id, entry);
+        id = amended ? logged_->id : log.save(entry);
     } catch (const Exception &error) {
         dialogs_.showError(QString::fromStdString(defaultErrorText(error)));
         return false;
     }
-    status->setText(QStringLiteral("Сохранено в журнал."));
+    status->setText(amended ? QStringLiteral("Запись в журнале исправлена.") : QStringLiteral("Сохранено в журнал."));
+    logged_ = Logged{id, all, note->text()};
     unsaved_ = false;
     kept_ = Kept{};
     return true;

@@ -42,7 +42,9 @@ public:
 
     // Replaces the table's readings: a logged measurement's (saved) or new ones (not saved).
     enum class Readings { Saved, New };
-    void setReadings(const std::vector<SeriesReading> &readings, const std::string &note, Readings which);
+    // Saved ones with the log's id of their record are that record: a change amends it.
+    void setReadings(const std::vector<SeriesReading> &readings, const std::string &note, Readings which,
+                     std::optional<long long> loggedId = std::nullopt);
     // Before the window goes: true when nothing unsaved is lost, after asking whether to save
     // it, discard it or stay.
     bool mayClose();
@@ -57,6 +59,7 @@ public:
         std::vector<SeriesReading> readings;
         std::string note;
         Readings which = Readings::New;
+        std::optional<long long> loggedId; // the log's record they are, where they are one
     };
     std::vector<SeriesReading> readings() const;
     // The report shown, one line an entry; or the message of the failed check.
@@ -86,4 +89,12 @@ private:
     Kept &kept_;
     bool unsaved_ = false;
     bool filling_ = false;
+    // The log's record of the series as last saved or opened, to tell a change from none.
+    struct Logged
+    {
+        long long id = 0;
+        std::vector<SeriesReading> readings;
+        QString note;
+    };
+    std::optional<Logged> logged_;
 };

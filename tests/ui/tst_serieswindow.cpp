@@ -32,6 +32,7 @@ private slots:
     void cleanup();
     void readingsAndTheResult();
     void savedListedOpenedDeleted();
+    void aSavedSeriesStaysOneRecord();
     void aBandListsWhatTheCommandLists();
     void aLoggedRecordOpensAtItsOwnTime();
     void theLogFollowsSavesElsewhere();
@@ -178,6 +179,48 @@ void TestSeriesWindow::savedListedOpenedDeleted()
     QCOMPARE(dialogs_.shown.size(), 2);
     QVERIFY(dialogs_.shown.first().startsWith("ask: 2025-02-16T10:00Z の測定（1296.0 MHz）を測定記録から消しますか？"));
     QCOMPARE(int(MeasurementLog(str(logPath()), MeasurementLog::Access::Read).records().size()), 0);
+}
+
+void TestSeriesWindow::aSavedSeriesStaysOneRecord()
+{
+    const auto records = [this] { return MeasurementLog(str(logPath()), MeasurementLog::Access::Read).records(); };
+    SeriesWindow *series = openSeries();
+    for (const char *sun : {"1.61", "1.59"}) {
+        form_->eSun->setText(sun);
+        series->addButton->click();
+    }
+    series->note->setText("a");
+    series->saveButton->click();
+    const std::string time = records().at(0).timeUtc;
+    // A note typed away and back is no change: nothing to ask.
+    QTest::keyClicks(series->note, "b");
+    QTest::keyClick(series->note, Qt::Key_Backspace);
+    dialogs_.shown.clear();
+    QVERIFY(series->mayClose());
+    QCOMPARE(dialogs_.shown, QStringList());
+    // A changed note amends the one record, its time kept, whenever it is saved.
+    form_->setClock([] { return *readUtcTime("2025-02-16T11:30Z"); });
+    QTest::keyClicks(series->note, "b");
+    series->saveButton->click();
+    QCOMPARE(series->status->text(), "Запись в журнале исправлена.");
+    QCOMPARE(int(records().size()), 1);
+    QCOMPARE(records().at(0).note, std::string("ab"));
+    QCOMPARE(records().at(0).timeUtc, time);
+    series->close();
+    QTRY_COMPARE(form_->findChildren<SeriesWindow *>().size(), 0);
+
+    // Opened from the log and changed, Esc's "save" amends it too.
+    LogWindow *log = openLog();
+    log->table->selectRow(0);
+    log->openButton->click();
+    SeriesWindow *opened = form_->findChildren<SeriesWindow *>().value(0);
+    QTest::keyClicks(opened->note, "c");
+    dialogs_.unsavedAnswer = UnsavedAnswer::Save;
+    QTest::keyClick(opened, Qt::Key_Escape);
+    QTRY_COMPARE(form_->findChildren<SeriesWindow *>().size(), 0);
+    QCOMPARE(int(records().size()), 1);
+    QCOMPARE(records().at(0).note, std::string("abc"));
+    QCOMPARE(int(records().at(0).readings.size()), 2);
 }
 
 void TestSeriesWindow::aBandListsWhatTheCommandLists()
