@@ -28,6 +28,7 @@
 #include "ui_Main.h"
 
 #include <QClipboard>
+#include <QDialog>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QCoreApplication>
@@ -234,7 +235,12 @@ TForm1::TForm1(Dialogs &dialogs, ToolWindowsSource windows, QWidget *parent)
     onContextMenu(eSolarFlux, eSolarFlux, &TForm1::createSolarFluxMenu);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The tool windows go first: what they keep for the session is the form's, and they keep it
+    // as they close.
+    qDeleteAll(findChildren<QDialog *>(Qt::FindDirectChildrenOnly));
+}
 
 void TForm1::onContextMenu(QWidget *widget, QWidget *area, QMenu *(TForm1::*create)())
 {
@@ -625,7 +631,8 @@ void TForm1::bBudgetClick()
                               lastSunNoiseDb_,
                               kRadioSunDegrees,
                               station.locator,
-                              clock_};
+                              clock_,
+                              &kept_->fields};
     double sunDeg = kRadioSunDegrees;
     if (!readSunSize(station.sunDeg, sunDeg))
         start.sunDiameterDeg = sunDeg;
@@ -641,6 +648,8 @@ void TForm1::bNoiseClick()
         clock_,
         [this](const std::vector<SeriesReading> &readings) { showSeriesWindow(readings, {}, std::nullopt, false); },
         settingsFilePath(SettingsFileName),
+        &kept_->fields,
+        &kept_->noise,
     };
     windows().windows.showNoise(dialogs_, std::move(page), this);
 }
@@ -653,7 +662,8 @@ void TForm1::bRotatorClick()
 void TForm1::showRotatorWindow(QWidget *over)
 {
     windows().windows.showRotator(
-        dialogs_, {readStation(settingsFile()).locator, settingsFilePath(SettingsFileName), clock_, {}}, over);
+        dialogs_, {readStation(settingsFile()).locator, settingsFilePath(SettingsFileName), clock_, {}, &kept_->fields},
+        over);
 }
 
 void TForm1::bStationClick()

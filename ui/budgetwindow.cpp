@@ -42,7 +42,8 @@ BudgetWindow::BudgetWindow(Start start, QWidget *parent)
       moonButton(new QPushButton(QStringLiteral("&Луна…"), this)),
       sunDiameterDeg_(start.sunDiameterDeg),
       locator_(start.locator),
-      clock_(std::move(start.clock))
+      clock_(std::move(start.clock)),
+      memory_(start.memory)
 {
     frameToolWindow(this, QStringLiteral("Бюджет станции"), QSize(760, 600));
     report->setReadOnly(true);
@@ -53,6 +54,10 @@ BudgetWindow::BudgetWindow(Start start, QWidget *parent)
     integration->setPlaceholderText(QStringLiteral("нет"));
     if (noiseFigure->text().isEmpty())
         noiseFigure->setText(QStringLiteral("0.5"));
+    // What the page and the station do not give is the window's own, kept for the session.
+    if (memory_)
+        keepFields(*memory_, QStringLiteral("budget"),
+                   {{"loss", loss}, {"groundY", groundY}, {"bandwidth", bandwidth}, {"integration", integration}});
 
     QFormLayout *fields = fieldRows({{"Частота, MHz", mhz, "000000.0"},
                                      {"Диаметр, mm", diameter, "000000.0"},
@@ -81,7 +86,7 @@ BudgetWindow::BudgetWindow(Start start, QWidget *parent)
         std::optional<BudgetFields> station;
         if (result_ && result_->inputs.diameterM)
             station = budgetFields();
-        auto *window = new MoonWindow(locator_, station, clock_, this);
+        auto *window = new MoonWindow(locator_, station, clock_, memory_, this);
         window->show();
     });
     recompute();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "calc/budget.h"
+#include "ui/fieldmemory.h"
 #include "physics/utc.h"
 
 #include <QDialog>
@@ -27,6 +28,7 @@ public:
         double sunDiameterDeg = 0.5;
         std::string locator;            // the station's, for the moon
         std::function<UtcTime()> clock; // the moon window's
+        FieldMemory *memory = nullptr;  // the session's, where the form keeps one
     };
     BudgetWindow(Start start, QWidget *parent);
 
@@ -55,5 +57,6 @@ private:
     double sunDiameterDeg_;
     std::string locator_;
     std::function<UtcTime()> clock_;
+    FieldMemory *memory_;
     std::optional<BudgetResult> result_;
 };

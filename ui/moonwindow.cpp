@@ -26,7 +26,7 @@ constexpr long long kChartRedrawSeconds = 600;
 } // namespace
 
 MoonWindow::MoonWindow(const std::string &stationLocator, const std::optional<BudgetFields> &station,
-                       std::function<UtcTime()> clock, QWidget *parent)
+                       std::function<UtcTime()> clock, FieldMemory *memory, QWidget *parent)
     : QDialog(parent),
       locator(new QLineEdit(QString::fromStdString(stationLocator), this)),
       time(new QLineEdit(this)),
@@ -59,6 +59,10 @@ MoonWindow::MoonWindow(const std::string &stationLocator, const std::optional<Bu
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     message->setWordWrap(true);
 
+    if (memory)
+        keepFields(
+            *memory, QStringLiteral("moon"),
+            {{"time", time}, {"power", power}, {"txLoss", txLoss}, {"bandwidth", bandwidth}, {"measured", measured}});
     QFormLayout *fields = fieldRows({{"Локатор", locator, "FN31pr54aa"},
                                      {"Время UTC", time, "2025-02-16T10:00:00Z"},
                                      {"Мощность, W", power, "000000"},

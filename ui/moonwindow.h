@@ -4,6 +4,7 @@
 #pragma once
 
 #include "calc/moon.h"
+#include "ui/fieldmemory.h"
 
 #include <QDialog>
 
@@ -21,8 +22,9 @@ class MoonWindow : public QDialog
 
 public:
     // The station's locator and, where the budget has one, its dish and receiver.
+    // Its fields kept in the memory for the session where one is given.
     MoonWindow(const std::string &locator, const std::optional<BudgetFields> &station, std::function<UtcTime()> clock,
-               QWidget *parent);
+               FieldMemory *memory, QWidget *parent);
 
     // The table's lines, or the message of the field that failed.
     QStringList tableLines() const;

@@ -164,6 +164,15 @@ NoiseWindow::NoiseWindow(Dialogs &dialogs, Page page, QWidget *parent)
     layout->addLayout(buttons);
     seriesButton->setEnabled(false);
 
+    if (page_.memory)
+        keepFields(*page_.memory, QStringLiteral("noise"),
+                   {{"interval", interval}, {"band", band}, {"start", start}, {"cold", cold}, {"sun", sun}});
+    if (page_.kept && !page_.kept->readings.empty()) {
+        const QString first = start->text();
+        showRecording(*page_.kept, std::nullopt);
+        start->setText(first);
+    }
+
     connect(fileButton, &QPushButton::clicked, this, [this] { openFile(); });
     connect(liveButton, &QPushButton::clicked, this, [this] { toggleLive(); });
     connect(markedButton, &QPushButton::clicked, this, [this] { answer(NoiseMode::Marked); });
@@ -175,7 +184,12 @@ NoiseWindow::NoiseWindow(Dialogs &dialogs, Page page, QWidget *parent)
     });
 }
 
-NoiseWindow::~NoiseWindow() = default;
+NoiseWindow::~NoiseWindow()
+{
+    // What was read stays for the session, as the fields do.
+    if (page_.kept)
+        *page_.kept = recording_;
+}
 
 bool NoiseWindow::receiverChosen() const
 {

@@ -6,6 +6,7 @@
 
 #include "calc/gtseries.h"
 #include "calc/noisemeter.h"
+#include "ui/fieldmemory.h"
 
 #include <QDialog>
 
@@ -35,7 +36,9 @@ public:
         std::string sunSize;            // the station's, degrees, taken out of the drift; "" for the radio sun's
         std::function<UtcTime()> clock; // the time a live recording starts at
         std::function<void(const std::vector<SeriesReading> &readings)> toSeries;
-        std::string settingsPath; // whose [RECEIVER] keeps the rtl_tcp link
+        std::string settingsPath;       // whose [RECEIVER] keeps the rtl_tcp link
+        FieldMemory *memory = nullptr;  // the session's fields, where the form keeps them
+        NoiseRecording *kept = nullptr; // and its last readings
     };
     NoiseWindow(Dialogs &dialogs, Page page, QWidget *parent);
     ~NoiseWindow() override;

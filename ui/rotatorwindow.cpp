@@ -65,6 +65,14 @@ RotatorWindow::RotatorWindow(Dialogs &dialogs, Page page, QWidget *parent)
         fitFieldToText(field, QStringLiteral("-000.00"));
     offsetAz->setPlaceholderText(QStringLiteral("0"));
     offsetEl->setPlaceholderText(QStringLiteral("0"));
+    if (page_.memory)
+        keepFields(*page_.memory, QStringLiteral("rotator"),
+                   {{"az", az},
+                    {"el", el},
+                    {"coldOffset", coldOffset},
+                    {"satelliteLongitude", satelliteLongitude},
+                    {"offsetAz", offsetAz},
+                    {"offsetEl", offsetEl}});
 
     auto *places = new QHBoxLayout;
     places->addWidget(antenna);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "physics/utc.h"
+#include "ui/fieldmemory.h"
 // moc reads the headers without the compiler's macros, and <chrono> needs them.
 #ifndef Q_MOC_RUN
 #include "station/rotatorthread.h"
@@ -32,7 +33,8 @@ public:
         std::string locator;      // the station's
         std::string settingsPath; // whose [ROTATOR] says which rotator and how to point it
         std::function<UtcTime()> clock;
-        RotatorThread::Opener open; // Hamlib's, or the tests' own
+        RotatorThread::Opener open;    // Hamlib's, or the tests' own
+        FieldMemory *memory = nullptr; // the session's fields, where the form keeps them
     };
     RotatorWindow(Dialogs &dialogs, Page page, QWidget *parent);
     ~RotatorWindow() override;

@@ -38,7 +38,7 @@ private:
 void TestMoonWindow::followsTheClock()
 {
     MoonWindow window(
-        "JO65", std::nullopt, [this] { return now_; }, nullptr);
+        "JO65", std::nullopt, [this] { return now_; }, nullptr, nullptr);
     QCOMPARE(window.windowTitle(), "Луна");
     QCOMPARE(window.tableLines(),
              (QStringList{"2025-01-12T20:00:00Z", "Луна EL= 52.5  AZ= 123.5", "Расстояние 372405 км",
@@ -56,7 +56,7 @@ void TestMoonWindow::followsTheClock()
 void TestMoonWindow::echoAndMessages()
 {
     MoonWindow window(
-        "JO65", dish(), [this] { return now_; }, nullptr);
+        "JO65", dish(), [this] { return now_; }, nullptr, nullptr);
     QVERIFY(window.tableLines().contains("Заполнение 0.7 %"));
     QVERIFY(!window.tableLines().filter("Эхо").size());
     window.power->setText("500");
@@ -70,7 +70,9 @@ void TestMoonWindow::echoAndMessages()
 
 void TestMoonWindow::opensFromTheBudget()
 {
-    BudgetWindow::Start start{"1296", "3000", "55", "0.5", "", "130", "", 0.5, "JO65", [this] { return now_; }};
+    FieldMemory memory;
+    BudgetWindow::Start start{"1296", "3000", "55", "0.5", "", "130", "", 0.5, "JO65", [this] { return now_; },
+                              &memory};
     auto *budget = new BudgetWindow(start, nullptr);
     budget->show();
     // Enter in a field of a window that computes as one types does nothing more.
@@ -81,7 +83,15 @@ void TestMoonWindow::opensFromTheBudget()
     QVERIFY(moon);
     QCOMPARE(moon->locator->text(), "JO65");
     QVERIFY(moon->tableLines().contains("Шум Луны 0.12 db"));
+    // What was typed into either comes back with the window, for the session.
+    budget->groundY->setText("3.1");
+    moon->power->setText("500");
     delete budget;
+    auto *again = new BudgetWindow(start, nullptr);
+    QCOMPARE(again->groundY->text(), "3.1");
+    again->moonButton->click();
+    QCOMPARE(again->findChild<MoonWindow *>()->power->text(), "500");
+    delete again;
 }
 
 QTEST_MAIN(TestMoonWindow)

@@ -34,6 +34,7 @@ private slots:
     void driftTakesTheStationsSun();
     void liveInput();
     void sdrOverRtlTcp();
+    void keptForTheSession();
 
 private:
     NoiseWindow *open()
@@ -192,6 +193,25 @@ void TestNoiseWindow::sdrOverRtlTcp()
     QTRY_COMPARE_WITH_TIMEOUT(window->liveButton->text(), "С&тарт", 5000);
     QVERIFY2(window->status->text().startsWith("rtl_tcp 127.0.0.1:1 に接続できません"),
              qPrintable(window->status->text()));
+}
+
+void TestNoiseWindow::keptForTheSession()
+{
+    NoiseWindow *window = open();
+    const QString sound = dir_->filePath("sun.wav");
+    QVERIFY(writeSound(sound, 20, 8000, [](double, double gaussian) { return gaussian * 0.01; }));
+    dialogs_.openPath = sound;
+    window->fileButton->click();
+    QTRY_COMPARE(int(window->recording().readings.size()), 40);
+    window->cold->setText("1-5");
+    window->sun->setText("10-15");
+    window->close();
+    QTRY_VERIFY(form_->findChildren<NoiseWindow *>().isEmpty());
+    NoiseWindow *again = open();
+    QCOMPARE(int(again->recording().readings.size()), 40);
+    QCOMPARE(again->cold->text(), "1-5");
+    QCOMPARE(again->sun->text(), "10-15");
+    QCOMPARE(again->reportLines().first(), "Запись 20.0 с, отсчётов 40 по 0.50 с");
 }
 
 QTEST_MAIN(TestNoiseWindow)

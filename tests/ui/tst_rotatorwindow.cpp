@@ -47,6 +47,7 @@ private slots:
     void pointsAndTracks();
     void refusesBelowTheLowestElevation();
     void saysALinkThatCannotOpen();
+    void keepsItsFieldsForTheSession();
 
 private:
     std::unique_ptr<RotatorWindow> window(const std::string &rotatorSection);
@@ -147,6 +148,22 @@ void TestRotatorWindow::saysALinkThatCannotOpen()
     // The window answers a target with the link's own words.
     made->parkButton->click();
     QTRY_VERIFY_WITH_TIMEOUT(made->status->text().startsWith(name), 5000);
+}
+
+void TestRotatorWindow::keepsItsFieldsForTheSession()
+{
+    FieldMemory memory;
+    const std::string path = dir_.filePath(QStringLiteral("Quenlo.ini")).toStdString();
+    std::ofstream(path) << "[ROTATOR]\nMODEL=1\n";
+    RotatorWindow::Page page{kLocator, path, [] { return *readReadingTime(kNoon); }, openHamlibRotator, &memory};
+    {
+        RotatorWindow first(dialogs_, page, nullptr);
+        first.offsetAz->setText("0.4");
+        first.el->setText("30");
+    }
+    RotatorWindow second(dialogs_, page, nullptr);
+    QCOMPARE(second.offsetAz->text(), "0.4");
+    QCOMPARE(second.el->text(), "30");
 }
 
 QTEST_MAIN(TestRotatorWindow)
