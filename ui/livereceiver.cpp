@@ -3,32 +3,13 @@
 #include "ui/livereceiver.h"
 
 #include "runtime/retiredthreads.h"
-
-#include <QCoreApplication>
-#include <QPointer>
-
-#include <mutex>
+#include "ui/windowchannel.h"
 
 struct LiveReceiver::Channel
 {
-    std::mutex mutex;
-    bool open = true;
+    explicit Channel(QObject *window) : reports(window) {}
+    WindowChannel reports;
     std::atomic<bool> stop{false};
-    QPointer<QObject> window;
-
-    void post(std::function<void()> report)
-    {
-        const std::lock_guard lock(mutex);
-        if (!open)
-            return;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [window = window, report = std::move(report)] {
-                if (window)
-                    report();
-            },
-            Qt::QueuedConnection);
-    }
 };
 
 LiveReceiver::LiveReceiver(QObject *window, Take take, Ended ended)
@@ -45,10 +26,7 @@ LiveReceiver::~LiveReceiver()
 void LiveReceiver::close()
 {
     if (channel_) {
-        {
-            const std::lock_guard lock(channel_->mutex);
-            channel_->open = false;
-        }
+        channel_->reports.close();
         channel_->stop = true;
     }
     if (thread_.joinable())
@@ -60,16 +38,15 @@ void LiveReceiver::start(const RtlTcpSettings &settings)
 {
     // A listening before this one says nothing more.
     close();
-    channel_ = std::make_shared<Channel>();
-    channel_->window = window_;
+    channel_ = std::make_shared<Channel>(window_);
     running_ = true;
     thread_ = std::thread([channel = channel_, settings, take = take_, ended = ended_, this] {
         const RtlTcpListening heard = listenRtlTcp(
             settings, [channel] { return channel->stop.load(); },
             [channel, take](const std::vector<PowerReading> &readings) {
-                channel->post([take, readings] { take(readings); });
+                channel->reports.post([take, readings] { take(readings); });
             });
-        channel->post([this, ended, heard] {
+        channel->reports.post([this, ended, heard] {
             running_ = false;
             ended(heard);
         });
