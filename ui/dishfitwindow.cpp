@@ -1,5 +1,6 @@
-// The dish-fit window: its table read through calc/dishfit.h at every change, a file's numbers
-// kept beside the cells that print them, the fit's report and picture shown and saved.
+// The dish-fit window: its table (a model over the points) read through calc/dishfit.h at every
+// change, a file's numbers kept beside the cells that print them, a large table fitted off the
+// window's thread once the typing pauses, the fit's report and picture shown and saved.
 #include "ui/dishfitwindow.h"
 
 #include "calc/textfile.h"
@@ -7,12 +8,14 @@
 #include "render/picturefile.h"
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
+#include "runtime/retiredthreads.h"
 #include "ui/dialogs.h"
 #include "ui/reportbox.h"
 #include "ui/drawingfiledialog.h"
 #include "ui/pictureview.h"
 #include "ui/formlayout.h"
 #include "ui/toolwindowframe.h"
+#include "ui/windowchannel.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -23,26 +26,69 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <thread>
+
+// The fit of the table as it stood: what the window shows of it.
+struct FitAnswer
+{
+    std::vector<MeasuredPoint> points;
+    std::optional<DishFit> fit;
+    QString text;
+};
 
 namespace {
 
-// Where a cell keeps the number a file gave it, beside the text it shows.
-constexpr int kFileNumber = Qt::UserRole;
+// A table this long is fitted at once; a longer one off the window's thread, this long after
+// the last change, the last result shown meanwhile.
+constexpr std::size_t kFitAtOnce = 5000;
+constexpr int kPauseBeforeFitMs = 300;
+
+FitAnswer fitOf(PointKind kind, const std::vector<PointRow> &table, const std::string &diameterText)
+{
+    FitAnswer answer;
+    std::vector<std::vector<PointCell>> rows;
+    rows.reserve(table.size());
+    for (const PointRow &row : table)
+        rows.emplace_back(row.begin(), row.end());
+    const Outcome<std::vector<MeasuredPoint>> read = readPointRows(kind, rows);
+    if (const auto *message = std::get_if<CheckMessage>(&read)) {
+        answer.text = QString::fromStdString(message->text);
+        return answer;
+    }
+    answer.points = std::get<std::vector<MeasuredPoint>>(read);
+    double entered = 0;
+    if (const std::optional<CheckMessage> wrong = readFitDiameter(diameterText, entered)) {
+        answer.text = QString::fromStdString(wrong->text);
+        return answer;
+    }
+    const Outcome<DishFit> outcome = fitDish(kind, answer.points, entered);
+    if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
+        answer.text = QString::fromStdString(message->text);
+        return answer;
+    }
+    answer.fit = std::get<DishFit>(outcome);
+    answer.text = reportText(dishFitLines(*answer.fit, answer.points));
+    return answer;
+}
 
 } // namespace
 
 DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, Kept &kept, QWidget *parent)
     : QDialog(parent),
       kind(new QComboBox(this)),
-      table(new QTableWidget(0, 3, this)),
+      table(new QTableView(this)),
+      model(new PointTableModel(this)),
       diameter(new QLineEdit(this)),
       openButton(new QPushButton(QStringLiteral("&Открыть CSV…"), this)),
       addRowButton(new QPushButton(QStringLiteral("&Добавить точку"), this)),
       pictureButton(new QPushButton(QStringLiteral("&Сохранить рисунок…"), this)),
       useButton(new QPushButton(QStringLiteral("В &расчёт"), this)),
       result(new QPlainTextEdit(this)),
+      fitting(new QLabel(this)),
       picture(new PictureView(
           this,
           [this](QPainter &painter, const QRectF &target) {
@@ -54,12 +100,13 @@ DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, Kept &kept, QWidget *par
           QSize(320, 220))),
       dialogs_(dialogs),
       use_(std::move(use)),
-      kept_(kept)
+      kept_(kept),
+      pause_(new QTimer(this)),
+      channel_(std::make_shared<WindowChannel>(this))
 {
     frameToolWindow(this, QStringLiteral("Точки профиля"), QSize(820, 680));
     kind->addItems({QStringLiteral("Профиль: x, глубина под линейкой"), QStringLiteral("Поверхность: x, y, z")});
-    table->setHorizontalHeaderLabels(
-        {QStringLiteral("x, mm"), QStringLiteral("глуб. / y, mm"), QStringLiteral("z, mm")});
+    table->setModel(model);
     table->horizontalHeader()->setStretchLastSection(true);
     result->setReadOnly(true);
     makeReportBox(result);
@@ -68,12 +115,9 @@ DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, Kept &kept, QWidget *par
     const Kept &before = kept;
     kind->setCurrentIndex(before.kind);
     diameter->setText(before.diameter);
-    table->setRowCount(int(before.rows.size()));
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const QStringList &cells = before.rows[std::size_t(row)];
-        for (int column = 0; column < cells.size() && column < table->columnCount(); ++column)
-            table->setItem(row, column, new QTableWidgetItem(cells[column]));
-    }
+    model->setRows(before.rows);
+    pause_->setSingleShot(true);
+    pause_->setInterval(kPauseBeforeFitMs);
 
     auto *top = new QHBoxLayout;
     top->addWidget(kind, 1);
@@ -92,22 +136,16 @@ DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, Kept &kept, QWidget *par
     layout->addLayout(top);
     layout->addLayout(middle, 1);
     layout->addWidget(picture, 1);
+    layout->addWidget(fitting);
     layout->addLayout(bottom);
 
     connect(kind, &QComboBox::currentIndexChanged, this, [this] { recompute(); });
-    connect(table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-        if (filling_)
-            return;
-        // A cell typed over is read as typed.
-        filling_ = true;
-        item->setData(kFileNumber, QVariant());
-        filling_ = false;
-        recompute();
-    });
+    connect(model, &QAbstractItemModel::dataChanged, this, [this] { recompute(); });
+    connect(pause_, &QTimer::timeout, this, [this] { fitInTheBackground(); });
     fitFieldToText(diameter, QStringLiteral("100000.0"));
     connect(diameter, &QLineEdit::textChanged, this, [this] { recompute(); });
     connect(addRowButton, &QPushButton::clicked, this, [this] {
-        table->insertRow(table->rowCount());
+        model->addRow();
         keep();
     });
     connect(openButton, &QPushButton::clicked, this, [this] { openCsv(); });
@@ -126,24 +164,25 @@ DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, Kept &kept, QWidget *par
 
 void DishFitWindow::setPoints(PointKind pointKind, const std::vector<MeasuredPoint> &points)
 {
-    filling_ = true;
-    kind->setCurrentIndex(pointKind == PointKind::Surface ? 1 : 0);
-    table->setRowCount(0);
+    const bool surface = pointKind == PointKind::Surface;
+    std::vector<PointRow> rows;
+    rows.reserve(points.size());
     for (const MeasuredPoint &point : points) {
-        const int row = table->rowCount();
-        table->insertRow(row);
-        const bool surface = pointKind == PointKind::Surface;
+        PointRow row;
         const double cells[3] = {point.x, surface ? point.y : point.value, point.value};
         for (int column = 0; column < (surface ? 3 : 2); ++column) {
             char number[32];
             std::snprintf(number, sizeof number, "%.15g", cells[column]);
-            auto *item = new QTableWidgetItem(QString::fromLatin1(number));
-            item->setData(kFileNumber, cells[column]);
-            table->setItem(row, column, item);
+            row[std::size_t(column)] = {number, cells[column]};
         }
+        rows.push_back(std::move(row));
     }
-    filling_ = false;
-    recompute();
+    model->setRows(std::move(rows));
+    // The kind's change recomputes, on the new rows.
+    if (kind->currentIndex() != (surface ? 1 : 0))
+        kind->setCurrentIndex(surface ? 1 : 0);
+    else
+        recompute();
 }
 
 QStringList DishFitWindow::resultLines() const
@@ -151,58 +190,50 @@ QStringList DishFitWindow::resultLines() const
     return result->toPlainText().split('\n');
 }
 
+DishFitWindow::~DishFitWindow()
+{
+    channel_->close();
+}
+
 void DishFitWindow::keep()
 {
-    Kept now{kind->currentIndex(), {}, diameter->text()};
-    now.rows.reserve(std::size_t(table->rowCount()));
-    for (int row = 0; row < table->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < table->columnCount(); ++column) {
-            const QTableWidgetItem *item = table->item(row, column);
-            cells << (item ? item->text() : QString());
-        }
-        now.rows.push_back(std::move(cells));
-    }
-    kept_ = std::move(now);
+    kept_ = Kept{kind->currentIndex(), model->rows(), diameter->text()};
 }
 
 void DishFitWindow::recompute()
 {
     keep();
-    fit_.reset();
-    points_.clear();
-    const bool surface = kind->currentIndex() == 1;
-    std::vector<std::vector<PointCell>> rows(std::size_t(table->rowCount()));
-    for (int row = 0; row < table->rowCount(); ++row) {
-        for (int column = 0; column < table->columnCount(); ++column) {
-            const QTableWidgetItem *item = table->item(row, column);
-            const QVariant number = item ? item->data(kFileNumber) : QVariant();
-            rows[std::size_t(row)].push_back(
-                {item ? item->text().toStdString() : std::string(),
-                 number.isValid() ? std::optional<double>(number.toDouble()) : std::nullopt});
-        }
+    if (model->rows().size() > kFitAtOnce) {
+        fitting->setText(QStringLiteral("Пересчёт %1 точек…").arg(model->rows().size()));
+        pause_->start();
+        return;
     }
-    std::optional<std::string> problem;
-    const PointKind pointKind = surface ? PointKind::Surface : PointKind::Profile;
-    const Outcome<std::vector<MeasuredPoint>> read = readPointRows(pointKind, rows);
-    if (const auto *message = std::get_if<CheckMessage>(&read))
-        problem = message->text;
-    else
-        points_ = std::get<std::vector<MeasuredPoint>>(read);
-    double entered = 0;
-    if (!problem) {
-        if (const std::optional<CheckMessage> wrong
-            = readFitDiameter(diameter->text().trimmed().toStdString(), entered))
-            problem = wrong->text;
-    }
-    if (!problem) {
-        const Outcome<DishFit> outcome = fitDish(pointKind, points_, entered);
-        if (const auto *message = std::get_if<CheckMessage>(&outcome))
-            problem = message->text;
-        else
-            fit_ = std::get<DishFit>(outcome);
-    }
-    result->setPlainText(problem ? QString::fromStdString(*problem) : reportText(dishFitLines(*fit_, points_)));
+    ++generation_;
+    showFit(fitOf(kind->currentIndex() == 1 ? PointKind::Surface : PointKind::Profile, model->rows(),
+               diameter->text().trimmed().toStdString()));
+}
+
+void DishFitWindow::fitInTheBackground()
+{
+    const long long generation = ++generation_;
+    // The table as it stands, fitted on a thread of its own; a later change makes it outdated.
+    retireThread(std::thread([channel = channel_, generation,
+                              kind = kind->currentIndex() == 1 ? PointKind::Surface : PointKind::Profile,
+                              rows = model->rows(), entered = diameter->text().trimmed().toStdString(), this] {
+        auto answer = std::make_shared<FitAnswer>(fitOf(kind, rows, entered));
+        channel->post([this, generation, answer] {
+            if (generation == generation_)
+                showFit(std::move(*answer));
+        });
+    }));
+}
+
+void DishFitWindow::showFit(FitAnswer answer)
+{
+    points_ = std::move(answer.points);
+    fit_ = std::move(answer.fit);
+    result->setPlainText(answer.text);
+    fitting->clear();
     useButton->setEnabled(fit_.has_value());
     pictureButton->setEnabled(fit_.has_value());
     picture->update();

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "calc/dishfit.h"
+#include "ui/pointtablemodel.h"
 
 #include <QDialog>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,7 +18,11 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
+class QLabel;
+class QTableView;
+class QTimer;
+class WindowChannel;
+struct FitAnswer;
 
 class DishFitWindow : public QDialog
 {
@@ -29,10 +35,11 @@ public:
     struct Kept
     {
         int kind = 0; // the profile, or the surface
-        std::vector<QStringList> rows;
+        std::vector<PointRow> rows;
         QString diameter;
     };
     DishFitWindow(Dialogs &dialogs, Use use, Kept &kept, QWidget *parent);
+    ~DishFitWindow() override;
 
     void setPoints(PointKind kind, const std::vector<MeasuredPoint> &points);
     const std::optional<DishFit> &fit() const { return fit_; }
@@ -40,19 +47,23 @@ public:
     QStringList resultLines() const;
 
     QComboBox *kind;
-    QTableWidget *table;
+    QTableView *table;
+    PointTableModel *model;
     QLineEdit *diameter;
     QPushButton *openButton;
     QPushButton *addRowButton;
     QPushButton *pictureButton;
     QPushButton *useButton;
     QPlainTextEdit *result;
+    QLabel *fitting; // "Пересчёт 190000 точек…" while a large table is fitted
     QWidget *picture;
 
 private:
     // The table and the diameter into the session's keeping.
     void keep();
     void recompute();
+    void fitInTheBackground();
+    void showFit(FitAnswer answer);
     void openCsv();
     void savePicture();
 
@@ -61,5 +72,7 @@ private:
     Kept &kept_;
     std::vector<MeasuredPoint> points_;
     std::optional<DishFit> fit_;
-    bool filling_ = false;
+    QTimer *pause_;
+    long long generation_ = 0; // of the fit last asked for
+    std::shared_ptr<WindowChannel> channel_;
 };

@@ -12,8 +12,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 class TestDishFitWindow : public QObject
 {
@@ -26,6 +27,7 @@ private slots:
     void badPointsGetTheirMessages_data();
     void badPointsGetTheirMessages();
     void fitsTheFilesOwnNumbers();
+    void aScanOfPointsLeavesTheWindowAnswering();
 
 private:
     DishFitWindow *open()
@@ -58,7 +60,7 @@ void TestDishFitWindow::fromCsvIntoTheCalculation()
     QCOMPARE(window->windowTitle(), "Точки профиля");
     dialogs_.openPath = QStringLiteral(ZORVAN_TEST_DATA "/dish-profile-1200.csv");
     window->openButton->click();
-    QCOMPARE(window->table->rowCount(), 25);
+    QCOMPARE(window->model->rowCount(), 25);
     QVERIFY(window->fit());
     QVERIFY(std::abs(window->fit()->focus - 480) < 5);
     // The vertex 8 mm off the middle; with the axis's tilt free, a few mm either way.
@@ -97,9 +99,9 @@ void TestDishFitWindow::badPointsGetTheirMessages()
     DishFitWindow *window = open();
     for (const QString &row : cells) {
         window->addRowButton->click();
-        const int at = window->table->rowCount() - 1;
-        window->table->setItem(at, 0, new QTableWidgetItem(row.section(' ', 0, 0)));
-        window->table->setItem(at, 1, new QTableWidgetItem(row.section(' ', 1, 1)));
+        const int at = window->model->rowCount() - 1;
+        window->model->setText(at, 0, row.section(' ', 0, 0));
+        window->model->setText(at, 1, row.section(' ', 1, 1));
     }
     QCOMPARE(window->resultLines(), QStringList{message});
     QVERIFY(!window->useButton->isEnabled());
@@ -132,9 +134,50 @@ void TestDishFitWindow::fitsTheFilesOwnNumbers()
         QVERIFY2(window->points()[i].value == expected[i].value, qPrintable(QString::number(i)));
     }
     // A cell typed over is read as typed; the others keep the file's numbers.
-    window->table->item(0, 1)->setText("900");
+    window->model->setData(window->model->index(0, 1), "900", Qt::EditRole);
     QCOMPARE(window->points()[0].value, 900.0);
     QVERIFY(window->points()[1].value == expected[1].value);
+}
+
+void TestDishFitWindow::aScanOfPointsLeavesTheWindowAnswering()
+{
+    // 190 000 points of a 1.2 m dish of 480 mm focus, a scan's worth.
+    QByteArray csv = "x_mm,depth_mm\n";
+    for (int i = 0; i < 190000; ++i) {
+        const double x = -600 + 1200.0 * i / 189999;
+        csv += QByteArray::number(x, 'f', 4) + ','
+               + QByteArray::number(187.5 - x * x / 1920 + (i % 7 - 3) * 0.01, 'f', 4) + '\n';
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("scan.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(csv);
+    file.close();
+    DishFitWindow *window = open();
+    dialogs_.openPath = path;
+    window->openButton->click();
+    QCOMPARE(window->model->rowCount(), 190000);
+    // Fitted off the window's thread: said meanwhile, the window answering its timers throughout.
+    QCOMPARE(window->fitting->text(), "Пересчёт 190000 точек…");
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    tick.start(10);
+    QTRY_VERIFY_WITH_TIMEOUT(window->fit(), 60000);
+    QVERIFY(std::abs(window->fit()->focus - 480) < 1);
+    QCOMPARE(window->fitting->text(), QString());
+    QVERIFY2(longest < 1000, qPrintable(QString::number(longest) + " ms between two ticks"));
+    // A cell typed over refits the table without it.
+    window->model->setText(0, 1, "banana");
+    QTRY_COMPARE_WITH_TIMEOUT(window->resultLines(), QStringList{"1 行目の点が読めません"}, 60000);
+    QVERIFY(!window->fit());
 }
 
 QTEST_MAIN(TestDishFitWindow)

@@ -187,11 +187,10 @@ void TestSessionWork::windowsOpenWithTheirWork()
     QVERIFY(fit);
     const double xs[] = {0, 100, 200, 300, 400, 500, 600, 700};
     for (const double x : xs) {
-        const int row = fit->table->rowCount();
+        const int row = fit->model->rowCount();
         fit->addRowButton->click();
-        fit->table->setItem(row, 0, new QTableWidgetItem(QString::number(x)));
-        fit->table->setItem(row, 1,
-                            new QTableWidgetItem(QString::number((490000 - x * x) / 2000 + (row % 2 ? 0.2 : -0.2))));
+        fit->model->setText(row, 0, QString::number(x));
+        fit->model->setText(row, 1, QString::number((490000 - x * x) / 2000 + (row % 2 ? 0.2 : -0.2)));
     }
     fit->addRowButton->click();
     fit->diameter->setText("1400");
@@ -202,8 +201,8 @@ void TestSessionWork::windowsOpenWithTheirWork()
     form_->bFitPoints->click();
     fit = opened<DishFitWindow>();
     QVERIFY(fit);
-    QCOMPARE(fit->table->rowCount(), 9);
-    QCOMPARE(fit->table->item(3, 0)->text(), "300");
+    QCOMPARE(fit->model->rowCount(), 9);
+    QCOMPARE(fit->model->text(3, 0), "300");
     QCOMPARE(fit->diameter->text(), "1400");
     QCOMPARE(fit->result->toPlainText(), fitted);
     fit->close();
