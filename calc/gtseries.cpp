@@ -190,8 +190,10 @@ Outcome<SeriesResult> measureSeries(const SunNoiseFields &common, const std::vec
     // G/T with its interval.
     ReportLines report = gtReportHead(common.mhz);
     report.push_back(fillIn("Solar FLUX = %d", series.flux));
-    report.push_back("Шум Солнца = " + twoDecimals(series.sunNoiseDb) + " ± " + twoDecimals(series.sunNoiseSd)
-                     + " db (СКО), Y = " + fixedDecimals(series.meanY, 4));
+    // One reading has no spread to speak of.
+    report.push_back("Шум Солнца = " + twoDecimals(series.sunNoiseDb)
+                     + (series.n > 1 ? " ± " + twoDecimals(series.sunNoiseSd) + " db (СКО)" : std::string(" db"))
+                     + ", Y = " + fixedDecimals(series.meanY, 4));
     report.push_back(" ");
     report.push_back("G/T = " + gtWithInterval(series.gtDb, series.gtInterval)
                      + " (95 %, n = " + std::to_string(series.n) + ")");

@@ -65,8 +65,7 @@ void TestGtSeries::statistics_data()
     QTest::addColumn<int>("n");
     QTest::newRow("one reading") << QStringList{"1.61"} << 1;
     QTest::newRow("two readings") << QStringList{"1.61", "1.59"} << 2;
-    QTest::newRow("eight readings")
-        << QStringList{"1.61", "1.59", "1.63", "1.60", "1.62", "1.58", "1.61", "1.64"} << 8;
+    QTest::newRow("eight readings") << QStringList{"1.61", "1.59", "1.63", "1.60", "1.62", "1.58", "1.61", "1.64"} << 8;
     QTest::newRow("one switched off") << QStringList{"1.61", "-1.70", "1.59"} << 2;
     QTest::newRow("one below the cold sky counts") << QStringList{"1.61", "0.95", "1.59"} << 3;
 }
@@ -113,6 +112,11 @@ void TestGtSeries::statistics()
                                   : std::abs(series.gtInterval->minus - minus) < 1e-9);
         QVERIFY(std::abs(series.gtInterval->plus - (gtOf(meanY + halfY) - series.gtDb)) < 1e-9);
     }
+    // The spread only where there is one.
+    const bool spreadShown = std::any_of(series.report.begin(), series.report.end(), [](const std::string &line) {
+        return line.rfind("Шум Солнца = ", 0) == 0 && line.find(" ± ") != std::string::npos;
+    });
+    QCOMPARE(spreadShown, n > 1);
     if (n == 2 && suns.size() == 2) {
         // By hand: Y = 2.5921 and 2.5281, mean 2.5601 ± 12.7062 · 0.045255 / √2.
         QVERIFY(std::abs(series.gtDb - -1.0992) < 1e-4);
@@ -206,19 +210,25 @@ void TestGtSeries::times_data()
         << QStringList{"2025-02-16T10:00:10Z", "2025-02-16T10:01:00Z"} << "2025-02-16T10:01Z";
     QTest::newRow("over midnight") << QStringList{"2025-02-16T23:50Z", "2025-02-17T00:20Z"} << "2025-02-17T00:05Z";
     QTest::newRow("no times: the page's") << QStringList{"", ""} << "2025-02-16T12:00Z";
-    QTest::newRow("a word") << QStringList{"2025-02-16T10:00Z", "banana"}
-                            << "読み取り 2: 時刻 'banana' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で、1900 年から 2199 年まで）";
-    QTest::newRow("a time of day alone") << QStringList{"10:05"}
-                                         << "読み取り 1: 時刻 '10:05' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で、1900 年から 2199 年まで）";
-    QTest::newRow("no such date") << QStringList{"2024-13-45T99:99Z"}
-                                  << "読み取り 1: 時刻 '2024-13-45T99:99Z' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で、1900 年から 2199 年まで）";
-    QTest::newRow("minute 60") << QStringList{"2025-02-16T10:60Z"}
-                               << "読み取り 1: 時刻 '2025-02-16T10:60Z' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で、1900 年から 2199 年まで）";
-    QTest::newRow("some blank") << QStringList{"2025-02-16T10:00Z", ""}
-                                << "読み取り 2 に時刻がありません: 時刻はどの読み取りにも入れるか、どれにも入れないでください";
-    QTest::newRow("two days") << QStringList{"2025-02-16T10:00Z", "2025-02-17T10:00Z"}
-                              << "読み取りの時刻が 12 時間より離れています（2025-02-16T10:00Z から 2025-02-17T10:00Z）: "
-                                 "一つの測定の読み取りだけをまとめてください";
+    QTest::newRow("a word")
+        << QStringList{"2025-02-16T10:00Z", "banana"}
+        << "読み取り 2: 時刻 'banana' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で、1900 年から 2199 年まで）";
+    QTest::newRow("a time of day alone")
+        << QStringList{"10:05"}
+        << "読み取り 1: 時刻 '10:05' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で、1900 年から 2199 年まで）";
+    QTest::newRow("no such date")
+        << QStringList{"2024-13-45T99:99Z"}
+        << "読み取り 1: 時刻 '2024-13-45T99:99Z' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で、1900 年から 2199 年まで）";
+    QTest::newRow("minute 60")
+        << QStringList{"2025-02-16T10:60Z"}
+        << "読み取り 1: 時刻 '2025-02-16T10:60Z' が読めません（2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で、1900 年から 2199 年まで）";
+    QTest::newRow("some blank") << QStringList{
+        "2025-02-16T10:00Z",
+        ""} << "読み取り 2 に時刻がありません: 時刻はどの読み取りにも入れるか、どれにも入れないでください";
+    QTest::newRow("two days")
+        << QStringList{"2025-02-16T10:00Z", "2025-02-17T10:00Z"}
+        << "読み取りの時刻が 12 時間より離れています（2025-02-16T10:00Z から 2025-02-17T10:00Z）: "
+           "一つの測定の読み取りだけをまとめてください";
 }
 
 void TestGtSeries::times()
@@ -256,7 +266,8 @@ void TestGtSeries::sunAtTheReadingsTimes()
     GtRecord record;
     record.time = *readUtcTime("2026-12-22T11:23Z");
     record.locator = "JO65";
-    const SeriesResult series = std::get<SeriesResult>(measureSeries(SunNoiseFields(), readings, record, MathLibrary(sink)));
+    const SeriesResult series
+        = std::get<SeriesResult>(measureSeries(SunNoiseFields(), readings, record, MathLibrary(sink)));
     const GeoPosition where = *locatorCentre("JO65");
     const SkyPosition sun = sunPosition(where, *readUtcTime("2025-02-16T10:05Z"));
     QCOMPARE(series.report[0], std::string("Измерение: дата и время 2025-02-16 @ 10:05 UTC"));
@@ -265,7 +276,8 @@ void TestGtSeries::sunAtTheReadingsTimes()
     for (const std::string &line : series.report)
         QVERIFY2(line.find("10°") == std::string::npos, line.c_str());
     const SkyPosition first = sunPosition(where, *readUtcTime("2025-02-16T10:00Z"));
-    QCOMPARE(series.report[series.report.size() - 3].rfind("1  2025-02-16T10:00Z  EL " + fixedDecimals(first.elevation, 1) + "  ", 0),
+    QCOMPARE(series.report[series.report.size() - 3].rfind(
+                 "1  2025-02-16T10:00Z  EL " + fixedDecimals(first.elevation, 1) + "  ", 0),
              std::size_t(0));
 }
 
@@ -276,8 +288,9 @@ void TestGtSeries::checks_data()
     QTest::newRow("an empty reading") << QStringList{"1.61", ""} << "読み取り 2: サンのAF電圧を入れてください";
     QTest::newRow("not a number") << QStringList{"1,61"} << "読み取り 1: サンAF電圧にエラーがあります";
     QTest::newRow("nothing to average") << QStringList{"-1.61"} << "平均できる読み取りがありません";
-    QTest::newRow("a mean at the cold sky") << QStringList{"0.9", "1.05"}
-                                            << "G/T の比が 0 以下です（平均の Y = 0.9563）: この読み取りからは G/T が求められません";
+    QTest::newRow("a mean at the cold sky")
+        << QStringList{"0.9", "1.05"}
+        << "G/T の比が 0 以下です（平均の Y = 0.9563）: この読み取りからは G/T が求められません";
 }
 
 void TestGtSeries::checks()
@@ -297,9 +310,14 @@ void TestGtSeries::faultyReadings_data()
     QTest::addColumn<QString>("sun");
     QTest::addColumn<QString>("cold");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("a cold sky of 0") << "1.6" << "0" << "コールドスカイの電圧が 0 で Y が決まりません";
-    QTest::newRow("both 0") << "0" << "0" << "コールドスカイの電圧が 0 で Y が決まりません";
-    QTest::newRow("past the number range") << "1e300" << "1e-300"
+    QTest::newRow("a cold sky of 0") << "1.6"
+                                     << "0"
+                                     << "コールドスカイの電圧が 0 で Y が決まりません";
+    QTest::newRow("both 0") << "0"
+                            << "0"
+                            << "コールドスカイの電圧が 0 で Y が決まりません";
+    QTest::newRow("past the number range") << "1e300"
+                                           << "1e-300"
                                            << "数の範囲を超えて計算できません（浮動小数点数のｵｰﾊﾞｰﾌﾛｰ）";
 }
 
@@ -325,15 +343,17 @@ void TestGtSeries::csv_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("readings");
     QTest::addColumn<QString>("message");
-    QTest::newRow("volts with times")
-        << QByteArray("time_utc,sun_v,cold_v\r\n2025-02-16T10:00Z,1.61,1.0\r\n2025-02-16T10:02:30Z,1.59,1.0\r\n") << 2
-        << "";
+    QTest::newRow("volts with times") << QByteArray(
+        "time_utc,sun_v,cold_v\r\n2025-02-16T10:00Z,1.61,1.0\r\n2025-02-16T10:02:30Z,1.59,1.0\r\n")
+                                      << 2 << "";
     QTest::newRow("a time column left blank") << QByteArray("sun_db,time_utc\n4.14,\n4.10,\n") << 2 << "";
-    QTest::newRow("a time that is none") << QByteArray("sun_db,time_utc\n4.14,2025-02-16T10:00Z\n\n4.10,10:02\n") << 0
-                                         << "r.csv の 4 行目、2 列目（time_utc）の時刻 '10:02' が読めません（2025-02-16T10:00Z か "
-                                            "2025-02-16T10:00:30Z のように UTC で、1900 年から 2199 年まで）";
-    QTest::newRow("some times blank") << QByteArray("sun_db,time_utc\n4.14,2025-02-16T10:00Z\n4.10,\n") << 0
-                                      << "r.csv の 3 行目に時刻がありません: time_utc はどの行にも入れるか、どの行にも入れないでください";
+    QTest::newRow("a time that is none")
+        << QByteArray("sun_db,time_utc\n4.14,2025-02-16T10:00Z\n\n4.10,10:02\n") << 0
+        << "r.csv の 4 行目、2 列目（time_utc）の時刻 '10:02' が読めません（2025-02-16T10:00Z か "
+           "2025-02-16T10:00:30Z のように UTC で、1900 年から 2199 年まで）";
+    QTest::newRow("some times blank")
+        << QByteArray("sun_db,time_utc\n4.14,2025-02-16T10:00Z\n4.10,\n") << 0
+        << "r.csv の 3 行目に時刻がありません: time_utc はどの行にも入れるか、どの行にも入れないでください";
     QTest::newRow("decibels, blank lines") << QByteArray("sun_db\n4.14\n\n4.10\n") << 2 << "";
     QTest::newRow("columns in any order") << QByteArray("cold_v, sun_v\n1.0, 1.61\n") << 1 << "";
     QTest::newRow("a short row") << QByteArray("sun_v,cold_v\n1.61,1.0\n\n1.59\n") << 0
@@ -347,14 +367,15 @@ void TestGtSeries::csv_data()
         << QByteArray("\xEF\xBB\xBF\"sun_v\";cold_v;note\n1.61;1.0;\"first; windy\"\n") << 1 << "";
     QTest::newRow("no column it knows") << QByteArray("sun,cold\n1.61,1.0\n") << 0
                                         << "r.csv の最初の行は sun_v,cold_v か sun_db の見出しにしてください";
-    QTest::newRow("a column twice") << QByteArray("sun_v,cold_v,sun_v\n1.61,1.0,1.7\n") << 0
-                                    << "r.csv の 1 行目の見出しに sun_v が二つあります: どちらの列を読むか決められません";
+    QTest::newRow("a column twice")
+        << QByteArray("sun_v,cold_v,sun_v\n1.61,1.0,1.7\n") << 0
+        << "r.csv の 1 行目の見出しに sun_v が二つあります: どちらの列を読むか決められません";
     QTest::newRow("a reading that is no number") << QByteArray("sun_db\n4.10\n4.1 dB\n") << 0
                                                  << "r.csv の 3 行目、1 列目（sun_db）の '4.1 dB' は数ではありません";
     // A cell of megabytes is quoted in a line, its escape sequences shown, not sent.
     QTest::newRow("a huge cell with escapes")
-        << "sun_db\n\x1b[2J" + QByteArray(3000000, 'x') + "\n" << 0
-        << "r.csv の 2 行目、1 列目（sun_db）の '^[[2J" + QString(36, 'x') + "…' は数ではありません";
+        << "sun_db\n\x1b[2J" + QByteArray(3000000, 'x') + "\n"
+        << 0 << "r.csv の 2 行目、1 列目（sun_db）の '^[[2J" + QString(36, 'x') + "…' は数ではありません";
     QTest::newRow("the most readings") << "sun_db\n" + QByteArray("4.10\n").repeated(int(kMaxSeriesReadings)) << 100000
                                        << "";
     QTest::newRow("one reading too many") << "sun_db\n" + QByteArray("4.10\n").repeated(int(kMaxSeriesReadings) + 1)
