@@ -210,7 +210,7 @@ void DishFitWindow::recompute()
     }
     ++generation_;
     showFit(fitOf(kind->currentIndex() == 1 ? PointKind::Surface : PointKind::Profile, model->rows(),
-               diameter->text().trimmed().toStdString()));
+                  diameter->text().trimmed().toStdString()));
 }
 
 void DishFitWindow::fitInTheBackground()
@@ -232,7 +232,7 @@ void DishFitWindow::showFit(FitAnswer answer)
 {
     points_ = std::move(answer.points);
     fit_ = std::move(answer.fit);
-    result->setPlainText(answer.text);
+    showReport(result, answer.text, !fit_);
     fitting->clear();
     useButton->setEnabled(fit_.has_value());
     pictureButton->setEnabled(fit_.has_value());

@@ -344,7 +344,7 @@ void NoiseWindow::receiverEnded(const RtlTcpListening &listening)
 void NoiseWindow::answer(NoiseMode mode)
 {
     if (recording_.readings.empty()) {
-        report->setPlainText(QStringLiteral("読み取りがありません: 入力から録音するか、ファイルを開いてください"));
+        showReport(report, QStringLiteral("読み取りがありません: 入力から録音するか、ファイルを開いてください"), true);
         return;
     }
     NoiseQuestion question;
@@ -357,11 +357,11 @@ void NoiseWindow::answer(NoiseMode mode)
     question.sunSize = page_.sunSize;
     const Outcome<NoiseAnswer> outcome = answerNoise(recording_, question);
     if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
-        report->setPlainText(QString::fromStdString(message->text));
+        showReport(report, QString::fromStdString(message->text), true);
         answer_.reset();
     } else {
         answer_ = std::get<NoiseAnswer>(outcome);
-        report->setPlainText(reportText(answer_->lines, answer_->notes));
+        showReport(report, reportText(answer_->lines, answer_->notes), false);
     }
     seriesButton->setEnabled(answer_ && !answer_->seriesReadings.empty());
     chart->update();

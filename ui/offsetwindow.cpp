@@ -127,8 +127,10 @@ void OffsetWindow::recompute()
     result_ = showOutcome(report, calculateOffset(fields));
     // Before the first figure is typed the window says what it wants, not what is wrong.
     if (!result_ && width->text().isEmpty() && height->text().isEmpty() && depth->text().isEmpty())
-        report->setPlainText(QStringLiteral("縁の幅（短い軸）、高さ（長い軸）と、長い軸に沿わせたまっすぐな定規から"
-                                            "面までの一番深いところを mm で入れてください"));
+        showReport(report,
+                   QStringLiteral("縁の幅（短い軸）、高さ（長い軸）と、長い軸に沿わせたまっすぐな定規から"
+                                  "面までの一番深いところを mm で入れてください"),
+                   true);
     feedButton->setEnabled(result_.has_value());
     csvButton->setEnabled(result_ && !result_->profile.empty());
     drawing->update();

@@ -188,18 +188,18 @@ void SeriesWindow::recompute()
     status->clear();
     const std::vector<SeriesReading> all = readings();
     if (all.empty()) {
-        result->setPlainText(QStringLiteral("Добавьте измерения кнопкой «Добавить» или впишите их в таблицу."));
+        showReport(result, QStringLiteral("「Добавить」でページの読み取りを加えるか、表に書き込んでください"), true);
         return;
     }
     try {
         const Outcome<SeriesResult> outcome = measureSeries(page_.fields(), all, page_.record(), math_);
         if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
-            result->setPlainText(QString::fromStdString(message->text));
+            showReport(result, QString::fromStdString(message->text), true);
             return;
         }
-        result->setPlainText(reportText(std::get<SeriesResult>(outcome).report));
+        showReport(result, reportText(std::get<SeriesResult>(outcome).report), false);
     } catch (const Exception &error) {
-        result->setPlainText(QString::fromStdString(defaultErrorText(error)));
+        showReport(result, QString::fromStdString(defaultErrorText(error)), true);
     }
 }
 

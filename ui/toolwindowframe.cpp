@@ -42,6 +42,12 @@ QFormLayout *fieldRows(std::initializer_list<FieldRow> rows, QObject *context, c
     return layout;
 }
 
+void showReport(QPlainTextEdit *report, const QString &text, bool message)
+{
+    report->setLineWrapMode(message ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    report->setPlainText(text);
+}
+
 QString reportText(const std::vector<std::string> &lines, const std::vector<std::string> &notes)
 {
     QStringList all;

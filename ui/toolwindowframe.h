@@ -39,14 +39,18 @@ QFormLayout *fieldRows(std::initializer_list<FieldRow> rows, QObject *context, c
 // The lines and, after them, the notes, as the report box shows them.
 QString reportText(const std::vector<std::string> &lines, const std::vector<std::string> &notes = {});
 
+// A report's lines as they stand, columns kept; a message wrapped to the box, so that it
+// reads without scrolling sideways.
+void showReport(QPlainTextEdit *report, const QString &text, bool message);
+
 // The outcome in the report box: its message, or its result's lines; the result where there is one.
 template <typename Result> std::optional<Result> showOutcome(QPlainTextEdit *report, const Outcome<Result> &outcome)
 {
     if (const auto *message = std::get_if<CheckMessage>(&outcome)) {
-        report->setPlainText(QString::fromStdString(message->text));
+        showReport(report, QString::fromStdString(message->text), true);
         return std::nullopt;
     }
     const Result &result = std::get<Result>(outcome);
-    report->setPlainText(reportText(result.lines));
+    showReport(report, reportText(result.lines), false);
     return result;
 }

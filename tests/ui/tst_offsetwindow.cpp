@@ -91,6 +91,7 @@ void TestOffsetWindow::threeTapes()
 
 void TestOffsetWindow::widerThanHigh()
 {
+    form_->eFreq->setText("10368");
     OffsetWindow *window = open();
     window->width->setText("500");
     window->height->setText("460");
@@ -99,6 +100,11 @@ void TestOffsetWindow::widerThanHigh()
              QStringList{"幅（短い軸）が高さ（長い軸）より大きくなっています: 縁の短い方を幅にしてください"});
     QVERIFY(!window->result());
     QVERIFY(!window->csvButton->isEnabled());
+    // A message wraps to the box; the report's columns do not.
+    QCOMPARE(window->report->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    window->width->setText("460");
+    window->height->setText("500");
+    QCOMPARE(window->report->lineWrapMode(), QPlainTextEdit::NoWrap);
 }
 
 void TestOffsetWindow::theFeedSpeaksForTheOffsetDish()
