@@ -122,16 +122,16 @@ NoiseWindow::NoiseWindow(Dialogs &dialogs, Page page, QWidget *parent)
     showReceiver();
     connect(input, &QComboBox::currentIndexChanged, this, showReceiver);
     band->setPlaceholderText(QStringLiteral("весь, или 300-2700"));
-    start->setPlaceholderText(QStringLiteral("2025-02-16T10:00:00Z"));
-    cold->setPlaceholderText(QStringLiteral("10-40"));
-    sun->setPlaceholderText(QStringLiteral("60-90"));
+    start->setPlaceholderText(QStringLiteral("напр. 2025-02-16T10:00:00Z"));
+    cold->setPlaceholderText(QStringLiteral("напр. 10-40"));
+    sun->setPlaceholderText(QStringLiteral("напр. 60-90"));
     report->setReadOnly(true);
     makeReportBox(report);
     report->setLineWrapMode(QPlainTextEdit::NoWrap);
     status->setWordWrap(true);
     for (QLineEdit *field : {interval, band, cold, sun})
         fitFieldToText(field, QStringLiteral("00000-00000"));
-    fitFieldToText(start, QStringLiteral("2025-02-16T10:00:00Z"));
+    fitFieldToText(start, QStringLiteral("напр. 2025-02-16T10:00:00Z"));
 
     auto *source = new QHBoxLayout;
     source->addWidget(input, 1);

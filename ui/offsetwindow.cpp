@@ -61,9 +61,9 @@ OffsetWindow::OffsetWindow(Dialogs &dialogs, Page page, Kept &kept, QWidget *par
       kept_(kept)
 {
     frameToolWindow(this, QStringLiteral("Офсет"), QSize(820, 640));
-    width->setPlaceholderText(QStringLiteral("460"));
-    height->setPlaceholderText(QStringLiteral("500"));
-    depth->setPlaceholderText(QStringLiteral("43"));
+    width->setPlaceholderText(QStringLiteral("напр. 460"));
+    height->setPlaceholderText(QStringLiteral("напр. 500"));
+    depth->setPlaceholderText(QStringLiteral("напр. 43"));
     width->setText(kept.width);
     height->setText(kept.height);
     depth->setText(kept.depth);

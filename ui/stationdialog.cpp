@@ -43,9 +43,9 @@ StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, std::fu
     frameToolWindow(this, QStringLiteral("Станция"), QSize());
     const StationSettings saved = readStation(IniFile(settingsPath_));
     locator->setText(QString::fromStdString(saved.locator));
-    locator->setPlaceholderText(QStringLiteral("KP20le"));
+    locator->setPlaceholderText(QStringLiteral("напр. KP20le"));
     dish->setText(QString::fromStdString(saved.dishMm));
-    dish->setPlaceholderText(QStringLiteral("3000"));
+    dish->setPlaceholderText(QStringLiteral("напр. 3000"));
     sunSize->setText(QString::fromStdString(saved.sunDeg));
     sunSize->setPlaceholderText(QStringLiteral("0.5"));
     noiseFigure->setText(QString::fromStdString(saved.noiseFigureDb));
