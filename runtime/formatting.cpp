@@ -123,3 +123,11 @@ std::string fillIn(std::string_view format, std::string_view text)
 {
     return replaced(format, "%s", text);
 }
+
+std::string russianCount(long long count, const char *one, const char *few, const char *many)
+{
+    const long long tens = count % 100;
+    const long long units = count % 10;
+    const char *word = tens >= 11 && tens <= 14 ? many : units == 1 ? one : units >= 2 && units <= 4 ? few : many;
+    return std::to_string(count) + " " + word;
+}

@@ -17,6 +17,10 @@ void appendFixedDecimals(std::string &line, double value, int decimals);
 std::string oneDecimal(double value);
 std::string twoDecimals(double value);
 
+// A count with its Russian noun in the form the count takes: "1 значение", "2 значения",
+// "5 значений" (the forms for one, for a few, for many; 11 to 14 take many).
+std::string russianCount(long long count, const char *one, const char *few, const char *many);
+
 // The format text with its one placeholder filled in: "%.2f" by twoDecimals(value), "%d" by
 // the whole number, "%s" by the text unchanged. Every other character, a lone "%" included,
 // stands as it is, and the line is as long as it needs to be.

@@ -8,6 +8,7 @@
 #include "render/picturefile.h"
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
+#include "runtime/formatting.h"
 #include "runtime/retiredthreads.h"
 #include "ui/dialogs.h"
 #include "ui/reportbox.h"
@@ -204,7 +205,9 @@ void DishFitWindow::recompute()
 {
     keep();
     if (model->rows().size() > kFitAtOnce) {
-        fitting->setText(QStringLiteral("Пересчёт %1 точек…").arg(model->rows().size()));
+        fitting->setText(
+            QStringLiteral("Пересчёт %1…")
+                .arg(QString::fromStdString(russianCount((long long)model->rows().size(), "точки", "точек", "точек"))));
         pause_->start();
         return;
     }
@@ -242,7 +245,7 @@ void DishFitWindow::showFit(FitAnswer answer)
 void DishFitWindow::openCsv()
 {
     const QString path = dialogs_.askOpenFileName(QStringLiteral("Точки профиля"),
-                                                  {QStringLiteral("CSV (*.csv)"), QStringLiteral("* (*)")});
+                                                  {QStringLiteral("CSV (*.csv)"), QStringLiteral("Все (*)")});
     if (path.isEmpty())
         return;
     const FileText file = readTextFile(path.toStdString(), kMaxPointsFileSize);

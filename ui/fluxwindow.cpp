@@ -173,8 +173,9 @@ void FluxWindow::startDownload()
 
 void FluxWindow::openFile()
 {
-    const QString path = dialogs_.askOpenFileName(QStringLiteral("Сохранённый список"),
-                                                  {QStringLiteral("Text (*.txt)"), QStringLiteral("* (*)")});
+    const QString path
+        = dialogs_.askOpenFileName(QStringLiteral("Сохранённый список"),
+                                   {QStringLiteral("Списки потока (*.txt *.json)"), QStringLiteral("Все (*)")});
     if (path.isEmpty())
         return;
     const FileText saved = readTextFile(path.toStdString(), kMaxFluxListSize);
@@ -199,9 +200,11 @@ void FluxWindow::showList(const QByteArray &body, const QString &source)
         = QStringLiteral("Список: ") + (source.isEmpty() ? QStringLiteral("—") : source)
           + (list_.issued.empty() ? QString() : QStringLiteral(", выпуск ") + QString::fromStdString(list_.issued));
     if (!feed.refused.empty() || feed.dropped > 0) {
-        about += QStringLiteral("\nНе учтено: %1 значений с отметкой качества, %2 неполных отчётов")
-                     .arg(feed.refused.size())
-                     .arg(feed.dropped);
+        about += QStringLiteral("\nНе учтено: ")
+                 + QString::fromStdString(
+                     russianCount((long long)feed.refused.size(), "значение", "значения", "значений")
+                     + " с отметкой качества, "
+                     + russianCount((long long)feed.dropped, "неполный отчёт", "неполных отчёта", "неполных отчётов"));
         QStringList refused;
         for (const std::string &line : feed.refused)
             refused << QString::fromStdString(line);

@@ -226,9 +226,9 @@ void NoiseWindow::openFile()
     const std::optional<NoiseSettings> how = settings();
     if (!how)
         return;
-    const QString path
-        = dialogs_.askOpenFileName(QStringLiteral("Запись шума"),
-                                   {QStringLiteral("Звук (*.wav *.flac *.ogg *.aiff *.au)"), QStringLiteral("* (*)")});
+    const QString path = dialogs_.askOpenFileName(
+        QStringLiteral("Запись шума"),
+        {QStringLiteral("Звук (*.wav *.flac *.ogg *.aiff *.au)"), QStringLiteral("Все (*)")});
     if (path.isEmpty())
         return;
     if (meter_->running() || receiver_->running())

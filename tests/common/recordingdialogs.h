@@ -30,9 +30,10 @@ public:
     }
 
     // Answers with openPath.
-    QString askOpenFileName(const QString &caption, const QStringList &) override
+    QString askOpenFileName(const QString &caption, const QStringList &filters) override
     {
         shown << "open: " + caption;
+        offeredFilters = filters;
         return openPath;
     }
 

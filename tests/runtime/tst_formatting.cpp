@@ -21,6 +21,8 @@ private slots:
     void formatText();
     void sameAsPrintf_data();
     void sameAsPrintf();
+    void russianCounts_data();
+    void russianCounts();
 };
 
 void TestFormatting::twoDecimals_data()
@@ -110,6 +112,32 @@ void TestFormatting::sameAsPrintf()
         std::snprintf(expected, sizeof expected, "%.*f", decimals, value);
         QCOMPARE(fixedDecimals(value, decimals), std::string(expected));
     }
+}
+
+void TestFormatting::russianCounts_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("text");
+    for (const auto &[count, text] : {std::pair{0, "0 отчётов"},
+                                      {1, "1 отчёт"},
+                                      {2, "2 отчёта"},
+                                      {4, "4 отчёта"},
+                                      {5, "5 отчётов"},
+                                      {11, "11 отчётов"},
+                                      {12, "12 отчётов"},
+                                      {14, "14 отчётов"},
+                                      {21, "21 отчёт"},
+                                      {22, "22 отчёта"},
+                                      {111, "111 отчётов"},
+                                      {101, "101 отчёт"}})
+        QTest::newRow(text) << count << QString::fromUtf8(text);
+}
+
+void TestFormatting::russianCounts()
+{
+    QFETCH(int, count);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(russianCount(count, "отчёт", "отчёта", "отчётов")), text);
 }
 
 QTEST_APPLESS_MAIN(TestFormatting)

@@ -135,6 +135,8 @@ void TestFluxWindow::savedCopy()
     QCOMPARE(window->windowTitle(), "Солнечный поток");
     dialogs_.openPath = kFixture;
     window->openButton->click();
+    // The feed's JSON files are offered beside the lists, under a Russian caption.
+    QCOMPARE(dialogs_.offeredFilters.first(), "Списки потока (*.txt *.json)");
     QCOMPARE(window->days->count(), 7);
     QCOMPARE(window->days->currentText(), "2025 Feb 21");
     // Penticton measures 2800 MHz alone, which tells nothing of 1296 MHz.
@@ -283,7 +285,7 @@ void TestFluxWindow::theFluxNearestInTime()
     QVERIFY(lines.last().endsWith("станций " + QString::number(window->atTime().observatories.size())));
     QVERIFY(window->atTime().spread);
     // The value refused for its quality flag is said to be left out.
-    QVERIFY(window->sourceLabel->text().contains("Не учтено: 1 значений с отметкой качества, 2 неполных отчётов"));
+    QVERIFY(window->sourceLabel->text().contains("Не учтено: 1 значение с отметкой качества, 2 неполных отчёта"));
     QVERIFY(window->sourceLabel->toolTip().contains("Learmonth 2025-02-17 0500 UTC, 2695 MHz: suspect"));
     // Put into the page, the record names the spread.
     window->insertButton->click();
