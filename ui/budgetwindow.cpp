@@ -73,7 +73,7 @@ BudgetWindow::BudgetWindow(Start start, QWidget *parent)
     auto *top = new QHBoxLayout;
     top->addLayout(fields);
     top->addWidget(report, 1);
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(scrolledContent(this));
     layout->addLayout(top, 1);
     layout->addWidget(chart);
     auto *buttons = new QHBoxLayout;

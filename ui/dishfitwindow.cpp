@@ -133,7 +133,7 @@ DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, Kept &kept, QWidget *par
     bottom->addStretch(1);
     bottom->addWidget(pictureButton);
     bottom->addWidget(useButton);
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(scrolledContent(this));
     layout->addLayout(top);
     layout->addLayout(middle, 1);
     layout->addWidget(picture, 1);

@@ -72,7 +72,7 @@ FeedWindow::FeedWindow(Dialogs &dialogs, Page page, Kept &kept, QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(useButton);
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(scrolledContent(this));
     layout->addWidget(dish);
     layout->addLayout(top);
     layout->addLayout(pictures, 1);

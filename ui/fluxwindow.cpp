@@ -90,7 +90,7 @@ FluxWindow::FluxWindow(Dialogs &dialogs, Sources sources, double mhz, Insert ins
     actions->addStretch(1);
     actions->addWidget(insertButton);
 
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(scrolledContent(this));
     layout->addLayout(source);
     layout->addWidget(sourceLabel);
     layout->addLayout(dayLine);

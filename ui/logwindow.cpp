@@ -81,7 +81,7 @@ LogWindow::LogWindow(Dialogs &dialogs, Open open, QWidget *parent)
     buttons->addWidget(refreshButton);
     buttons->addWidget(exportButton);
     buttons->addWidget(chartButton);
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(scrolledContent(this));
     layout->addLayout(top);
     layout->addWidget(table, 1);
     layout->addWidget(chart, 1);

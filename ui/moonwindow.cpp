@@ -80,7 +80,7 @@ MoonWindow::MoonWindow(const std::string &stationLocator, const std::optional<Bu
     auto *top = new QHBoxLayout;
     top->addLayout(left);
     top->addWidget(table, 1);
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(scrolledContent(this));
     layout->addLayout(top, 1);
     layout->addWidget(chart);
     connect(timer_, &QTimer::timeout, this, &MoonWindow::tick);

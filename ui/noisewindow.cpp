@@ -158,7 +158,7 @@ NoiseWindow::NoiseWindow(Dialogs &dialogs, Page page, QWidget *parent)
     buttons->addWidget(driftButton);
     buttons->addStretch(1);
     buttons->addWidget(seriesButton);
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(scrolledContent(this));
     layout->addLayout(top);
     layout->addWidget(chart, 1);
     layout->addLayout(buttons);

@@ -90,7 +90,7 @@ OffsetWindow::OffsetWindow(Dialogs &dialogs, Page page, Kept &kept, QWidget *par
     buttons->addStretch(1);
     buttons->addWidget(csvButton);
     buttons->addWidget(feedButton);
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(scrolledContent(this));
     layout->addLayout(top, 1);
     layout->addWidget(drawing, 1);
     layout->addLayout(buttons);

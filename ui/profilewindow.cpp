@@ -27,7 +27,7 @@ ProfileWindow::ProfileWindow(Dialogs &dialogs, DishProfile profile, QWidget *par
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(saveButton);
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(scrolledContent(this));
     layout->addWidget(picture, 1);
     layout->addLayout(buttons);
     connect(saveButton, &QPushButton::clicked, this, [this] { savePicture(); });

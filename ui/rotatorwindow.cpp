@@ -106,7 +106,7 @@ RotatorWindow::RotatorWindow(Dialogs &dialogs, Page page, QWidget *parent)
     bottom->addWidget(track);
     bottom->addStretch(1);
     bottom->addWidget(stopButton);
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(scrolledContent(this));
     layout->addWidget(link);
     layout->addLayout(places);
     layout->addLayout(targets);

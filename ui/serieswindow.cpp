@@ -61,7 +61,7 @@ SeriesWindow::SeriesWindow(Dialogs &dialogs, const MathLibrary &math, Page page,
     saving->addWidget(note, 1);
     saving->addWidget(saveButton);
     saving->addWidget(copyButton);
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(scrolledContent(this));
     layout->addWidget(table, 1);
     layout->addLayout(rows);
     layout->addWidget(result, 2);

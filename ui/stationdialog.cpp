@@ -92,7 +92,7 @@ StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, std::fu
     buttons->addStretch(1);
     buttons->addWidget(saveButton);
     buttons->addWidget(cancelButton);
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(scrolledContent(this));
     layout->addLayout(fields);
     layout->addLayout(buttons);
     saveButton->setDefault(true);

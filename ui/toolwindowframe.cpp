@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 void frameToolWindow(QDialog *window, const QString &title, QSize size)
 {
@@ -23,6 +25,20 @@ void frameToolWindow(QDialog *window, const QString &title, QSize size)
     if (screen)
         size = size.boundedTo(screen->availableGeometry().size());
     window->resize(size);
+}
+
+QWidget *scrolledContent(QDialog *window)
+{
+    auto *frame = new QVBoxLayout(window);
+    frame->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(window);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto *content = new QWidget(scroll);
+    scroll->setWidget(content);
+    frame->addWidget(scroll);
+    return content;
 }
 
 void noDefaultButton(QDialog *window)

@@ -24,6 +24,11 @@ class QObject;
 // screen it opens on has room.
 void frameToolWindow(QDialog *window, const QString &title, QSize size);
 
+// The widget that holds the window's content, in a scroll area that fills the window: a window
+// whose content is taller or wider than the screen (a large scale on a small screen) still fits
+// it, and scrolls.
+QWidget *scrolledContent(QDialog *window);
+
 // For a window that computes as one types: Enter in a field presses none of its buttons.
 void noDefaultButton(QDialog *window);
 

@@ -19,7 +19,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -49,6 +51,8 @@ private slots:
     void feedWindowKeepsItsValues();
     void aTotalOfZeroIsNotUsed();
     void fluxWindowKeepsItsList();
+    void everyToolWindowFitsTheScreen_data();
+    void everyToolWindowFitsTheScreen();
 
 private:
     template <typename Window> Window *opened() { return form_->findChildren<Window *>().value(0); }
@@ -345,6 +349,31 @@ void TestUsability::fluxWindowKeepsItsList()
     flux = opened<FluxWindow>();
     QCOMPARE(flux->days->count(), days);
     QCOMPARE(flux->sourceLabel->text(), "Список: " + dialogs_.openPath + ", выпуск 0152 UTC 22 Feb 2025");
+}
+
+void TestUsability::everyToolWindowFitsTheScreen_data()
+{
+    QTest::addColumn<QString>("button");
+    for (const char *button :
+         {"bBudget", "bSeries", "bLog", "bNoise", "bRotator", "bFeed", "bOffset", "bFitPoints", "bStation"})
+        QTest::newRow(button) << QString::fromLatin1(button);
+}
+
+void TestUsability::everyToolWindowFitsTheScreen()
+{
+    // The offscreen screen is 800 × 600, smaller than most windows' content: each opens within it,
+    // and shrinks to it, its content scrolling.
+    QFETCH(QString, button);
+    form_->findChild<QPushButton *>(button)->click();
+    QDialog *window = form_->findChildren<QDialog *>().value(0);
+    QVERIFY(window);
+    const QSize room = form_->screen()->availableGeometry().size();
+    QVERIFY2(window->width() <= room.width() && window->height() <= room.height(),
+             qPrintable(QString("%1 × %2").arg(window->width()).arg(window->height())));
+    const QSize smallest = window->minimumSizeHint().expandedTo(window->minimumSize());
+    QVERIFY2(smallest.width() <= room.width() && smallest.height() <= room.height(),
+             qPrintable(QString("at least %1 × %2").arg(smallest.width()).arg(smallest.height())));
+    window->close();
 }
 
 QTEST_MAIN(TestUsability)
