@@ -47,7 +47,8 @@ SeriesWindow::SeriesWindow(Dialogs &dialogs, const MathLibrary &math, Page page,
     table->setHorizontalHeaderLabels({QStringLiteral("Учесть"), QStringLiteral("UTC"), QStringLiteral("Солнце, В"),
                                       QStringLiteral("Хол. небо, В"), QStringLiteral("Шум, дБ")});
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
-    table->horizontalHeader()->setStretchLastSection(true);
+    // Each column as wide as what it holds: a reading's whole time, no wide empty column.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     result->setReadOnly(true);
     makeReportBox(result);
     result->setLineWrapMode(QPlainTextEdit::NoWrap);

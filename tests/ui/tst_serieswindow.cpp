@@ -84,6 +84,9 @@ void TestSeriesWindow::readingsAndTheResult()
     }
     QCOMPARE(series->table->rowCount(), 3);
     QCOMPARE(series->table->item(1, 1)->text(), "2025-02-16T10:00Z");
+    // The time shown whole; the empty column of decibels no wider than its caption.
+    QVERIFY(series->table->columnWidth(1) >= series->table->fontMetrics().horizontalAdvance("2025-02-16T10:00Z"));
+    QVERIFY(series->table->columnWidth(4) < series->table->columnWidth(1));
     QVERIFY(series->reportLines().filter("(95 %, n = 3)").size() == 1);
     QCOMPARE(series->reportLines().first(), "Измерение: дата и время 2025-02-16 @ 10:00 UTC");
 
