@@ -39,12 +39,18 @@ void drawFeedPattern(QPainter &painter, double q, double fd, const QRectF &targe
     }
     painter.setPen(QPen(QColor(30, 70, 140), 2));
     painter.drawPolyline(pattern);
+    // The feed's own level at the rim meets its pattern there; the edge loss adds the longer
+    // path to the rim, which the pattern does not draw, and is a line of its own.
+    const double patternAtRimDb = 10 * q * std::log10(std::max(std::cos(rim * kPi / 180), 1e-9));
     painter.setPen(QPen(QColor(200, 60, 40), 1.5, Qt::DashLine));
     painter.drawLine(axes(rim, -30), axes(rim, 0));
+    painter.drawLine(axes(0, patternAtRimDb), axes(end, patternAtRimDb));
+    painter.setPen(QPen(QColor(200, 60, 40), 1, Qt::DotLine));
     painter.drawLine(axes(0, e.edgeTaperDb), axes(end, e.edgeTaperDb));
     const QFontMetricsF metrics(painter.font());
-    const QString label = QStringLiteral("θ0 %1°, спад на краю %2 дБ")
+    const QString label = QStringLiteral("θ0 %1°, облучатель %2 дБ (—), спад на краю %3 дБ (···)")
                               .arg(QString::fromStdString(fixedDecimals(rim, 1)),
+                                   QString::fromStdString(fixedDecimals(patternAtRimDb, 1)),
                                    QString::fromStdString(fixedDecimals(e.edgeTaperDb, 1)));
     painter.setPen(QColor(200, 60, 40));
     painter.drawText(
