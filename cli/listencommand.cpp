@@ -111,7 +111,7 @@ Command listenCommand()
             run.failure = Exception(heard.failure);
         if (heard.behind)
             run.notes.push_back(rtlTcpName(settings.address)
-                                + " のストリームに追いつけませんでした（受信のバッファーがいっぱいになりました）: "
+                                + " のストリームに追いつけませんでした（1 秒分以上が読まれずにたまりました）: "
                                   "サーバーが標本を捨てたかもしれません");
         Outcome<ReportLines> lines = noiseReport(run, s->report, heard.recording, start);
         if (auto *report = std::get_if<ReportLines>(&lines); report && s->report.format == "report")

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -161,9 +163,34 @@ void drawGtHistory(QPainter &painter, const std::vector<GtHistoryPoint> &points,
     painter.setPen(QPen(Qt::gray, 1));
     painter.drawRect(plot);
 
-    painter.setPen(QPen(QColor(30, 70, 140), 1.5));
-    painter.setBrush(QColor(30, 70, 140));
+    // A colour a series, in the order they first come, and a legend where there are several.
+    const QColor colours[] = {QColor(30, 70, 140),  QColor(200, 60, 40),  QColor(0, 120, 60),
+                              QColor(230, 140, 30), QColor(120, 60, 160), QColor(40, 150, 170)};
+    std::vector<std::string> series;
     for (const GtHistoryPoint &point : points) {
+        if (std::find(series.begin(), series.end(), point.series) == series.end())
+            series.push_back(point.series);
+    }
+    const auto colourOf = [&](const std::string &name) {
+        return colours[std::size_t(std::find(series.begin(), series.end(), name) - series.begin())
+                       % std::size(colours)];
+    };
+    if (series.size() > 1) {
+        double x = plot.right() - 6;
+        for (auto name = series.rbegin(); name != series.rend(); ++name) {
+            const QString text = QString::fromStdString(*name) + QStringLiteral(" MHz");
+            x -= metrics.horizontalAdvance(text);
+            const QPointF base(x, plot.top() - metrics.descent() - 3);
+            painter.setPen(colourOf(*name));
+            painter.drawText(base, text);
+            painter.setBrush(colourOf(*name));
+            painter.drawEllipse(QPointF(x - 7, base.y() - metrics.ascent() / 3), 3.5, 3.5);
+            x -= 20;
+        }
+    }
+    for (const GtHistoryPoint &point : points) {
+        painter.setPen(QPen(colourOf(point.series), 1.5));
+        painter.setBrush(colourOf(point.series));
         const double day = daysOf(point.timeUtc);
         const QPointF at = map(day, point.gtDb);
         if (point.below && point.above) {

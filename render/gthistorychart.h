@@ -18,6 +18,7 @@ struct GtHistoryPoint
     double gtDb = 0;
     std::optional<double> below; // the 95 % interval's reach below and above the figure;
     std::optional<double> above; // `below` is infinite where its lower end has no G/T
+    std::string series;          // its band where the chart shows several, each in a colour of its own
 };
 
 struct ChartLabel

@@ -5,7 +5,6 @@
 #include "station/tcpconnection.h"
 
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,23 +20,10 @@ namespace {
 // What one read takes at most: some 50 ms at 2.4 MS/s.
 constexpr std::size_t kReadBytes = 256 * 1024;
 
-// The server outran the reader where the socket's queue holds this share of its buffer (which
-// the kernel grows as the reader needs) after this many reads running: one full queue is a
-// moment's delay, not a reader that cannot keep up.
-constexpr double kBehindShare = 0.9;
-constexpr int kFullReadsRunning = 3;
-
-// The socket's queue is nearly as long as its buffer lets it grow.
-bool queueFull(int fd)
-{
-    int bufferBytes = 0;
-    socklen_t length = sizeof bufferBytes;
-    int queued = 0;
-    if (::getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bufferBytes, &length) != 0 || ::ioctl(fd, FIONREAD, &queued) != 0)
-        return false;
-    // The kernel reports twice what it holds for data; half of it is the queue's room.
-    return queued >= kBehindShare * bufferBytes / 2.0;
-}
+// The reader is behind the stream where what it has read is this much less than the time the
+// stream has run: a backlog that the socket's buffer and the server's queue hold, and that a
+// server like rtl_tcp drops when its queue is full. A moment's delay is no such backlog.
+constexpr double kBehindSeconds = 1.0;
 
 class Socket
 {
@@ -144,7 +130,7 @@ RtlTcpListening listenRtlTcp(const RtlTcpSettings &settings, const std::function
         }
     }
 
-    int fullReads = 0;
+    std::optional<std::chrono::steady_clock::time_point> streamStart;
     const unsigned long long wanted = 2ull * (unsigned long long)(settings.seconds * settings.rateHz);
     std::vector<std::uint8_t> block(kReadBytes);
     for (unsigned long long taken = 0; taken < wanted;) {
@@ -168,8 +154,11 @@ RtlTcpListening listenRtlTcp(const RtlTcpSettings &settings, const std::function
             break;
         }
         taken += (unsigned long long)(n);
-        fullReads = queueFull(socket.fd()) ? fullReads + 1 : 0;
-        if (fullReads >= kFullReadsRunning)
+        const auto now = std::chrono::steady_clock::now();
+        if (!streamStart)
+            streamStart = now;
+        const double streamedS = double(taken) / 2 / settings.rateHz;
+        if (std::chrono::duration<double>(now - *streamStart).count() - streamedS > kBehindSeconds)
             listening.behind = true;
         const std::vector<PowerReading> readings = power.add(block.data(), std::size_t(n));
         if (!readings.empty()) {

@@ -41,7 +41,7 @@ struct RtlTcpListening
 {
     NoiseRecording recording;
     std::string failure; // "rtl_tcp 127.0.0.1:1234 が …": "" where the stream was read to its end or stopped
-    bool behind = false; // the socket's buffer filled: the server outran the reader and may have dropped samples
+    bool behind = false; // a second or more of stream left unread: the server may have dropped samples
 };
 
 // "rtl_tcp HOST:PORT", as the messages name it.

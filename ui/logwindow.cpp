@@ -30,13 +30,22 @@
 
 namespace {
 
-std::vector<GtHistoryPoint> historyOf(const std::vector<LogRecord> &records)
+// Each record a point; with the bands given ("Все"), each in its band's series.
+std::vector<GtHistoryPoint> historyOf(const std::vector<LogRecord> &records, const std::vector<Band> &bands)
 {
     std::vector<GtHistoryPoint> points;
-    for (const LogRecord &record : records)
+    for (const LogRecord &record : records) {
+        std::string series;
+        for (const Band &band : bands) {
+            if (band.holds(record.mhz)) {
+                series = bandName(band);
+                break;
+            }
+        }
         points.push_back({record.timeUtc, record.gtDb,
                           record.gtInterval ? std::optional(record.gtInterval->minus) : std::nullopt,
-                          record.gtInterval ? std::optional(record.gtInterval->plus) : std::nullopt});
+                          record.gtInterval ? std::optional(record.gtInterval->plus) : std::nullopt, series});
+    }
     return points;
 }
 
@@ -48,9 +57,7 @@ LogWindow::LogWindow(Dialogs &dialogs, Open open, QWidget *parent)
       table(new QTableWidget(0, 7, this)),
       chart(new PictureView(
           this,
-          [this](QPainter &painter, const QRectF &target) {
-              drawGtHistory(painter, historyOf(shown_), chartTitle(), target);
-          },
+          [this](QPainter &painter, const QRectF &target) { drawGtHistory(painter, history(), chartTitle(), target); },
           QSize(320, 200))),
       openButton(new QPushButton(QStringLiteral("&Открыть в серии"), this)),
       deleteButton(new QPushButton(QStringLiteral("&Удалить"), this)),
@@ -199,6 +206,11 @@ void LogWindow::showBand()
     enableButtons();
 }
 
+std::vector<GtHistoryPoint> LogWindow::history() const
+{
+    return historyOf(shown_, bands->currentIndex() <= 0 ? bands_ : std::vector<Band>{});
+}
+
 QString LogWindow::chartTitle() const
 {
     return bands->currentIndex() <= 0 ? QStringLiteral("G/T, db/k — все диапазоны")
@@ -266,7 +278,7 @@ void LogWindow::saveChart()
     if (!file)
         return;
     try {
-        const std::vector<GtHistoryPoint> points = historyOf(shown_);
+        const std::vector<GtHistoryPoint> points = history();
         savePicture(
             file->path, file->format, QSize(900, 500), chartTitle(),
             [&](QPainter &painter, const QRectF &target) { drawGtHistory(painter, points, chartTitle(), target); });

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "journal/measurementlog.h"
+#include "render/gthistorychart.h"
 
 #include <QDialog>
 
@@ -29,6 +30,8 @@ public:
     // The records of the chosen band, as the table shows them.
     const std::vector<LogRecord> &shown() const { return shown_; }
     QString chartTitle() const;
+    // The chart's points: each band a series of its own where all are shown.
+    std::vector<GtHistoryPoint> history() const;
 
     QComboBox *bands;
     QTableWidget *table;

@@ -14,6 +14,7 @@ class TestGtHistory : public QObject
     Q_OBJECT
 
 private slots:
+    void eachBandItsColour();
     void ticks_data();
     void ticks();
 };
@@ -35,7 +36,7 @@ void TestGtHistory::ticks()
     QFETCH(bool, timesOfDay);
     std::vector<GtHistoryPoint> points;
     for (const QString &time : times)
-        points.push_back({str(time), 17.0 + points.size(), 0.3, 0.4});
+        points.push_back({str(time), 17.0 + points.size(), 0.3, 0.4, {}});
     for (const QSizeF size : {QSizeF(900, 500), QSizeF(320, 200)}) {
         const GtHistoryLayout layout = layoutGtHistory(points, QFontMetricsF(QFont()), QRectF(QPointF(), size));
         QVERIFY(layout.timeLabels.size() >= (size.width() > 500 ? 2 : 1));
@@ -62,6 +63,33 @@ void TestGtHistory::ticks()
         for (const ChartLabel &label : layout.timeLabels)
             QVERIFY(label.box.top() >= layout.plot.bottom());
     }
+}
+
+void TestGtHistory::eachBandItsColour()
+{
+    // All bands at once: each a colour of its own, named in a legend; one band keeps the first colour.
+    const auto pixelsOf = [](const std::vector<GtHistoryPoint> &points, const QColor &colour) {
+        QImage image(600, 300, QImage::Format_RGB32);
+        QPainter painter(&image);
+        drawGtHistory(painter, points, "G/T", QRectF(0, 0, 600, 300));
+        painter.end();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixelColor(x, y) == colour;
+        return count;
+    };
+    const std::vector<GtHistoryPoint> two{{"2025-02-16T10:00Z", 17, 0.3, 0.4, "1296"},
+                                          {"2025-02-17T10:00Z", 29, 0.3, 0.4, "10368"},
+                                          {"2025-02-18T10:00Z", 17.5, 0.3, 0.4, "1296"}};
+    const QColor first(30, 70, 140);
+    const QColor second(200, 60, 40);
+    QVERIFY(pixelsOf(two, first) > 0);
+    QVERIFY(pixelsOf(two, second) > 0);
+    std::vector<GtHistoryPoint> one = two;
+    for (GtHistoryPoint &point : one)
+        point.series.clear();
+    QCOMPARE(pixelsOf(one, second), 0);
 }
 
 QTEST_MAIN(TestGtHistory)
