@@ -68,13 +68,15 @@ void TestGtHistory::ticks()
 void TestGtHistory::eachBandItsColour()
 {
     // All bands at once: each a colour of its own, named in a legend; one band keeps the first colour.
-    const auto pixelsOf = [](const std::vector<GtHistoryPoint> &points, const QColor &colour) {
+    // Above the plot, where the legend is, or anywhere.
+    const auto pixelsOf = [](const std::vector<GtHistoryPoint> &points, const QColor &colour, bool legend = false) {
         QImage image(600, 300, QImage::Format_RGB32);
         QPainter painter(&image);
         drawGtHistory(painter, points, "G/T", QRectF(0, 0, 600, 300));
         painter.end();
+        const GtHistoryLayout layout = layoutGtHistory(points, QFontMetricsF(QFont()), QRectF(0, 0, 600, 300));
         int count = 0;
-        for (int y = 0; y < image.height(); ++y)
+        for (int y = 0; y < (legend ? int(layout.plot.top()) : image.height()); ++y)
             for (int x = 0; x < image.width(); ++x)
                 count += image.pixelColor(x, y) == colour;
         return count;
@@ -86,6 +88,7 @@ void TestGtHistory::eachBandItsColour()
     const QColor second(200, 60, 40);
     QVERIFY(pixelsOf(two, first) > 0);
     QVERIFY(pixelsOf(two, second) > 0);
+    QVERIFY(pixelsOf(two, second, true) > 0);
     std::vector<GtHistoryPoint> one = two;
     for (GtHistoryPoint &point : one)
         point.series.clear();
