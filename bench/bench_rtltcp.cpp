@@ -4,10 +4,9 @@
 // the stream's time to the reader's own CPU time on its one core (the goal: 10 or more), and to
 // the wall clock.
 //   bench_rtltcp [SECONDS]
+#include "loopbackport.h"
 #include "station/rtltcp.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -42,15 +41,7 @@ public:
         noise_.resize(2 * kRate);
         for (std::uint8_t &byte : noise_)
             byte = std::uint8_t(std::clamp(std::lround(gauss(random)), 0L, 255L));
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address);
-        ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        ::listen(listener_, 1);
+        listener_ = listenOnLoopback(port_);
         thread_ = std::thread([this] {
             const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             const char greeting[12] = {'R', 'T', 'L', '0', 0, 0, 0, 5, 0, 0, 0, 29};

@@ -24,7 +24,8 @@ struct FileTargets
         };
         const bool link = kind.startsWith(QLatin1String("link to ")) || kind == QLatin1String("dangling link");
         const QString made = link ? aside : path;
-        if (kind == QLatin1String("regular") || kind == QLatin1String("link to regular") || kind == QLatin1String("read-only"))
+        if (kind == QLatin1String("regular") || kind == QLatin1String("link to regular")
+            || kind == QLatin1String("read-only"))
             regular(made);
         if (kind == QLatin1String("read-only"))
             QFile::setPermissions(made, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
@@ -39,7 +40,9 @@ struct FileTargets
     // What stands at the path now, in the words of make().
     static QString kindAt(const QString &path)
     {
-        struct stat status {};
+        struct stat status
+        {
+        };
         if (::lstat(path.toLocal8Bit().constData(), &status) != 0)
             return QStringLiteral("new");
         const auto of = [](const struct stat &s) {
@@ -53,7 +56,9 @@ struct FileTargets
         };
         if (!S_ISLNK(status.st_mode))
             return of(status);
-        struct stat target {};
+        struct stat target
+        {
+        };
         if (::stat(path.toLocal8Bit().constData(), &target) != 0)
             return QStringLiteral("dangling link");
         return QStringLiteral("link to ") + of(target);

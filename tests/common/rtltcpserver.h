@@ -4,8 +4,8 @@
 // the connection open, or closes it.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include "loopbackport.h"
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -40,15 +40,7 @@ public:
 
     explicit TestRtlTcpServer(Script script) : script_(std::move(script))
     {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address);
-        ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        ::listen(listener_, 1);
+        listener_ = listenOnLoopback(port_);
         thread_ = std::thread([this] { serve(); });
     }
     ~TestRtlTcpServer()

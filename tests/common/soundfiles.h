@@ -43,5 +43,6 @@ inline bool writeChannels(const QString &path, double seconds, int rate, int cha
 inline bool writeSound(const QString &path, double seconds, int rate,
                        const std::function<double(double t, double gaussian)> &sample)
 {
-    return writeChannels(path, seconds, rate, 1, [&sample](int, double t, double gaussian) { return sample(t, gaussian); });
+    return writeChannels(path, seconds, rate, 1,
+                         [&sample](int, double t, double gaussian) { return sample(t, gaussian); });
 }

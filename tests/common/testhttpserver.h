@@ -18,7 +18,7 @@ public:
         NotFound,
         Silent,
         Redirect,
-        Raw, // the bytes of `body` as they are, then the close
+        Raw,           // the bytes of `body` as they are, then the close
         EndlessHeader, // header lines, 16 KiB every 10 ms, as long as the client listens
         HeaderTrickle, // a status line, then one byte of a header every 100 ms, as long as the client listens
     };
@@ -28,7 +28,7 @@ public:
         Answer answer = Answer::Body;
         QByteArray body;
         bool sendLength = true; // a Content-Length header, or the body until the connection closes
-        QByteArray location; // for a redirect
+        QByteArray location;    // for a redirect
     };
 
     TestHttpServer()

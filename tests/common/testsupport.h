@@ -11,8 +11,7 @@
 #include <string>
 
 namespace QTest {
-template <>
-inline char *toString(const std::string &text)
+template <> inline char *toString(const std::string &text)
 {
     return toString(QString::fromStdString(text));
 }
