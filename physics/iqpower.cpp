@@ -13,13 +13,6 @@
 
 namespace {
 
-// The span's bins are at most this wide a part of it, within these transform lengths.
-constexpr double kBinsInSpan = 16;
-constexpr std::size_t kShortestBlock = 1024;
-constexpr std::size_t kLongestBlock = 65536;
-// The DC bin and as many on either side, where the dongle's offset and its 1/f noise sit.
-constexpr long kDcBins = 2;
-
 double fullScale(std::uint8_t byte)
 {
     return (double(byte) - kIqCentre) / 128;
@@ -59,20 +52,12 @@ IqIntervalPower::IqIntervalPower(double sampleRateHz, double intervalS, std::opt
         bandwidth_ = rate_;
         return;
     }
-    blockLength_ = kShortestBlock;
-    while (blockLength_ < kLongestBlock && rate_ / double(blockLength_) > span->widthHz / kBinsInSpan)
-        blockLength_ *= 2;
+    IqSpanLayout layout = iqSpanLayout(rate_, *span);
+    blockLength_ = layout.blockLength;
+    bins_ = std::move(layout.bins);
+    bandwidth_ = layout.bandwidthHz;
     perInterval_
         = std::max<std::size_t>(1, std::size_t(std::llround(double(samples) / double(blockLength_)))) * blockLength_;
-    const double binHz = rate_ / double(blockLength_);
-    const long first = long(std::ceil((span->offsetHz - span->widthHz / 2) / binHz));
-    const long last = long(std::floor((span->offsetHz + span->widthHz / 2) / binHz));
-    const long n = long(blockLength_);
-    for (long k = std::max(first, -n / 2); k <= std::min(last, n / 2 - 1); ++k) {
-        if (std::abs(k) > kDcBins)
-            bins_.push_back(std::size_t((k + n) % n));
-    }
-    bandwidth_ = double(bins_.size()) * binHz;
     fft_ = std::make_unique<Fft>(blockLength_);
 }
 

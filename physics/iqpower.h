@@ -4,6 +4,7 @@
 // overload. The readings are the noise meter's, so that its steps and drift read them alike.
 #pragma once
 
+#include "physics/iqspan.h"
 #include "physics/noisepower.h"
 
 #include <cstddef>
@@ -14,12 +15,6 @@
 
 // The middle of the dongle's 8-bit range, where its converters put zero.
 inline constexpr double kIqCentre = 127.4;
-
-struct IqSpan
-{
-    double widthHz = 0;
-    double offsetHz = 0; // from the tuned frequency
-};
 
 class IqIntervalPower
 {

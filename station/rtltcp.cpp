@@ -1,5 +1,6 @@
-// The socket read with poll for each block, so that a silent server is said after the timeout;
-// its queue measured after each read, so that a reader falling behind is said.
+// The socket read with poll for each block, so that a silent server is said after the timeout
+// and a stop heard at once; the stream's time read set against the time it has run, so that a
+// reader falling behind is said.
 #include "station/rtltcp.h"
 
 #include "station/tcpconnection.h"

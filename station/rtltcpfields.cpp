@@ -2,6 +2,7 @@
 #include "station/rtltcpfields.h"
 
 #include "calc/fieldnumber.h"
+#include "physics/iqspan.h"
 #include "runtime/formatting.h"
 #include "station/tcpconnection.h"
 
@@ -80,6 +81,11 @@ Outcome<RtlTcpSettings> readRtlTcpFields(const RtlTcpFields &fields, double inte
             return CheckMessage{"帯域（中心 " + fixedDecimals(span.offsetHz, 0) + " Hz、幅 "
                                 + fixedDecimals(span.widthHz, 0) + " Hz）がストリームの ±" + fixedDecimals(rate / 2, 0)
                                 + " Hz の外にはみ出します"};
+        // A span too narrow for the finest transform holds no bin beside the DC's.
+        if (iqSpanLayout(rate, span).bins.empty())
+            return CheckMessage{
+                "帯域（中心 " + fixedDecimals(span.offsetHz, 0) + " Hz、幅 " + fixedDecimals(span.widthHz, 0)
+                + " Hz）にはスペクトルの区分が一つも入りません: もっと広くするか、中心を同調周波数から離してください"};
         settings.span = span;
     }
     return settings;

@@ -1328,6 +1328,12 @@ void TestCommandLine::listensThroughRtlTcp()
     }
     QCOMPARE(run({"listen", "--audio", "--freq", "1296", "--seconds", "1"}).status, kExitUsage);
 
+    // A span narrower than the finest transform's bins is refused, not read as -300 dB.
+    const Run narrow = run(
+        {"listen", "--rtl-tcp", address, "--freq", "1296", "--span", "10", "--offset", "50000", "--seconds", "1"});
+    QCOMPARE(narrow.status, kExitMessage);
+    QVERIFY2(QString::fromStdString(narrow.err).contains("にはスペクトルの区分が一つも入りません"), narrow.err.c_str());
+
     // A tuning past rtl_tcp's 32 bits names both figures; nothing is connected.
     const Run high = run({"listen", "--rtl-tcp", address, "--freq", "10368", "--seconds", "1"});
     QCOMPARE(high.status, kExitMessage);
