@@ -6,6 +6,7 @@
 #include "calc/gtseries.h"
 #include "calc/outcome.h"
 #include "physics/noisepower.h"
+#include "physics/utc.h"
 #include "physics/sunsteps.h"
 
 #include <optional>
@@ -55,6 +56,10 @@ struct NoiseAnswer
     // What the user should know beside the report: a file cut short, a stretch past the ends.
     std::vector<std::string> notes;
 };
+
+// A sun-noise figure as the series takes a typed one: in dB to two decimals, with its time
+// to the second where known.
+SeriesReading typedSunNoise(double sunNoiseDb, const std::optional<UtcTime> &at);
 
 // The answer, or the message: stretches that are no "T0-T1" or hold no readings, no steps or no
 // drift found, a locator or a start that cannot be read.

@@ -87,8 +87,11 @@ PointingOutcome pointAt(Rotator &rotator, const RotatorPosition &target, const P
             const double apart = separationDeg(at, *turned);
             if (apart <= settings.toleranceDeg)
                 return outcome;
-            away = apart > nearest + settings.toleranceDeg ? away + 1 : 0;
-            nearest = std::min(nearest, apart);
+            // Away by the rotator's own turns: the long way round past north takes it farther on
+            // the sky for half of the way, and nearer by its turns all the way.
+            const double left = turnDeg(at, *turned);
+            away = left > nearest + settings.toleranceDeg ? away + 1 : 0;
+            nearest = std::min(nearest, left);
             if (away >= kFarthestReadsRunning) {
                 outcome.failure = "ローテーターが目標から離れていきます";
                 return outcome;
