@@ -214,30 +214,39 @@ void TestRotator::targets()
 void TestRotator::pointing_data()
 {
     QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("fromAz");
+    QTest::addColumn<double>("toAz");
+    QTest::addColumn<int>("deadlineS");
     QTest::addColumn<QString>("failure");
-    QTest::newRow("arrives") << int(MadeRotator::Kind::Arrives) << "";
-    QTest::newRow("never arrives") << int(MadeRotator::Kind::NeverArrives)
+    QTest::newRow("arrives") << int(MadeRotator::Kind::Arrives) << 180.0 << 190.0 << 20 << "";
+    // Nearer by its turns all the way, though farther on the sky for half of it.
+    QTest::newRow("the long way round past north") << int(MadeRotator::Kind::Arrives) << 20.0 << 340.0 << 200 << "";
+    QTest::newRow("never arrives") << int(MadeRotator::Kind::NeverArrives) << 180.0 << 190.0 << 20
                                    << "20 秒のうちに目標に着きません（あと 11.0 度）";
-    QTest::newRow("goes elsewhere") << int(MadeRotator::Kind::GoesElsewhere) << "ローテーターが目標から離れていきます";
-    QTest::newRow("fails at a read") << int(MadeRotator::Kind::FailsAtRead)
+    QTest::newRow("goes elsewhere") << int(MadeRotator::Kind::GoesElsewhere) << 180.0 << 190.0 << 20
+                                    << "ローテーターが目標から離れていきます";
+    QTest::newRow("fails at a read") << int(MadeRotator::Kind::FailsAtRead) << 180.0 << 190.0 << 20
                                      << "rotctld 127.0.0.1:4533 を位置を読めません（Communication timed out）";
 }
 
 void TestRotator::pointing()
 {
     QFETCH(int, kind);
+    QFETCH(double, fromAz);
+    QFETCH(double, toAz);
+    QFETCH(int, deadlineS);
     QFETCH(QString, failure);
-    MadeRotator rotator{MadeRotator::Kind(kind)};
+    MadeRotator rotator{MadeRotator::Kind(kind), {fromAz, 10}};
     MadeClock clock;
-    const PointingOutcome outcome
-        = pointAt(rotator, {190, 15}, {0.2, std::chrono::seconds(20), 2, std::chrono::milliseconds(500), {}, {}},
-                  clock.now(), clock.wait());
+    const PointingOutcome outcome = pointAt(
+        rotator, {toAz, 15}, {0.2, std::chrono::seconds(deadlineS), 2, std::chrono::milliseconds(500), {}, {}},
+        clock.now(), clock.wait());
     QCOMPARE(QString::fromStdString(outcome.failure), failure);
     QVERIFY(outcome.last);
     if (failure.isEmpty())
-        QVERIFY(separationDeg(*outcome.last, {190, 15}) <= 0.2);
+        QVERIFY(separationDeg(*outcome.last, {toAz, 15}) <= 0.2);
     // Said within its deadline, not after it.
-    QVERIFY(clock.time - Clock::time_point{} <= std::chrono::seconds(20));
+    QVERIFY(clock.time - Clock::time_point{} <= std::chrono::seconds(deadlineS));
 }
 
 void TestRotator::tracking()
