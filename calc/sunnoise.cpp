@@ -14,20 +14,6 @@ namespace {
 
 using Problem = std::optional<CheckMessage>;
 
-Problem readSolarFlux(const std::string &text, std::int32_t &flux)
-{
-    if (text.empty())
-        return CheckMessage{"ソーラーフラックスを入れてください"};
-    try {
-        flux = StrToInt(text);
-    } catch (const Exception &) {
-        return CheckMessage{"ソーラーフラックスにエラーがあります"};
-    }
-    if (flux == 0)
-        return CheckMessage{"ソーラーフラックスにエラーがあります"};
-    return std::nullopt;
-}
-
 Problem readReal(const std::string &text, Double &value, const char *emptyMessage, const char *errorMessage)
 {
     if (text.empty())
@@ -69,6 +55,20 @@ ReportLines gtReportHead(const std::string &mhzText)
         "EL=      AZ=    ",
         "Частота= " + mhzText + " MHz",
     };
+}
+
+std::optional<CheckMessage> readSolarFlux(const std::string &text, std::int32_t &flux)
+{
+    if (text.empty())
+        return CheckMessage{"ソーラーフラックスを入れてください"};
+    try {
+        flux = StrToInt(text);
+    } catch (const Exception &) {
+        return CheckMessage{"ソーラーフラックスにエラーがあります"};
+    }
+    if (flux == 0)
+        return CheckMessage{"ソーラーフラックスにエラーがあります"};
+    return std::nullopt;
 }
 
 std::optional<CheckMessage> readGtFrequency(const std::string &text, Double &mhz)

@@ -30,6 +30,8 @@ struct SunNoiseDecibelsFields : SunNoiseFields
 // The G/T page's frequency text in MHz, checked as the page checks it: the message of the
 // failed check, or nothing.
 std::optional<CheckMessage> readGtFrequency(const std::string &text, Double &mhz);
+// The solar flux as the page reads it: a whole number, not 0; the message otherwise.
+std::optional<CheckMessage> readSolarFlux(const std::string &text, std::int32_t &flux);
 
 // For a flux text that is a number but no whole one ("124.8"), the hint that the solar flux
 // is a whole number of solar flux units, with the nearest; nothing for any other text.

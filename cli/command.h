@@ -42,6 +42,8 @@ struct CommandRun
     bool interrupted = false;            // stopped by Ctrl+C: the report, then exit status 130
     // A line of the report printed at once, for a command that reports as it goes (tracking).
     std::function<void(const std::string &line)> printNow;
+    // A line of progress on standard error at once, for a command that runs for minutes.
+    std::function<void(const std::string &line)> printProgress = {};
 
     bool isGiven(const std::string &option) const { return given.count(option) != 0; }
     // The option's value where it was given; nothing where it was left out.
@@ -109,3 +111,4 @@ Command moonCommand();
 Command offsetCommand();
 Command noiseCommand();
 Command listenCommand();
+Command measureCommand();

@@ -88,9 +88,9 @@ CommandLine::CommandLine(const CommandOutputsSource &outputs, bool outIsTerminal
     : outputs_(outputs),
       outIsTerminal_(outIsTerminal),
       commands_{
-          designCommand(), templateCommand(), profileCommand(), fluxCommand(),   existingCommand(), feedCommand(),
-          fitCommand(),    gtCommand(),       logCommand(),     budgetCommand(), yFactorCommand(),  moonCommand(),
-          offsetCommand(), noiseCommand(),    listenCommand(),  pointCommand(),
+          designCommand(), templateCommand(), profileCommand(), fluxCommand(),    existingCommand(), feedCommand(),
+          fitCommand(),    gtCommand(),       logCommand(),     budgetCommand(),  yFactorCommand(),  moonCommand(),
+          offsetCommand(), noiseCommand(),    listenCommand(),  measureCommand(), pointCommand(),
       }
 {}
 
@@ -234,6 +234,10 @@ int CommandLine::calculate(const Command &command, std::ostream &out, std::ostre
     run.printNow = [&](const std::string &report) {
         writeLine(report);
         out.flush();
+    };
+    run.printProgress = [&](const std::string &line) {
+        err << line << '\n';
+        err.flush();
     };
     Outcome<ReportLines> outcome;
     const auto printNotes = [&] {

@@ -2,6 +2,8 @@
 // or the settings' feed and list; with a time, the figure measured nearest to it.
 #include "cli/command.h"
 
+#include "cli/fluxsource.h"
+
 #include "calc/fluxattime.h"
 #include "calc/fluxfeed.h"
 #include "calc/fluxinterpolation.h"
@@ -42,45 +44,6 @@ Outcome<std::size_t> chosenDay(const FluxList &list, const std::string &isoDate,
     return *day;
 }
 
-long long now()
-{
-    using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
-
-// The text from the file, the address, or the settings' sources in turn with the kept copy
-// behind them; Exception when none can be had. A kept copy's age is told as a note.
-std::string sourceText(const FluxState &state, CommandRun &run)
-{
-    if (run.isGiven("file")) {
-        FileText saved = readTextFile(state.file, kMaxFluxListSize);
-        if (saved.failure)
-            throw Exception(*saved.failure);
-        return std::move(saved.text);
-    }
-    std::string kept;
-    try {
-        kept = keptCopyFolder();
-    } catch (const Exception &) {
-        // No home folder: nothing kept, nothing lost.
-    }
-    std::vector<std::string> addresses{state.url};
-    if (!run.isGiven("url")) {
-        const FluxAddresses settings = readFluxAddresses(IniFile(settingsFilePath(kSettingsFileName)));
-        addresses = {settings.feed, settings.list};
-        if (!settings.notice.empty())
-            run.notes.push_back(settings.notice);
-    }
-    const FluxFetch fetched = run.outputs().network.fetchFlux(
-        addresses, [](const std::string &text) { return std::holds_alternative<FluxFeed>(readFluxSource(text)); },
-        {DownloadLimits{}, kept, run.isGiven("offline"), now()});
-    if (!fetched.failure.empty())
-        throw Exception(fetched.failure);
-    if (!fetched.warning.empty())
-        run.notes.push_back(fetched.warning);
-    return fetched.text;
-}
-
 } // namespace
 
 Command fluxCommand()
@@ -118,7 +81,8 @@ Command fluxCommand()
                 return CheckMessage{
                     "時刻は 2025-02-16T10:00Z のように UTC で、1900 年から 2199 年までの時刻を入れてください"};
         }
-        const Outcome<FluxFeed> read = readFluxSource(sourceText(*state, run));
+        const Outcome<FluxFeed> read
+            = readFluxSource(fluxSourceText(run, run.ifGiven("file", state->file), run.ifGiven("url", state->url)));
         if (const auto *message = std::get_if<CheckMessage>(&read))
             return *message;
         const FluxFeed &feed = std::get<FluxFeed>(read);

@@ -89,7 +89,7 @@ Command listenCommand()
                 const InterruptCatch catching;
                 recording
                     = run.outputs().sound.listenSoundCard(run.ifGiven("device", s->device), how.intervalS, how.band,
-                                                          seconds, [] { return InterruptCatch::caught(); });
+                                                          seconds, [] { return InterruptCatch::caught(); }, {});
             }
             run.interrupted = recording.stopped;
             return noiseReport(run, s->report, recording, start);

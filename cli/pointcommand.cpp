@@ -96,9 +96,7 @@ Command pointCommand()
         // The options over the settings: a rotctld given sets any serial model aside.
         RotatorSettings texts = readRotatorSettings(IniFile(settingsFilePath(kSettingsFileName)));
         if (run.isGiven("rotator"))
-            texts = RotatorSettings{
-                s->rotator,      "",        "", "", "", texts.minElevation, texts.parkAzimuth, texts.parkElevation,
-                texts.tolerance, texts.slew};
+            texts = withRotctld(texts, s->rotator);
         for (const auto &[option, value, setting] : {std::tuple{"rotator-model", &s->model, &texts.model},
                                                      {"rotator-device", &s->device, &texts.device},
                                                      {"rotator-speed", &s->speed, &texts.speed},

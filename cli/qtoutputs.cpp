@@ -111,7 +111,8 @@ public:
 
     NoiseRecording listenSoundCard(const std::optional<std::string> &device, double intervalS,
                                    std::optional<AudioBand> band, double seconds,
-                                   const std::function<bool()> &stopRequested) const override
+                                   const std::function<bool()> &stopRequested,
+                                   const std::function<void(const std::vector<PowerReading> &)> &read) const override
     {
         // Qt Multimedia needs an application and its event loop, which a command has not.
         static int argc = 1;
@@ -126,8 +127,10 @@ public:
             = device ? QString::fromStdString(*device) : QMediaDevices::defaultAudioInput().description();
         NoiseRecording recording;
         SoundCardMeter meter(
-            [&recording](const std::vector<PowerReading> &readings) {
+            [&recording, &read](const std::vector<PowerReading> &readings) {
                 recording.readings.insert(recording.readings.end(), readings.begin(), readings.end());
+                if (read)
+                    read(readings);
             },
             nullptr);
         if (const std::optional<QString> failure = meter.start(input, intervalS, band))

@@ -125,11 +125,18 @@ private:
     void hold(const std::function<RotatorPosition(double)> &targetAt, double seconds)
     {
         checkStop();
+        // A receiver that has failed ends the run as soon as a stop would.
+        PointingSettings settings = plan_.pointing;
+        settings.stopRequested = [this] {
+            return (plan_.pointing.stopRequested && plan_.pointing.stopRequested()) || !feed_.failure().empty();
+        };
         const auto noArrival = [](const RotatorPosition &) {};
         for (const double length : {0.0, seconds}) {
             const double from = elapsed();
             const PointingOutcome outcome = track(
-                rotator_, [&](double e) { return targetAt(from + e); }, plan_.pointing, length, now_, wait_, noArrival);
+                rotator_, [&](double e) { return targetAt(from + e); }, settings, length, now_, wait_, noArrival);
+            if (outcome.stopped && !feed_.failure().empty())
+                throw RunEnded{feed_.failure()};
             if (outcome.stopped)
                 throw RunEnded{"測定を止めました", true};
             if (!outcome.failure.empty())

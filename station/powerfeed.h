@@ -6,7 +6,7 @@
 
 #include <chrono>
 #include <functional>
-#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,26 +27,27 @@ public:
     virtual std::string failure() = 0;
 };
 
-// How a receiver is read: until `stopRequested`, telling `read` each block of readings as it
-// comes; what it returns is the failure that ended it ("" for none).
-using ReceiverListen = std::function<std::string(const std::function<bool()> &stopRequested,
-                                                 const std::function<void(const std::vector<PowerReading> &)> &read)>;
-
-// A receiver read on a thread of its own from its construction until its destruction. A block
-// is dated as it arrives: its last reading ends then, the others before it by their own times.
-class ListeningFeed : public PowerFeed
+// Readings handed over by the thread that reads the receiver, for the run's to take. A block is
+// dated as it arrives: its last reading ends then, the others before it by their own times.
+class ArrivingFeed : public PowerFeed
 {
 public:
-    ListeningFeed(ReceiverListen listen, std::chrono::steady_clock::time_point runStart);
-    ~ListeningFeed() override;
-    ListeningFeed(const ListeningFeed &) = delete;
-    ListeningFeed &operator=(const ListeningFeed &) = delete;
+    ArrivingFeed(std::function<std::chrono::steady_clock::time_point()> now,
+                 std::chrono::steady_clock::time_point runStart);
+
+    // The readings of a block of stream as they come.
+    void arrive(const std::vector<PowerReading> &block);
+    // The receiver has stopped: why ("" where it was asked to).
+    void end(const std::string &failure);
 
     std::vector<TimedPower> take() override;
     std::string failure() override;
 
-    struct Shared;
-
 private:
-    std::shared_ptr<Shared> shared_;
+    std::function<std::chrono::steady_clock::time_point()> now_;
+    std::chrono::steady_clock::time_point runStart_;
+    double interval_ = 0; // the stream's first reading's middle is half of one into it
+    std::mutex mutex_;
+    std::vector<TimedPower> waiting_;
+    std::string failure_;
 };

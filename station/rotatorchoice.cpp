@@ -120,3 +120,10 @@ std::string pointingEnd(const RotatorAddress &address, const PointingOutcome &ou
     // The rotator's own errors name it already; the pointing's are named here.
     return (outcome.failure.rfind(name, 0) == 0 ? outcome.failure : name + ": " + outcome.failure) + last;
 }
+
+RotatorSettings withRotctld(RotatorSettings texts, const std::string &address)
+{
+    texts.host = address;
+    texts.port = texts.model = texts.device = texts.speed = "";
+    return texts;
+}

@@ -20,6 +20,9 @@ struct RotatorChoice
     std::string parkAzimuth = "0", parkElevation = "90"; // read when the park is the target
 };
 
+// The settings with a rotctld given over them: its "HOST[:PORT]" sets any serial model aside.
+RotatorSettings withRotctld(RotatorSettings texts, const std::string &address);
+
 // A serial model where MODEL is filled in, else the network model at HOST (with PORT where
 // given, localhost:4533 where neither); MIN_EL 5, TOLERANCE 0.2, SLEW 2 and the park at 0/90
 // where empty.

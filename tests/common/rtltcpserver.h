@@ -1,7 +1,8 @@
 // An rtl_tcp server on a free loopback port for the tests: its greeting (or another), the
 // commands it receives recorded, then stretches of Gaussian I/Q noise of set levels quantised to
 // 8 bits about 127.4, sent at the stream's own pace; after the last stretch it falls silent with
-// the connection open, or closes it.
+// the connection open, or closes it. Or, after them, noise whose level a function gives as it
+// goes, for a simulated station.
 #pragma once
 
 #include "loopbackport.h"
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -36,6 +38,9 @@ public:
         std::vector<Stretch> stretches;
         After after = After::Silence;
         double rateHz = 240000; // the stream's samples a second, sent at that pace
+        // After the stretches, noise whose level this gives for each 10 ms, until the server
+        // ends or is told to fall silent.
+        std::function<double()> level;
     };
 
     explicit TestRtlTcpServer(Script script) : script_(std::move(script))
@@ -53,6 +58,8 @@ public:
     TestRtlTcpServer &operator=(const TestRtlTcpServer &) = delete;
 
     int port() const { return port_; }
+    // No more stream, the connection left open: a stalled receiver.
+    void fallSilent() { silent_ = true; }
     // The 5-byte messages received so far.
     std::vector<std::array<std::uint8_t, 5>> commands() const
     {
@@ -99,6 +106,20 @@ private:
                 std::this_thread::sleep_until(start + std::chrono::duration<double>(sentSeconds));
             }
         }
+        while (script_.level && !quit_ && !silent_) {
+            const long n = std::max(1L, std::lround(script_.rateHz / 100));
+            const double sigma = script_.level();
+            chunk.resize(std::size_t(2 * n));
+            for (std::uint8_t &byte : chunk)
+                byte = std::uint8_t(std::clamp(std::lround(127.4 + sigma * gauss(random)), 0L, 255L));
+            if (::send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL) < 0) {
+                ::close(client);
+                return;
+            }
+            sentSeconds += double(n) / script_.rateHz;
+            receive(client);
+            std::this_thread::sleep_until(start + std::chrono::duration<double>(sentSeconds));
+        }
         if (script_.after == After::Silence) {
             while (!quit_) {
                 receive(client);
@@ -121,6 +142,7 @@ private:
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> quit_{false};
+    std::atomic<bool> silent_{false};
     mutable std::mutex mutex_;
     std::vector<std::uint8_t> received_;
     std::thread thread_;

@@ -1,0 +1,338 @@
+// zorvan-calc measure against a simulated station: Hamlib's rotctld with its dummy rotator on a
+// loopback port, and an rtl_tcp server whose noise follows where that rotctld says the antenna
+// points, through a 2° Gaussian beam 0.4° off in azimuth, onto a 0.5° sun at its true place now.
+// The station is put where the sun stands high at the test's time.
+#include "calc/maidenhead.h"
+#include "calc/utctime.h"
+#include "cli/commandline.h"
+#include "cli/qtoutputs.h"
+#include "loopbackport.h"
+#include "rtltcpserver.h"
+#include "simulatedsun.h"
+#include "testsupport.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <sstream>
+
+namespace {
+
+struct Run
+{
+    int status;
+    QString out;
+    QString err;
+};
+
+Run run(const QStringList &arguments)
+{
+    std::vector<std::string> args;
+    for (const QString &argument : arguments)
+        args.push_back(argument.toStdString());
+    std::ostringstream out, err;
+    const int status = runCommandLine(args, out, err, qtOutputs, false);
+    return {status, QString::fromStdString(out.str()), QString::fromStdString(err.str())};
+}
+
+// The rotator's position as rotctld gives it to a second client; the last one read once the
+// daemon is gone.
+class RotctldPosition
+{
+public:
+    explicit RotctldPosition(int port) : port_(port) {}
+    ~RotctldPosition()
+    {
+        if (socket_ >= 0)
+            ::close(socket_);
+    }
+    RotatorPosition read()
+    {
+        if (socket_ < 0 && !gone_) {
+            socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(std::uint16_t(port_));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::connect(socket_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+                close();
+        }
+        if (socket_ < 0 || ::send(socket_, "p\n", 2, MSG_NOSIGNAL) != 2) {
+            close();
+            return last_;
+        }
+        std::string answer;
+        char buffer[64];
+        while (std::count(answer.begin(), answer.end(), '\n') < 2) {
+            const ssize_t got = ::recv(socket_, buffer, sizeof buffer, 0);
+            if (got <= 0) {
+                close();
+                return last_;
+            }
+            answer.append(buffer, std::size_t(got));
+        }
+        std::istringstream lines(answer);
+        lines >> last_.azimuth >> last_.elevation;
+        return last_;
+    }
+
+private:
+    void close()
+    {
+        if (socket_ >= 0)
+            ::close(socket_);
+        socket_ = -1;
+        gone_ = true;
+    }
+    int port_;
+    int socket_ = -1;
+    bool gone_ = false;
+    RotatorPosition last_;
+};
+
+// "JO65hq": the locator of a place.
+std::string locatorOf(double latitude, double longitude)
+{
+    const double lon = longitude + 180, lat = latitude + 90;
+    return {char('A' + int(lon / 20)),
+            char('A' + int(lat / 10)),
+            char('0' + int(std::fmod(lon, 20) / 2)),
+            char('0' + int(std::fmod(lat, 10))),
+            char('a' + int(std::fmod(lon, 2) * 12)),
+            char('a' + int(std::fmod(lat, 1) * 24))};
+}
+
+// A place where the sun stands 35° to 60° up now and for the next minutes, within 40° of
+// north: the dummy rotator starts at AZ 0 EL 0 and turns from -180° to 450°, so the first
+// slew is short and none goes the long way round.
+std::string sunnyLocator()
+{
+    PointingRequest sun;
+    sun.kind = TargetKind::Sun;
+    sun.when = utcFromUnixSeconds(unixSeconds(utcNowToTheSecond()) + 60);
+    sun.lowestElevationDeg = -90;
+    for (double latitude = -85; latitude <= 85; latitude += 5)
+        for (double longitude = -175; longitude < 180; longitude += 5) {
+            const std::string locator = locatorOf(latitude, longitude);
+            sun.where = *locatorCentre(locator);
+            const RotatorPosition sky = pointingTarget(sun).target->sky;
+            if (sky.elevation > 35 && sky.elevation < 60 && (sky.azimuth < 40 || sky.azimuth > 320))
+                return locator;
+        }
+    return {};
+}
+
+// The simulated station: the daemon, and a server whose noise rises as the beam meets the sun.
+// `onCycle` is told each time the antenna comes back from the cold sky to the sun, with the
+// count so far, so that a fault can be planted in a cycle.
+class SimulatedStation
+{
+public:
+    explicit SimulatedStation(const std::string &locator, std::function<void(int, SimulatedStation &)> onCycle = {})
+        : onCycle_(std::move(onCycle)),
+          rotctldPort_(freeLoopbackPort()),
+          position_(rotctldPort_)
+    {
+        sun_.where = *locatorCentre(locator);
+        sun_.beamwidthDeg = 2;
+        sun_.errorAzDeg = 0.4;
+        daemon_.start(QStandardPaths::findExecutable("rotctld"),
+                      {"-m", "1", "-T", "127.0.0.1", "-t", QString::number(rotctldPort_)});
+        daemon_.waitForStarted();
+        TestRtlTcpServer::Script script;
+        script.level = [this] { return level(); };
+        server_ = std::make_unique<TestRtlTcpServer>(script);
+    }
+    ~SimulatedStation()
+    {
+        server_.reset();
+        daemon_.kill();
+        daemon_.waitForFinished();
+    }
+
+    QString rotator() const { return QStringLiteral("127.0.0.1:%1").arg(rotctldPort_); }
+    QString receiver() const { return QStringLiteral("127.0.0.1:%1").arg(server_->port()); }
+    // From the server's thread, where QProcess may not be used.
+    void killRotctld()
+    {
+        if (daemon_.processId() > 0)
+            ::kill(pid_t(daemon_.processId()), SIGKILL);
+    }
+    void fallSilent() { server_->fallSilent(); }
+    // Once rotctld answers.
+    bool listening() const
+    {
+        const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(std::uint16_t(rotctldPort_));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool answered = ::connect(probe, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        ::close(probe);
+        return answered;
+    }
+
+    SimulatedSun sun_;
+
+private:
+    // The I and Q of 8 steps of the converter on the cold sky, more by the sun's rise.
+    double level()
+    {
+        const RotatorPosition at = position_.read();
+        const double rise = sun_.rise(at, unixSeconds(utcNowToTheSecond()));
+        const bool onSun = rise > sun_.pointRise / 2;
+        if (onSun && wasCold_ && onCycle_)
+            onCycle_(++returns_, *this);
+        wasCold_ = !onSun && (wasCold_ || rise < 0.01 * sun_.pointRise);
+        return 8 * std::sqrt(1 + rise);
+    }
+
+    std::function<void(int, SimulatedStation &)> onCycle_;
+    QProcess daemon_;
+    int rotctldPort_ = 0;
+    RotctldPosition position_;
+    std::unique_ptr<TestRtlTcpServer> server_;
+    bool wasCold_ = false;
+    int returns_ = 0;
+};
+
+} // namespace
+
+class TestMeasureCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void findsTheBeamAndTheGt();
+    void keepsTheReadingsOfARunCutShort_data();
+    void keepsTheReadingsOfARunCutShort();
+
+private:
+    QTemporaryDir home_;
+    std::string locator_;
+};
+
+void TestMeasureCommand::init()
+{
+    if (QStandardPaths::findExecutable("rotctld").isEmpty())
+        QSKIP("no rotctld here (Debian's libhamlib-utils, which scripts/setup --test installs)");
+    qputenv("XDG_CONFIG_HOME", home_.filePath("config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home_.filePath("data").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", home_.filePath("cache").toLocal8Bit());
+    locator_ = sunnyLocator();
+    QVERIFY2(!locator_.empty(), "the sun is up somewhere on the grid");
+}
+
+namespace {
+
+// The figures of "Скан AZ: ШДН 2.00 гр, ошибка +0.40 гр".
+std::pair<double, double> scanFigures(const QString &out, const QString &plane)
+{
+    const QRegularExpressionMatch line
+        = QRegularExpression("Скан " + plane + ": ШДН ([0-9.]+) гр, ошибка ([-+][0-9.]+) гр").match(out);
+    return line.hasMatch() ? std::pair(line.captured(1).toDouble(), line.captured(2).toDouble())
+                           : std::pair(-1.0, -1.0);
+}
+
+QStringList measure(const SimulatedStation &station, const std::string &locator)
+{
+    return {"measure",
+            "--rotator",
+            station.rotator(),
+            "--rtl-tcp",
+            station.receiver(),
+            "--rate",
+            "240000",
+            "--freq",
+            "1296",
+            "--locator",
+            QString::fromStdString(locator),
+            "--dish",
+            "8102",
+            "--flux",
+            "100",
+            "--settle",
+            "0.2",
+            "--dwell",
+            "0.6",
+            "--cold-offset",
+            "5",
+            "--log"};
+}
+
+} // namespace
+
+void TestMeasureCommand::findsTheBeamAndTheGt()
+{
+    SimulatedStation station(locator_);
+    QTRY_VERIFY(station.listening());
+    const Run ran = run(measure(station, locator_) + QStringList{"--scan", "--scan-dwell", "0.3", "--cycles", "5"});
+    QVERIFY2(ran.status == 0, qPrintable(ran.err + ran.out));
+    // The dish's 8102 mm is a 2.00° beam at 1296 MHz: the scan spans ±5°.
+    const auto [azBeam, azError] = scanFigures(ran.out, "AZ");
+    const auto [elBeam, elError] = scanFigures(ran.out, "EL");
+    QVERIFY2(std::abs(azBeam / 2 - 1) < 0.05 && std::abs(elBeam / 2 - 1) < 0.05, qPrintable(ran.out));
+    QVERIFY2(std::abs(azError - 0.4) <= 0.05 && std::abs(elError) <= 0.05, qPrintable(ran.out + ran.err));
+    QVERIFY2(ran.err.contains("Цикл 5/5: Солнце "), qPrintable(ran.err));
+    // The series as gt --readings gives it, after the scan's lines, with n = 5 and an interval
+    // that holds the station's true G/T.
+    QVERIFY2(ran.out.contains("n = 5"), qPrintable(ran.out));
+    const QRegularExpressionMatch corrected
+        = QRegularExpression("G/T с поправкой = (-?[0-9.]+) ± ([0-9.]+)  db/k").match(ran.out);
+    QVERIFY2(corrected.hasMatch(), qPrintable(ran.out));
+    const double truth = trueGtDb(station.sun_.pointRise, 100, 1296);
+    QVERIFY2(std::abs(corrected.captured(1).toDouble() - truth) <= corrected.captured(2).toDouble(),
+             qPrintable(corrected.captured(0) + " against " + QString::number(truth, 'f', 3)));
+    // The log keeps the record, its note the scan's figures and the readings' times.
+    const Run log = run({"log", "--format", "csv"});
+    QVERIFY2(log.out.contains("Скан AZ: ШДН ") && log.out.contains("Отсчёты: "), qPrintable(log.out));
+}
+
+void TestMeasureCommand::keepsTheReadingsOfARunCutShort_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("readings");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("rotctld killed in cycle 3") << "rotctld" << 1 << 2 << "（3/5 周目で測定を終えました）";
+    QTest::newRow("the stream stalled in cycle 2") << "stream" << 1 << 1 << "rtl_tcp 127.0.0.1:";
+    QTest::newRow("Ctrl+C in cycle 2") << "interrupt" << 130 << 1 << "測定を止めました（2/5 周目で測定を終えました）";
+}
+
+void TestMeasureCommand::keepsTheReadingsOfARunCutShort()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, status);
+    QFETCH(int, readings);
+    QFETCH(QString, said);
+    SimulatedStation station(locator_, [fault](int returns, SimulatedStation &at) {
+        // The first return is the first cycle's, from where the dummy starts.
+        if (fault == "rotctld" && returns == 3)
+            at.killRotctld();
+        if (fault == "stream" && returns == 2)
+            at.fallSilent();
+        if (fault == "interrupt" && returns == 2)
+            std::raise(SIGINT);
+    });
+    QTRY_VERIFY(station.listening());
+    QElapsedTimer clock;
+    clock.start();
+    const Run ran = run(measure(station, locator_) + QStringList{"--cycles", "5"});
+    QCOMPARE(ran.status, status);
+    QVERIFY2(ran.err.contains(said), qPrintable(ran.err));
+    QVERIFY2(ran.out.contains(QStringLiteral("n = %1").arg(readings)), qPrintable(ran.out + ran.err));
+    // Logged all the same.
+    QVERIFY2(run({"log", "--format", "csv"}).out.contains("Отсчёты: "), "logged");
+}
+
+QTEST_GUILESS_MAIN(TestMeasureCommand)
+#include "tst_measurecommand.moc"
