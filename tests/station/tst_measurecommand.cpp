@@ -11,6 +11,8 @@
 #include "simulatedsun.h"
 #include "testsupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -23,6 +25,7 @@
 
 #include <csignal>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -147,6 +150,12 @@ public:
         daemon_.start(QStandardPaths::findExecutable("rotctld"),
                       {"-m", "1", "-T", "127.0.0.1", "-t", QString::number(rotctldPort_)});
         daemon_.waitForStarted();
+        renewReceiver();
+    }
+    // A server for another run: each serves one connection.
+    void renewReceiver()
+    {
+        server_.reset();
         TestRtlTcpServer::Script script;
         script.level = [this] { return level(); };
         server_ = std::make_unique<TestRtlTcpServer>(script);
@@ -204,6 +213,44 @@ private:
     int returns_ = 0;
 };
 
+// One body for every request, from a thread of its own: the command fetches on the test's
+// thread, where a Qt server could not answer.
+class OneBodyServer
+{
+public:
+    explicit OneBodyServer(std::string body) : body_(std::move(body))
+    {
+        listener_ = listenOnLoopback(port_);
+        thread_ = std::thread([this] {
+            for (int client; (client = ::accept(listener_, nullptr, nullptr)) >= 0;) {
+                char request[4096];
+                (void)::recv(client, request, sizeof request, 0);
+                const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                                           + std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
+                (void)::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+                ::close(client);
+            }
+        });
+    }
+    ~OneBodyServer() { close(); }
+    void close()
+    {
+        if (listener_ < 0)
+            return;
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        listener_ = -1;
+        thread_.join();
+    }
+    int port() const { return port_; }
+
+private:
+    std::string body_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
 } // namespace
 
 class TestMeasureCommand : public QObject
@@ -213,6 +260,7 @@ class TestMeasureCommand : public QObject
 private slots:
     void init();
     void findsTheBeamAndTheGt();
+    void takesTheFluxOfTheHour();
     void keepsTheReadingsOfARunCutShort_data();
     void keepsTheReadingsOfARunCutShort();
 
@@ -295,6 +343,49 @@ void TestMeasureCommand::findsTheBeamAndTheGt()
     // The log keeps the record, its note the scan's figures and the readings' times.
     const Run log = run({"log", "--format", "csv"});
     QVERIFY2(log.out.contains("Скан AZ: ШДН ") && log.out.contains("Отсчёты: "), qPrintable(log.out));
+}
+
+void TestMeasureCommand::takesTheFluxOfTheHour()
+{
+    // A feed of this hour: Learmonth's 1415 and 2695 MHz, 134 and 181 sfu, whose line in
+    // logarithms gives 129 at 1296 MHz.
+    const std::string hour = isoTimeWithSeconds(utcNowToTheSecond()).substr(0, 13);
+    OneBodyServer feed("[{\"time_tag\": \"" + hour.substr(0, 10) + " " + hour.substr(11, 2)
+                       + ":00:00\", \"common_name\": \"Learmonth\", \"details\": [{\"frequency\": 1415, \"flux\": 134, "
+                         "\"observed_quality\": \"good\"}, {\"frequency\": 2695, \"flux\": 181, "
+                         "\"observed_quality\": \"good\"}]}]");
+    QDir().mkpath(home_.filePath("config/zorvan"));
+    QFile settings(home_.filePath("config/zorvan/Quenlo.ini"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    const QByteArray address = "http://127.0.0.1:" + QByteArray::number(feed.port());
+    settings.write("[URL]\r\nSOLAR_FLUX_FEED=" + address + "/feed.json\r\nSOLAR_FLUX=" + address + "/list.txt\r\n");
+    settings.close();
+    SimulatedStation station(locator_);
+    QTRY_VERIFY(station.listening());
+    QStringList short_ = measure(station, locator_);
+    short_.remove(short_.indexOf("--flux"), 2);
+    short_ << "--cycles"
+           << "1";
+    const Run fetched = run(short_);
+    QVERIFY2(fetched.status == 0, qPrintable(fetched.err));
+    QVERIFY2(fetched.out.contains("Solar FLUX = 129") && fetched.out.contains("Поток: Learmonth "),
+             qPrintable(fetched.out));
+    // The feed gone: the copy kept of it, its age said.
+    feed.close();
+    station.renewReceiver();
+    short_[short_.indexOf("--rtl-tcp") + 1] = station.receiver();
+    const Run kept = run(short_);
+    QVERIFY2(kept.status == 0 && kept.err.contains("前に保存した一覧を使います"), qPrintable(kept.err));
+    QVERIFY(kept.out.contains("Solar FLUX = 129"));
+    // No copy either: G/T left out, the reading printed as gt --readings reads it, exit 1.
+    qputenv("XDG_CACHE_HOME", home_.filePath("empty-cache").toLocal8Bit());
+    station.renewReceiver();
+    short_[short_.indexOf("--rtl-tcp") + 1] = station.receiver();
+    const Run none = run(short_);
+    QCOMPARE(none.status, 1);
+    QVERIFY2(none.err.contains("ソーラーフラックスが得られないので G/T は出しません"), qPrintable(none.err));
+    QVERIFY2(none.out.startsWith("sun_db,time_utc\n") && none.out.count('\n') == 2, qPrintable(none.out));
+    QVERIFY(!none.out.contains("G/T"));
 }
 
 void TestMeasureCommand::keepsTheReadingsOfARunCutShort_data()
