@@ -19,6 +19,7 @@
 #include "runtime/formatting.h"
 #include "settings/rotatorsettings.h"
 #include "settings/settingslocation.h"
+#include "station/measurementfields.h"
 #include "station/measurementrun.h"
 #include "station/rotatorchoice.h"
 #include "station/rtltcpfields.h"
@@ -41,29 +42,6 @@ struct MeasureState
 
 // The rotator's calls wait at most this long, as the point command's do.
 constexpr std::chrono::milliseconds kRotatorTimeout{2000};
-
-// Readings a fifth of the shortest dwell long, between 0.05 and 0.5 s.
-double readingInterval(double shortestDwellS)
-{
-    return std::clamp(shortestDwellS / 5, 0.05, 0.5);
-}
-
-// The note the log keeps: the user's, then the scan's figures and each reading's time.
-std::string logNote(const std::string &typed, const MeasurementResult &result,
-                    const std::vector<SeriesReading> &readings)
-{
-    std::string note = typed;
-    const auto add = [&note](const std::string &part) { note += (note.empty() ? "" : "; ") + part; };
-    if (result.azimuthScan)
-        add(scanLine("AZ", *result.azimuthScan));
-    if (result.elevationScan)
-        add(scanLine("EL", *result.elevationScan));
-    std::string times;
-    for (const SeriesReading &reading : readings)
-        times += (times.empty() ? "" : ", ") + reading.time;
-    add("Отсчёты: " + times);
-    return note;
-}
 
 // The flux given, or the one offered for the run's middle from the settings' sources; the
 // message of why there is none.
@@ -88,7 +66,7 @@ std::variant<OfferedFlux, std::string> runFlux(CommandRun &run, const std::strin
 
 // The scan's lines, then the series' report; what was read is printed whatever went wrong, and
 // logged and written where asked.
-Outcome<ReportLines> measurementReport(CommandRun &run, const MeasureState &s, GtRecord record, double mhz,
+Outcome<ReportLines> measurementReport(CommandRun &run, const MeasureState &s, const MeasurementSetup &setup,
                                        const MeasurementResult &result)
 {
     run.interrupted = result.stopped;
@@ -98,15 +76,10 @@ Outcome<ReportLines> measurementReport(CommandRun &run, const MeasureState &s, G
         else
             run.failure = Exception(result.end);
     }
-    ReportLines lines;
-    if (result.azimuthScan)
-        lines.push_back(scanLine("AZ", *result.azimuthScan));
-    if (result.elevationScan)
-        lines.push_back(scanLine("EL", *result.elevationScan));
     const std::vector<SeriesReading> readings = typedReadings(result);
     if (readings.empty()) {
         run.notes.push_back("太陽雑音の読み取りがひとつもないので G/T は出しません");
-        return lines;
+        return scanLines(result);
     }
     if (run.isGiven("readings-out")) {
         std::string csv;
@@ -115,11 +88,14 @@ Outcome<ReportLines> measurementReport(CommandRun &run, const MeasureState &s, G
         if (std::optional<std::string> failure = writeWholeFile(s.readingsOut, csv))
             run.failure = Exception(*failure);
     }
-    const std::variant<OfferedFlux, std::string> flux = runFlux(run, s.flux, mhz, result.cycles);
+    Double mhz;
+    (void)readFluxFrequency(s.freq, mhz);
+    const std::variant<OfferedFlux, std::string> flux = runFlux(run, s.flux, mhz.value(), result.cycles);
     if (const auto *why = std::get_if<std::string>(&flux)) {
         // The readings stay: each as the series would take it.
         run.notes.push_back("ソーラーフラックスが得られないので G/T は出しません（" + *why
                             + "）。読み取りは gt --readings と --flux で計算できます");
+        ReportLines lines = scanLines(result);
         for (const std::string &line : sunNoiseCsvLines(readings))
             lines.push_back(line);
         if (!run.failure)
@@ -127,24 +103,20 @@ Outcome<ReportLines> measurementReport(CommandRun &run, const MeasureState &s, G
         return lines;
     }
     const OfferedFlux &offered = std::get<OfferedFlux>(flux);
-    if (!offered.source.observatory.empty())
-        record.fluxSource = fluxSourceText(offered.source);
-    SunNoiseFields common;
-    common.solarFlux = std::to_string(offered.flux);
-    common.mhz = s.freq;
-    const Outcome<SeriesResult> measured = measureSeries(common, readings, record, run.math);
+    const Outcome<MeasuredSeries> measured
+        = measuredSeries(setup, result, std::to_string(offered.flux), s.freq,
+                         offered.source.observatory.empty() ? nullptr : &offered.source, run.math);
     if (const auto *message = std::get_if<CheckMessage>(&measured))
         return *message;
-    const SeriesResult &series = std::get<SeriesResult>(measured);
-    lines.insert(lines.end(), series.report.begin(), series.report.end());
+    const MeasuredSeries &series = std::get<MeasuredSeries>(measured);
     if (run.isGiven("log")) {
         try {
-            run.outputs().log.saveToLog(series, readings, logNote(s.note, result, readings));
+            run.outputs().log.saveToLog(*series.series, readings, measurementNote(s.note, result));
         } catch (const Exception &error) {
             run.failure = error;
         }
     }
-    return lines;
+    return series.lines;
 }
 
 } // namespace
@@ -219,85 +191,33 @@ Command measureCommand()
          "writes the sun-noise readings to a CSV that gt --readings reads", &s->readingsOut},
     };
     command.calculate = [s](CommandRun &run) -> Outcome<ReportLines> {
-        GtRecord record;
-        if (std::optional<CheckMessage> problem = readLocator(s->locator, record.locator))
-            return *problem;
-        if (record.locator.empty())
-            return CheckMessage{"局のロケーターを入れてください"};
-        if (std::optional<CheckMessage> problem = readDishDiameter(s->dish, record.dishMm))
-            return *problem;
-        if (std::optional<CheckMessage> problem = readReceiver(s->nf, s->loss, "", record.receiver))
-            return *problem;
-        Double mhz;
-        if (std::optional<CheckMessage> problem = readFluxFrequency(s->freq, mhz))
-            return *problem;
-        double cycles = 0, dwell = 0, settle = 0, scanDwell = 0, coldOffset = 0;
-        if (std::optional<CheckMessage> problem
-            = readNumberIn(s->cycles, 0, 1000, false, "--cycles は 1 から 1000 までの回数を入れてください", cycles))
-            return *problem;
-        if (cycles != std::trunc(cycles))
-            return CheckMessage{"--cycles は 1 から 1000 までの回数を入れてください"};
-        for (const auto &[text, value, message] :
-             {std::tuple{&s->dwell, &dwell, "--dwell は 0 より大きく 3600 までの秒数を入れてください"},
-              {&s->scanDwell, &scanDwell, "--scan-dwell は 0 より大きく 3600 までの秒数を入れてください"}})
-            if (std::optional<CheckMessage> problem = readNumberIn(*text, 0, 3600, false, message, *value))
-                return *problem;
-        if (std::optional<CheckMessage> problem
-            = readNumberIn(s->settle, 0, 600, true, "--settle は 0 から 600 までの秒数を入れてください", settle))
-            return *problem;
-        if (std::optional<CheckMessage> problem = readNumberIn(
-                s->coldOffset, 0, 90, false, "--cold-offset は 0 より大きく 90 までの度を入れてください", coldOffset))
-            return *problem;
-        std::optional<SkyPosition> coldPlace;
-        if (std::optional<CheckMessage> problem = readColdSky(s->coldAz, s->coldEl, coldPlace))
-            return *problem;
-        record.coldSky = coldPlace;
-        std::optional<double> beamwidth;
-        if (run.isGiven("scan")) {
-            if (std::optional<CheckMessage> problem
-                = readNumberIn(run.ifGiven("beamwidth", s->beamwidth), 0, 90, false,
-                               "--beamwidth は 0 より大きく 90 までの度を入れてください", beamwidth))
-                return *problem;
-            if (!beamwidth)
-                beamwidth = halfPowerBeamwidthDeg(300000 / mhz.value(), *record.dishMm);
-        }
-        if (run.isGiven("flux")) {
-            std::int32_t flux = 0;
-            if (std::optional<CheckMessage> problem = readSolarFlux(s->flux, flux))
-                return *problem;
-        }
-
         const Outcome<RotatorChoice> chosen = readRotatorChoice(
             withRotctld(readRotatorSettings(IniFile(settingsFilePath(kSettingsFileName))), s->rotator));
         if (const auto *problem = std::get_if<CheckMessage>(&chosen))
             return *problem;
         const RotatorChoice &choice = std::get<RotatorChoice>(chosen);
-        const double interval = readingInterval(run.isGiven("scan") ? std::min(dwell, scanDwell) : dwell);
+        const Outcome<MeasurementSetup> read = readMeasurementFields(
+            {s->locator, s->dish, s->nf, s->loss, s->freq, s->cycles, s->dwell, s->settle, s->coldOffset, s->coldAz,
+             s->coldEl, run.isGiven("scan"), s->scanDwell, s->beamwidth},
+            choice);
+        if (const auto *problem = std::get_if<CheckMessage>(&read))
+            return *problem;
+        MeasurementSetup setup = std::get<MeasurementSetup>(read);
+        if (run.isGiven("flux")) {
+            std::int32_t flux = 0;
+            if (std::optional<CheckMessage> problem = readSolarFlux(s->flux, flux))
+                return *problem;
+        }
         std::optional<RtlTcpSettings> sdr;
         if (!run.isGiven("audio")) {
             const Outcome<RtlTcpSettings> tuned
-                = readRtlTcpFields({s->rtlTcp, s->freq, s->lo, s->rate, s->gain, s->span, ""}, interval, 1e9);
+                = readRtlTcpFields({s->rtlTcp, s->freq, s->lo, s->rate, s->gain, s->span, ""}, setup.intervalS, 1e9);
             if (const auto *message = std::get_if<CheckMessage>(&tuned))
                 return *message;
             sdr = std::get<RtlTcpSettings>(tuned);
         }
-
-        MeasurementPlan plan;
-        plan.sun.where = *locatorCentre(record.locator);
-        plan.sun.lowestElevationDeg = choice.lowestElevationDeg;
-        if (coldPlace)
-            plan.coldPlace = RotatorPosition{coldPlace->azimuth, coldPlace->elevation};
-        plan.coldOffsetDeg = coldOffset;
-        plan.cycles = int(cycles);
-        plan.settleS = settle;
-        plan.dwellS = dwell;
-        plan.scanBeamwidthDeg = beamwidth;
-        plan.scanDwellS = scanDwell;
-        plan.sunDiameterDeg = record.sunSizeDeg;
-        plan.pointing = pointingSettings(choice, std::chrono::milliseconds(0));
-        plan.pointing.poll = std::chrono::milliseconds(100);
+        MeasurementPlan &plan = setup.plan;
         plan.pointing.stopRequested = [] { return InterruptCatch::caught(); };
-        plan.rotatorAddress = choice.address;
 
         const std::unique_ptr<Rotator> rotator = run.outputs().rotators.openRotator(choice.address, kRotatorTimeout);
         MeasurementResult result;
@@ -322,8 +242,8 @@ Command measureCommand()
                 if (sdr)
                     failure = run.outputs().receivers.listenRtlTcp(*sdr, stop, read).failure;
                 else
-                    run.outputs().sound.listenSoundCard(run.ifGiven("device", s->device), interval, std::nullopt, 1e9,
-                                                        stop, read);
+                    run.outputs().sound.listenSoundCard(run.ifGiven("device", s->device), setup.intervalS, std::nullopt,
+                                                        1e9, stop, read);
             } catch (const Exception &error) {
                 failure = error.message();
             }
@@ -331,17 +251,7 @@ Command measureCommand()
                 feed.end(failure);
             runner.join();
         }
-        if (!coldPlace && !result.cycles.empty()) {
-            // The cold sky beside the sun, where the run pointed at its first reading.
-            PointingRequest cold = plan.sun;
-            cold.kind = TargetKind::ColdSky;
-            cold.when = result.cycles.front().at;
-            cold.coldOffsetDeg = coldOffset;
-            cold.lowestElevationDeg = -90;
-            const RotatorPosition sky = pointingTarget(cold).target->sky;
-            record.coldSky = SkyPosition{sky.elevation, sky.azimuth};
-        }
-        return measurementReport(run, *s, record, mhz.value(), result);
+        return measurementReport(run, *s, setup, result);
     };
     command.usageProblem = [](const std::set<std::string> &given) {
         if (!given.count("rtl-tcp") && !given.count("audio"))
