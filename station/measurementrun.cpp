@@ -130,6 +130,8 @@ private:
         settings.stopRequested = [this] {
             return (plan_.pointing.stopRequested && plan_.pointing.stopRequested()) || !feed_.failure().empty();
         };
+        if (reports_.target)
+            reports_.target(targetAt(elapsed()));
         const auto noArrival = [](const RotatorPosition &) {};
         for (const double length : {0.0, seconds}) {
             const double from = elapsed();
@@ -273,6 +275,8 @@ private:
         step(prefix + "уровень Солнца " + figure("%.2f db", reading.step.sun.powerDb));
         step(prefix + "уровень неба " + figure("%.2f db", reading.step.cold.powerDb));
         step(prefix + "Солнце " + figure("%.2f db", reading.step.sunNoiseDb));
+        if (reports_.cycle)
+            reports_.cycle(reading);
         return reading;
     }
 

@@ -73,6 +73,8 @@ struct MeasurementReports
 {
     std::function<void(const std::string &)> step;
     std::function<void(const TimedPower &)> reading;
+    std::function<void(const RotatorPosition &)> target = {}; // where the rotator is sent, at each hold
+    std::function<void(const CycleReading &)> cycle = {};     // each cycle's reading as it is made
 };
 
 MeasurementResult runMeasurement(const MeasurementPlan &plan, Rotator &rotator, PowerFeed &feed,

@@ -5,7 +5,8 @@
 
 ArrivingFeed::ArrivingFeed(std::function<std::chrono::steady_clock::time_point()> now,
                            std::chrono::steady_clock::time_point runStart)
-    : now_(std::move(now)), runStart_(runStart)
+    : now_(std::move(now)),
+      runStart_(runStart)
 {}
 
 void ArrivingFeed::arrive(const std::vector<PowerReading> &block)

@@ -135,6 +135,7 @@ TForm1::TForm1(Dialogs &dialogs, ToolWindowsSource windows, QWidget *parent)
     bCalc3 = form_->bCalc3;
     bNoise = form_->bNoise;
     bRotator = form_->bRotator;
+    bMeasure = form_->bMeasure;
     eCold = form_->eCold;
     eSun = form_->eSun;
     eSunDb = form_->eSunDb;
@@ -188,6 +189,7 @@ TForm1::TForm1(Dialogs &dialogs, ToolWindowsSource windows, QWidget *parent)
     onClick(bBudget, &TForm1::bBudgetClick);
     onClick(bNoise, &TForm1::bNoiseClick);
     onClick(bRotator, &TForm1::bRotatorClick);
+    onClick(bMeasure, &TForm1::bMeasureClick);
     // A figure typed by hand has no source to name.
     connect(eSolarFlux, &QLineEdit::textEdited, this, [this] { fluxSource_.reset(); });
 
@@ -213,7 +215,7 @@ TForm1::TForm1(Dialogs &dialogs, ToolWindowsSource windows, QWidget *parent)
         {bSeries, TabSheet4, {"Alt+Е", "Alt+T"}},    {bLog, TabSheet4, {"Alt+Ж", "Alt+;"}},
         {bBudget, TabSheet4, {"Alt+Б", "Alt+,"}},    {bNoise, TabSheet4, {"Alt+Ш", "Alt+I"}},
         {bRotator, TabSheet4, {"Alt+Р", "Alt+H"}},   {bHomePage, TabSheet3, {"Alt+Д", "Alt+L"}},
-        {bAbout, TabSheet3, {"Alt+П", "Alt+G"}},
+        {bAbout, TabSheet3, {"Alt+П", "Alt+G"}},     {bMeasure, TabSheet4, {"Alt+И", "Alt+B"}},
     };
     for (const auto &shortcut : shortcuts) {
         pressOnKeys(shortcut.button, shortcut.page, shortcut.keys);
@@ -657,6 +659,32 @@ void TForm1::bNoiseClick()
 void TForm1::bRotatorClick()
 {
     showRotatorWindow(this);
+}
+
+void TForm1::bMeasureClick()
+{
+    // The station's locator, dish and receiver, the G/T page's frequency; the flux read from
+    // the page when the run ends.
+    const StationSettings station = readStation(settingsFile());
+    MeasurementFields fields;
+    fields.locator = station.locator;
+    fields.dish = station.dishMm;
+    fields.nf = station.noiseFigureDb;
+    fields.loss = station.lossDb;
+    fields.freq = textOf(eMHz);
+    fields.coldAz = station.coldAzimuth;
+    fields.coldEl = station.coldElevation;
+    MeasureWindow::Page page{
+        fields,
+        [this] { return textOf(eSolarFlux); },
+        settingsFilePath(SettingsFileName),
+        {},
+        [this](const std::vector<SeriesReading> &readings, const std::string &note) {
+            showSeriesWindow(readings, note, std::nullopt, false);
+        },
+        &kept_->fields,
+    };
+    windows().windows.showMeasure(dialogs_, math_, std::move(page), this);
 }
 
 void TForm1::showRotatorWindow(QWidget *over)

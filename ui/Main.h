@@ -88,6 +88,7 @@ public:
     QPushButton *bCalc3 = nullptr;
     QPushButton *bNoise = nullptr;
     QPushButton *bRotator = nullptr;
+    QPushButton *bMeasure = nullptr;
     QLineEdit *eCold = nullptr;
     QLineEdit *eSun = nullptr;
     QLineEdit *eSunDb = nullptr;
@@ -155,6 +156,7 @@ private:
     void bBudgetClick();
     void bNoiseClick();
     void bRotatorClick();
+    void bMeasureClick();
     void showRotatorWindow(QWidget *over);
     // Opens the series window, with the readings given or with none; a logged record keeps its
     // own time, station and flux source.

@@ -70,6 +70,13 @@ public:
         (new RotatorWindow(dialogs, std::move(page), form))->show();
     }
 
+    void showMeasure(Dialogs &dialogs, const MathLibrary &math, MeasureWindow::Page page, QWidget *form) const override
+    {
+        if (!page.open)
+            page.open = openHamlibRotator;
+        (new MeasureWindow(dialogs, math, std::move(page), form))->show();
+    }
+
     bool mayClose(QWidget *form) const override
     {
         for (SeriesWindow *window : form->findChildren<SeriesWindow *>()) {

@@ -9,6 +9,7 @@
 #include "ui/feedwindow.h"
 #include "ui/fluxwindow.h"
 #include "ui/logwindow.h"
+#include "ui/measurewindow.h"
 #include "ui/noisewindow.h"
 #include "ui/offsetwindow.h"
 #include "ui/rotatorwindow.h"
@@ -44,6 +45,9 @@ public:
     virtual void showNoise(Dialogs &dialogs, NoiseWindow::Page page, QWidget *form) const = 0;
     // Through Hamlib, where the page gives no rotator of its own.
     virtual void showRotator(Dialogs &dialogs, RotatorWindow::Page page, QWidget *form) const = 0;
+    // The measurement run through Hamlib, where the page gives no rotator of its own.
+    virtual void showMeasure(Dialogs &dialogs, const MathLibrary &math, MeasureWindow::Page page,
+                             QWidget *form) const = 0;
     // False when a series window over the form was not saved and its user chose to stay.
     virtual bool mayClose(QWidget *form) const = 0;
 

@@ -5,6 +5,8 @@
 
 #include "physics/constants.h"
 #include "physics/geoposition.h"
+#include "calc/maidenhead.h"
+#include "calc/utctime.h"
 #include "physics/utc.h"
 #include "station/pointing.h"
 #include "station/target.h"
@@ -71,4 +73,36 @@ inline double trueGtDb(double pointRise, double fluxSfu, double mhz)
 {
     const double wavelength = 299.792458 / mhz;
     return 10 * std::log10(8 * kPi * 1.380649e-23 * pointRise / (fluxSfu * 1e-22 * wavelength * wavelength));
+}
+
+// "JO65hq": the locator of a place.
+inline std::string locatorOf(double latitude, double longitude)
+{
+    const double lon = longitude + 180, lat = latitude + 90;
+    return {char('A' + int(lon / 20)),
+            char('A' + int(lat / 10)),
+            char('0' + int(std::fmod(lon, 20) / 2)),
+            char('0' + int(std::fmod(lat, 10))),
+            char('a' + int(std::fmod(lon, 2) * 12)),
+            char('a' + int(std::fmod(lat, 1) * 24))};
+}
+
+// A place where the sun stands 35° to 60° up now and for the next minutes, within 40° of
+// north: the dummy rotator starts at AZ 0 EL 0 and turns from -180° to 450°, so the first
+// slew is short and none goes the long way round.
+inline std::string sunnyLocator()
+{
+    PointingRequest sun;
+    sun.kind = TargetKind::Sun;
+    sun.when = utcFromUnixSeconds(unixSeconds(utcNowToTheSecond()) + 60);
+    sun.lowestElevationDeg = -90;
+    for (double latitude = -85; latitude <= 85; latitude += 5)
+        for (double longitude = -175; longitude < 180; longitude += 5) {
+            const std::string locator = locatorOf(latitude, longitude);
+            sun.where = *locatorCentre(locator);
+            const RotatorPosition sky = pointingTarget(sun).target->sky;
+            if (sky.elevation > 35 && sky.elevation < 60 && (sky.azimuth < 40 || sky.azimuth > 320))
+                return locator;
+        }
+    return {};
 }

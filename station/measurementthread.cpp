@@ -1,0 +1,72 @@
+// The two threads and what they share.
+#include "station/measurementthread.h"
+
+#include "runtime/exceptions.h"
+#include "runtime/retiredthreads.h"
+
+#include <atomic>
+#include <thread>
+
+struct MeasurementThread::Shared
+{
+    std::atomic<bool> stop{false};
+    std::atomic<bool> runEnded{false};
+    std::thread receiver;
+    std::thread run;
+};
+
+MeasurementThread::MeasurementThread(MeasurementPlan plan, RtlTcpSettings receiver, RotatorThread::Opener open,
+                                     std::chrono::milliseconds timeout, Post post, MeasurementThreadReports reports)
+    : shared_(std::make_shared<Shared>())
+{
+    const auto now = [] { return std::chrono::steady_clock::now(); };
+    auto feed = std::make_shared<ArrivingFeed>(now, now());
+    const auto postEach = [post](auto report) {
+        return [post, report](const auto &value) {
+            if (report)
+                post([report, value] { report(value); });
+        };
+    };
+    shared_->receiver = std::thread([shared = shared_, feed, receiver] {
+        const RtlTcpListening heard = listenRtlTcp(
+            receiver, [&shared] { return shared->stop || shared->runEnded; },
+            [&feed](const std::vector<PowerReading> &block) { feed->arrive(block); });
+        // A stream stopped on request is no failure of the receiver's.
+        if (!shared->stop && !shared->runEnded)
+            feed->end(heard.failure);
+    });
+    shared_->run = std::thread([shared = shared_, feed, plan = std::move(plan), open = std::move(open), timeout, post,
+                                reports = std::move(reports), postEach, now]() mutable {
+        MeasurementResult result;
+        try {
+            const std::unique_ptr<Rotator> rotator = open(plan.rotatorAddress, timeout);
+            plan.start = utcFromUnixSeconds(
+                std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                    .count());
+            plan.pointing.stopRequested = [&shared] { return shared->stop.load(); };
+            plan.pointing.read = postEach(reports.antenna);
+            const MeasurementReports posted{postEach(reports.run.step), postEach(reports.run.reading),
+                                            postEach(reports.run.target), postEach(reports.run.cycle)};
+            result = runMeasurement(
+                plan, *rotator, *feed, now, [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); },
+                posted);
+        } catch (const Exception &error) {
+            result.end = error.message();
+        }
+        shared->runEnded = true;
+        if (reports.ended)
+            post([ended = reports.ended, result] { ended(result); });
+    });
+}
+
+MeasurementThread::~MeasurementThread()
+{
+    shared_->stop = true;
+    retireThread(std::move(shared_->run));
+    retireThread(std::move(shared_->receiver));
+}
+
+void MeasurementThread::stop()
+{
+    shared_->stop = true;
+}
