@@ -355,7 +355,7 @@ void TestUsability::everyToolWindowFitsTheScreen_data()
 {
     QTest::addColumn<QString>("button");
     for (const char *button :
-         {"bBudget", "bSeries", "bLog", "bNoise", "bRotator", "bFeed", "bOffset", "bFitPoints", "bStation"})
+         {"bBudget", "bSeries", "bLog", "bNoise", "bRotator", "bMeasure", "bFeed", "bOffset", "bFitPoints", "bStation"})
         QTest::newRow(button) << QString::fromLatin1(button);
 }
 
