@@ -372,6 +372,22 @@ void TestCommandLine::statuses_data()
     QTest::newRow("gt: an efficiency without the noise figure")
         << QStringList{"gt", "--dish", "3000", "--efficiency", "60"} << kExitUsage << 0
         << "zorvan-calc: --efficiency は --nf と一緒に使います（zorvan-calc --help を参照）\n";
+    const QStringList measure{"measure", "--rtl-tcp", "127.0.0.1", "--freq", "1296", "--locator", "JO65"};
+    QTest::newRow("measure: no receiver")
+        << QStringList{"measure", "--freq", "1296", "--locator", "JO65"} << kExitUsage << 0
+        << "zorvan-calc: --rtl-tcp で SDR のサーバーか、--audio でサウンドカードを指定してください（zorvan-calc --help "
+           "を参照）\n";
+    QTest::newRow("measure: a scan of no width")
+        << measure + QStringList{"--scan"} << kExitUsage << 0
+        << "zorvan-calc: --scan には走査の幅を決める --dish か --beamwidth が要ります（zorvan-calc --help を参照）\n";
+    QTest::newRow("measure: no cycles") << measure + QStringList{"--cycles", "0"} << kExitMessage << 0
+                                        << "周回の数は 1 から 1000 までの整数を入れてください\n";
+    QTest::newRow("measure: a part of a cycle") << measure + QStringList{"--cycles", "2.5"} << kExitMessage << 0
+                                                << "周回の数は 1 から 1000 までの整数を入れてください\n";
+    QTest::newRow("measure: a dwell of nothing") << measure + QStringList{"--dwell", "0"} << kExitMessage << 0
+                                                 << "測る秒数は 0 より大きく 3600 までの秒数を入れてください\n";
+    QTest::newRow("measure: the flux as the flux window prints it")
+        << measure + QStringList{"--flux", "124.8"} << kExitMessage << 0 << "ソーラーフラックスにエラーがあります\n";
     QTest::newRow("log: a band of no number") << QStringList{"log", "--band", "23cm"} << kExitMessage << 0
                                               << "帯域は MHz で 0 より大きく 1000000 までの数にしてください\n";
     QTest::newRow("--version with more")
