@@ -23,6 +23,7 @@
 #include "ui/sessionkept.h"
 #include "ui/abouttext.h"
 #include "ui/theorytext.h"
+#include "ui/qttexts.h"
 #include "ui/toolwindows.h"
 #include "ui/weblinks.h"
 #include "ui_Main.h"
@@ -264,6 +265,7 @@ QMenu *TForm1::createReportMenu()
     // Its "select all" and "copy" take the whole report.
     Memo1Fill->finish();
     QMenu *menu = reportContextMenu(Memo1);
+    russianStandardEntries(menu, "QWidgetTextControl");
     outputs_.addTo(menu, [this](const std::function<void()> &output) { guarded(output); });
     return menu;
 }
@@ -271,6 +273,7 @@ QMenu *TForm1::createReportMenu()
 QMenu *TForm1::createSolarFluxMenu()
 {
     QMenu *menu = eSolarFlux->createStandardContextMenu();
+    russianStandardEntries(menu, "QLineEdit");
     menu->addSeparator();
     connect(menu->addAction(QStringLiteral("Солнечный поток на частоте…")), &QAction::triggered, menu,
             [this] { guarded([this] { showSolarFluxWindow(); }); });

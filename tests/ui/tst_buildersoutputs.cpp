@@ -5,8 +5,11 @@
 #include "ui/Main.h"
 #include "ui/fluxwindow.h"
 #include "ui/profilewindow.h"
+#include "ui/qttexts.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +20,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 namespace {
 
@@ -49,6 +53,7 @@ private slots:
     void init();
     void cleanup();
     void entriesWaitForADesign();
+    void aMenuSpeaksOneLanguage();
     void saveCsv();
     void saveTemplate_data();
     void saveTemplate();
@@ -89,6 +94,34 @@ void TestBuildersOutputs::cleanup()
 {
     delete form_;
     form_ = nullptr;
+}
+
+void TestBuildersOutputs::aMenuSpeaksOneLanguage()
+{
+    // The program's Qt texts are Japanese; where the program adds its Russian entries to Qt's
+    // menu, Qt's entries there are in Qt's own Russian.
+    QTranslator japanese;
+    if (!loadJapaneseQtTexts(japanese))
+        QSKIP("no Qt translations here (Debian's qt6-translations-l10n, which scripts/setup installs)");
+    QApplication::installTranslator(&japanese);
+    for (QMenu *menu : {form_->createReportMenu(), form_->createSolarFluxMenu()}) {
+        const std::unique_ptr<QMenu> owned(menu);
+        int russian = 0;
+        for (const QAction *action : menu->actions()) {
+            const QString words = action->text().section(QLatin1Char('\t'), 0, 0);
+            for (const QChar c : words) {
+                QVERIFY2(c.script() != QChar::Script_Hiragana && c.script() != QChar::Script_Katakana
+                             && c.script() != QChar::Script_Han,
+                         qPrintable(words));
+                russian += c.script() == QChar::Script_Cyrillic;
+            }
+        }
+        QVERIFY(russian > 0);
+        const QList<QAction *> actions = menu->actions();
+        QVERIFY(std::any_of(actions.begin(), actions.end(),
+                            [](const QAction *a) { return a->text().remove('&').startsWith("Копировать"); }));
+    }
+    QApplication::removeTranslator(&japanese);
 }
 
 void TestBuildersOutputs::entriesWaitForADesign()
