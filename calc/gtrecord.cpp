@@ -237,9 +237,9 @@ std::optional<SunSizeCorrection> addRecordLines(ReportLines &lines, double mhz, 
     if (!record.fluxSource.empty())
         lines.push_back("Поток: " + record.fluxSource);
     if (sun && sun->elevation < 0)
-        lines.push_back("Солнце под горизонтом");
+        lines.push_back("太陽は地平線の下です: この時刻には太陽雑音を測れません");
     else if (sun && sun->elevation < kLowSunDegrees)
-        lines.push_back("Солнце ниже 10°: шум земли и атмосферы искажают результат");
+        lines.push_back("太陽の仰角が 10° より低く、地面と大気の雑音で結果がゆがみます");
     addGalaxyLines(lines, mhz, record);
     if (!record.dishMm)
         return std::nullopt;

@@ -300,11 +300,12 @@ void TestGtRecord::reportWithRecord_data()
     QTest::newRow("a low sun") << "KP20le"
                                << "2025-02-16T07:00Z" << 0.0 << 0.5 << false << -1.0
                                << QStringList{"Станция: KP20le", flux,
-                                              "Солнце ниже 10°: шум земли и атмосферы искажают результат",
+                                              "太陽の仰角が 10° より低く、地面と大気の雑音で結果がゆがみます",
                                               "Солнце в Галактике: l = 44.3, b = -47.0"};
     QTest::newRow("below the horizon") << "KP20le"
                                        << "2025-02-16T00:00Z" << 0.0 << 0.5 << false << -1.0
-                                       << QStringList{"Станция: KP20le", flux, "Солнце под горизонтом",
+                                       << QStringList{"Станция: KP20le", flux,
+                                                      "太陽は地平線の下です: この時刻には太陽雑音を測れません",
                                                       "Солнце в Галактике: l = 44.0, b = -46.8"};
     QTest::newRow("the dish's correction")
         << ""
