@@ -65,10 +65,10 @@ public:
     // The sound card named (its description), or the default input, read as the noise meter's
     // window reads it for `seconds` or until `stopRequested`, telling `read` (where given) each
     // block of readings as it comes; Exception where there is no input or it cannot start.
-    virtual NoiseRecording listenSoundCard(const std::optional<std::string> &device, double intervalS,
-                                           std::optional<AudioBand> band, double seconds,
-                                           const std::function<bool()> &stopRequested,
-                                           const std::function<void(const std::vector<PowerReading> &)> &read) const = 0;
+    virtual NoiseRecording
+    listenSoundCard(const std::optional<std::string> &device, double intervalS, std::optional<AudioBand> band,
+                    double seconds, const std::function<bool()> &stopRequested,
+                    const std::function<void(const std::vector<PowerReading> &)> &read) const = 0;
 };
 
 class RotatorOutputs
