@@ -79,7 +79,6 @@ void drawFeedEfficiencies(QPainter &painter, double q, double fd, const QRectF &
     for (int i = 0; i < 3; ++i) {
         painter.setPen(QPen(colours[i], 2));
         painter.drawPolyline(curves[i]);
-        painter.drawText(QPointF(axes.plot.left() + 6 + i * 110, axes.plot.bottom() - 6), names[i]);
     }
     const std::optional<double> best = bestFd(q);
     painter.setPen(QPen(Qt::black, 1.5, Qt::DashLine));
@@ -92,9 +91,17 @@ void drawFeedEfficiencies(QPainter &painter, double q, double fd, const QRectF &
         = best ? QStringLiteral("f/D %1 (—), лучшее %2 (···)")
                      .arg(QString::fromStdString(fixedDecimals(fd, 3)), QString::fromStdString(fixedDecimals(*best, 3)))
                : QStringLiteral("f/D %1 (—), лучшее вне пределов").arg(QString::fromStdString(fixedDecimals(fd, 3)));
-    painter.setPen(Qt::black);
-    painter.drawText(
-        QPointF(axes.plot.right() - metrics.horizontalAdvance(label) - 4, axes.plot.top() + metrics.ascent() + 2),
-        label);
+    // The captions over the lines, each on the ground's white, so that no line strikes one through.
+    const auto caption = [&](const QPointF &baseline, const QString &text, const QColor &colour) {
+        painter.fillRect(QRectF(baseline.x() - 2, baseline.y() - metrics.ascent() - 1,
+                                metrics.horizontalAdvance(text) + 4, metrics.height() + 2),
+                         Qt::white);
+        painter.setPen(colour);
+        painter.drawText(baseline, text);
+    };
+    for (int i = 0; i < 3; ++i)
+        caption(QPointF(axes.plot.left() + 6 + i * 110, axes.plot.bottom() - 6), names[i], colours[i]);
+    caption(QPointF(axes.plot.right() - metrics.horizontalAdvance(label) - 4, axes.plot.top() + metrics.ascent() + 2),
+            label, Qt::black);
     painter.restore();
 }
