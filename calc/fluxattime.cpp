@@ -2,7 +2,6 @@
 // measurement's time, and the observatories' spread then.
 #include "calc/fluxattime.h"
 
-#include "calc/fluxtable.h"
 #include "physics/radio.h"
 #include "physics/utc.h"
 #include "runtime/formatting.h"
@@ -84,18 +83,4 @@ std::vector<std::string> otherObservatoryLines(const FluxAtTime &at)
     for (std::size_t i = 1; i < at.observatories.size(); ++i)
         lines.push_back("  " + observatoryAtHours(at.observatories[i]));
     return lines;
-}
-
-std::optional<OfferedFlux> offeredFlux(const FluxList &list, double mhz, long long unixSeconds)
-{
-    const FluxAtTime at = fluxAtTime(list, mhz, unixSeconds);
-    if (at.observatories.empty())
-        return std::nullopt;
-    const TimedFlux &nearest = at.observatories.front();
-    const FluxDay &day = list.days[nearest.day];
-    for (const FluxTableRow &row : fluxTableRows(list, day, mhz))
-        if (row.observatory == nearest.column && row.insertable)
-            return OfferedFlux{*row.insertable,
-                               {row.name, row.utc, day.date, row.flux, row.span, row.estimate, at.spread}};
-    return std::nullopt;
 }

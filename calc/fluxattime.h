@@ -4,7 +4,6 @@
 
 #include "calc/fluxinterpolation.h"
 #include "calc/fluxlist.h"
-#include "calc/gtrecord.h"
 
 #include <optional>
 #include <string>
@@ -37,12 +36,3 @@ FluxAtTime fluxAtTime(const FluxList &list, double mhz, long long unixSeconds);
 std::vector<std::string> fluxAtTimeLines(const FluxAtTime &at);
 // The others after the nearest, a line each: "  Palehua, -3.0 ч: 126.4".
 std::vector<std::string> otherObservatoryLines(const FluxAtTime &at);
-
-// The figure offered at the moment as the G/T page's flux field takes it, and its source for the
-// record's "Поток:" line; nothing where no observatory has one the field can take.
-struct OfferedFlux
-{
-    int flux = 0;
-    FluxSource source;
-};
-std::optional<OfferedFlux> offeredFlux(const FluxList &list, double mhz, long long unixSeconds);

@@ -37,3 +37,17 @@ std::optional<int> insertableFlux(double flux)
         return std::nullopt;
     return int(rounded);
 }
+
+std::optional<OfferedFlux> offeredFlux(const FluxList &list, double mhz, long long unixSeconds)
+{
+    const FluxAtTime at = fluxAtTime(list, mhz, unixSeconds);
+    if (at.observatories.empty())
+        return std::nullopt;
+    const TimedFlux &nearest = at.observatories.front();
+    const FluxDay &day = list.days[nearest.day];
+    for (const FluxTableRow &row : fluxTableRows(list, day, mhz))
+        if (row.observatory == nearest.column && row.insertable)
+            return OfferedFlux{*row.insertable,
+                               {row.name, row.utc, day.date, row.flux, row.span, row.estimate, at.spread}};
+    return std::nullopt;
+}

@@ -1,8 +1,11 @@
-// The day's flux at one frequency, observatory by observatory, as both faces show it.
+// The day's flux at one frequency, observatory by observatory, as both faces show it, and the
+// figure offered for a moment.
 #pragma once
 
+#include "calc/fluxattime.h"
 #include "calc/fluxinterpolation.h"
 #include "calc/fluxlist.h"
+#include "calc/gtrecord.h"
 
 #include <cstddef>
 #include <optional>
@@ -32,3 +35,12 @@ std::string fluxTableLine(const FluxTableRow &row);
 // The flux rounded to the whole number the flux field holds (1 to 2147483647), or nothing
 // for a figure no field can hold.
 std::optional<int> insertableFlux(double flux);
+
+// The figure offered at the moment as the G/T page's flux field takes it, and its source for the
+// record's "Поток:" line; nothing where no observatory has one the field can take.
+struct OfferedFlux
+{
+    int flux = 0;
+    FluxSource source;
+};
+std::optional<OfferedFlux> offeredFlux(const FluxList &list, double mhz, long long unixSeconds);

@@ -5,6 +5,7 @@
 #include "calc/fieldnumber.h"
 #include "calc/fluxattime.h"
 #include "calc/fluxfeed.h"
+#include "calc/fluxtable.h"
 #include "calc/fluxinterpolation.h"
 #include "calc/gtrecord.h"
 #include "calc/maidenhead.h"
