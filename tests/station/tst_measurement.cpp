@@ -196,6 +196,12 @@ void TestMeasurement::findsTheBeamAndTheGt()
     QVERIFY2(std::abs(ran.result.elevationScan->errorDeg - errorEl) < 0.05,
              std::to_string(ran.result.elevationScan->errorDeg).c_str());
     QCOMPARE(int(ran.result.cycles.size()), 5);
+    // Each reading dated at its sun dwell's middle, the middle of the readings it rests on.
+    for (const CycleReading &cycle : ran.result.cycles) {
+        QVERIFY2(std::abs(cycle.atS - (cycle.step.sun.fromS + cycle.step.sun.toS) / 2) < 0.2,
+                 std::to_string(cycle.atS).c_str());
+        QCOMPARE(unixSeconds(cycle.at), unixSeconds(kNoon) + std::llround(cycle.atS));
+    }
     QCOMPARE(QString::fromStdString(ran.steps.back()).left(15), "Цикл 5/5: Солнц");
 
     // The readings as the series takes them: the interval holds the true G/T.
