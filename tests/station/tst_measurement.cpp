@@ -158,6 +158,7 @@ class TestMeasurement : public QObject
 private slots:
     void findsTheBeamAndTheGt_data();
     void findsTheBeamAndTheGt();
+    void datesABlockAsItArrives();
     void keepsTheReadingsWhateverEndsIt_data();
     void keepsTheReadingsWhateverEndsIt();
 };
@@ -222,6 +223,26 @@ void TestMeasurement::findsTheBeamAndTheGt()
     QVERIFY2(*result.gtCorrected - result.gtInterval->minus <= truth
                  && truth <= *result.gtCorrected + result.gtInterval->plus,
              (std::to_string(*result.gtCorrected) + " vs " + std::to_string(truth)).c_str());
+}
+
+void TestMeasurement::datesABlockAsItArrives()
+{
+    // Three readings of 0.1 s, the stream's first, come 2 s into the run: the last ends then,
+    // the others before it by their own times.
+    Clock::time_point now{};
+    ArrivingFeed feed([&now] { return now; }, Clock::time_point{});
+    now += std::chrono::seconds(2);
+    feed.arrive({{0.05, -20, false, false}, {0.15, -21, false, false}, {0.25, -22, false, false}});
+    const std::vector<TimedPower> taken = feed.take();
+    QCOMPARE(int(taken.size()), 3);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(std::abs(taken[std::size_t(i)].atS - (1.75 + 0.1 * i)) < 1e-9,
+                 std::to_string(taken[std::size_t(i)].atS).c_str());
+    QVERIFY(feed.take().empty());
+    QCOMPARE(feed.failure(), std::string());
+    // A stream that ends unasked is a failure, named where the receiver gives no reason.
+    feed.end("");
+    QCOMPARE(feed.failure(), std::string("受信機のストリームが終わりました"));
 }
 
 void TestMeasurement::keepsTheReadingsWhateverEndsIt_data()
