@@ -11,30 +11,34 @@ struct MeasurementThread::Shared
 {
     std::atomic<bool> stop{false};
     std::atomic<bool> runEnded{false};
+    std::shared_ptr<ArrivingFeed> feed;
     std::thread receiver;
     std::thread run;
 };
 
-MeasurementThread::MeasurementThread(MeasurementPlan plan, RtlTcpSettings receiver, RotatorThread::Opener open,
-                                     std::chrono::milliseconds timeout, Post post, MeasurementThreadReports reports)
+MeasurementThread::MeasurementThread(MeasurementPlan plan, std::optional<RtlTcpSettings> receiver,
+                                     RotatorThread::Opener open, std::chrono::milliseconds timeout, Post post,
+                                     MeasurementThreadReports reports)
     : shared_(std::make_shared<Shared>())
 {
     const auto now = [] { return std::chrono::steady_clock::now(); };
     auto feed = std::make_shared<ArrivingFeed>(now, now());
+    shared_->feed = feed;
     const auto postEach = [post](auto report) {
         return [post, report](const auto &value) {
             if (report)
                 post([report, value] { report(value); });
         };
     };
-    shared_->receiver = std::thread([shared = shared_, feed, receiver] {
-        const RtlTcpListening heard = listenRtlTcp(
-            receiver, [&shared] { return shared->stop || shared->runEnded; },
-            [&feed](const std::vector<PowerReading> &block) { feed->arrive(block); });
-        // A stream stopped on request is no failure of the receiver's.
-        if (!shared->stop && !shared->runEnded)
-            feed->end(heard.failure);
-    });
+    if (receiver)
+        shared_->receiver = std::thread([shared = shared_, feed, receiver = *receiver] {
+            const RtlTcpListening heard = listenRtlTcp(
+                receiver, [&shared] { return shared->stop || shared->runEnded; },
+                [&feed](const std::vector<PowerReading> &block) { feed->arrive(block); });
+            // A stream stopped on request is no failure of the receiver's.
+            if (!shared->stop && !shared->runEnded)
+                feed->end(heard.failure);
+        });
     shared_->run = std::thread([shared = shared_, feed, plan = std::move(plan), open = std::move(open), timeout, post,
                                 reports = std::move(reports), postEach, now]() mutable {
         MeasurementResult result;
@@ -63,7 +67,18 @@ MeasurementThread::~MeasurementThread()
 {
     shared_->stop = true;
     retireThread(std::move(shared_->run));
-    retireThread(std::move(shared_->receiver));
+    if (shared_->receiver.joinable())
+        retireThread(std::move(shared_->receiver));
+}
+
+void MeasurementThread::arrive(const std::vector<PowerReading> &readings)
+{
+    shared_->feed->arrive(readings);
+}
+
+void MeasurementThread::receiverFailed(const std::string &failure)
+{
+    shared_->feed->end(failure);
 }
 
 void MeasurementThread::stop()

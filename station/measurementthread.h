@@ -10,6 +10,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 struct MeasurementThreadReports
 {
@@ -22,9 +25,11 @@ class MeasurementThread
 {
 public:
     using Post = RotatorThread::Post;
-    // Starts the run at once: the receiver's settings as the noise meter reads them (their
-    // `seconds` taken as the run's whole), the rotator opened with `timeout` for each call.
-    MeasurementThread(MeasurementPlan plan, RtlTcpSettings receiver, RotatorThread::Opener open,
+    // Starts the run at once: rtl_tcp read on a thread of its own with the settings as the noise
+    // meter reads them (their `seconds` taken as the run's whole), or, where none are given, the
+    // readings the caller hands over (a sound card's); the rotator opened with `timeout` for
+    // each call.
+    MeasurementThread(MeasurementPlan plan, std::optional<RtlTcpSettings> receiver, RotatorThread::Opener open,
                       std::chrono::milliseconds timeout, Post post, MeasurementThreadReports reports);
     ~MeasurementThread();
     MeasurementThread(const MeasurementThread &) = delete;
@@ -32,6 +37,9 @@ public:
 
     // "Стоп": the rotator stopped, the readings kept and reported as the run's end.
     void stop();
+    // The caller's receiver: its readings as they come, from any thread, and its failure.
+    void arrive(const std::vector<PowerReading> &readings);
+    void receiverFailed(const std::string &failure);
 
     struct Shared;
 

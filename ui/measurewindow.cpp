@@ -2,6 +2,7 @@
 // back; the report and the log are the command's (station/measurementfields.h).
 #include "ui/measurewindow.h"
 
+#include "audio/soundcard.h"
 #include "journal/measurementlog.h"
 #include "journal/measurementlogpath.h"
 #include "render/noisestrip.h"
@@ -17,6 +18,7 @@
 #include "ui/toolwindowframe.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -53,6 +55,7 @@ QString readingLine(std::size_t index, const CycleReading &cycle)
 
 MeasureWindow::MeasureWindow(Dialogs &dialogs, const MathLibrary &math, Page page, QWidget *parent)
     : QDialog(parent),
+      input(new QComboBox(this)),
       receiver(new QLineEdit(this)),
       loMhz(new QLineEdit(this)),
       rateHz(new QLineEdit(this)),
@@ -88,9 +91,18 @@ MeasureWindow::MeasureWindow(Dialogs &dialogs, const MathLibrary &math, Page pag
       logButton(new QPushButton(QStringLiteral("Сохранить в &журнал"), this)),
       dialogs_(dialogs),
       math_(math),
-      page_(std::move(page))
+      page_(std::move(page)),
+      meter_(new SoundCardMeter(
+          [this](const std::vector<PowerReading> &readings) {
+              if (thread_)
+                  thread_->arrive(readings);
+          },
+          this))
 {
     frameToolWindow(this, QStringLiteral("Измерение"), QSize(860, 720));
+    // rtl_tcp first, then the sound inputs there are.
+    input->addItem(QStringLiteral("rtl_tcp"));
+    input->addItems(SoundCardMeter::inputNames());
     const ReceiverSettings kept = readReceiverSettings(IniFile(page_.settingsPath));
     receiver->setText(text(kept.address));
     loMhz->setText(text(kept.loMhz));
@@ -136,6 +148,7 @@ MeasureWindow::MeasureWindow(Dialogs &dialogs, const MathLibrary &math, Page pag
     fields->addLayout(runRows);
     fields->addStretch(1);
     auto *controls = new QHBoxLayout;
+    controls->addWidget(input);
     controls->addWidget(scan);
     controls->addStretch(1);
     controls->addWidget(startButton);
@@ -199,12 +212,19 @@ void MeasureWindow::startRun()
         return;
     }
     setup_ = std::get<MeasurementSetup>(read);
-    const Outcome<RtlTcpSettings> tuned = readRtlTcpFields(
-        {receiver->text().trimmed().toStdString(), fields.freq, loMhz->text().trimmed().toStdString(),
-         rateHz->text().trimmed().toStdString(), gainDb->text().trimmed().toStdString(), "", ""},
-        setup_->intervalS, 1e9);
-    if (const auto *problem = std::get_if<CheckMessage>(&tuned)) {
-        dialogs_.showMessage(text(problem->text));
+    std::optional<RtlTcpSettings> sdr;
+    if (input->currentIndex() == 0) {
+        const Outcome<RtlTcpSettings> tuned = readRtlTcpFields(
+            {receiver->text().trimmed().toStdString(), fields.freq, loMhz->text().trimmed().toStdString(),
+             rateHz->text().trimmed().toStdString(), gainDb->text().trimmed().toStdString(), "", ""},
+            setup_->intervalS, 1e9);
+        if (const auto *problem = std::get_if<CheckMessage>(&tuned)) {
+            dialogs_.showMessage(text(problem->text));
+            return;
+        }
+        sdr = std::get<RtlTcpSettings>(tuned);
+    } else if (const std::optional<QString> failure = meter_->start(input->currentText(), setup_->intervalS, {})) {
+        dialogs_.showMessage(*failure);
         return;
     }
     powers_.clear();
@@ -245,12 +265,13 @@ void MeasureWindow::startRun()
         [this](const RotatorPosition &at) { antenna->setText(text(positionLine("Антенна", at))); },
         [this](const MeasurementResult &result) { runEnded(result); },
     };
-    thread_ = std::make_unique<MeasurementThread>(setup_->plan, std::get<RtlTcpSettings>(tuned), page_.open,
-                                                  kCallTimeout, std::move(post), std::move(reports));
+    thread_ = std::make_unique<MeasurementThread>(setup_->plan, sdr, page_.open, kCallTimeout, std::move(post),
+                                                  std::move(reports));
 }
 
 void MeasureWindow::runEnded(const MeasurementResult &result)
 {
+    meter_->stop();
     thread_.reset();
     result_ = result;
     startButton->setEnabled(true);

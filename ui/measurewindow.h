@@ -23,6 +23,8 @@
 
 class Dialogs;
 class QCheckBox;
+class QComboBox;
+class SoundCardMeter;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -46,6 +48,7 @@ public:
     MeasureWindow(Dialogs &dialogs, const MathLibrary &math, Page page, QWidget *parent);
     ~MeasureWindow() override;
 
+    QComboBox *input;    // "rtl_tcp", or a sound input
     QLineEdit *receiver; // rtl_tcp's address
     QLineEdit *loMhz;
     QLineEdit *rateHz;
@@ -82,4 +85,5 @@ private:
     std::optional<MeasurementResult> result_;
     std::optional<MeasuredSeries> measured_;
     bool logged_ = false;
+    SoundCardMeter *meter_;
 };
