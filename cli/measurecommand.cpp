@@ -192,8 +192,11 @@ Command measureCommand()
          "writes the sun-noise readings to a CSV that gt --readings reads", &s->readingsOut},
     };
     command.calculate = [s](CommandRun &run) -> Outcome<ReportLines> {
-        const Outcome<RotatorChoice> chosen = readRotatorChoice(
-            withRotctld(readRotatorSettings(IniFile(settingsFilePath(kSettingsFileName))), s->rotator));
+        // A rotctld given sets the settings' rotator aside; else [ROTATOR] says which.
+        RotatorSettings texts = readRotatorSettings(IniFile(settingsFilePath(kSettingsFileName)));
+        if (run.isGiven("rotator"))
+            texts = withRotctld(texts, s->rotator);
+        const Outcome<RotatorChoice> chosen = readRotatorChoice(texts);
         if (const auto *problem = std::get_if<CheckMessage>(&chosen))
             return *problem;
         const RotatorChoice &choice = std::get<RotatorChoice>(chosen);

@@ -322,16 +322,20 @@ void TestMeasureCommand::takesTheFluxOfTheHour()
                        + ":00:00\", \"common_name\": \"Learmonth\", \"details\": [{\"frequency\": 1415, \"flux\": 134, "
                          "\"observed_quality\": \"good\"}, {\"frequency\": 2695, \"flux\": 181, "
                          "\"observed_quality\": \"good\"}]}]");
+    SimulatedStation station(locator_);
+    QTRY_VERIFY(station.listening());
+    // The rotator, too, from the settings, where no --rotator is given.
     QDir().mkpath(home_.filePath("config/zorvan"));
     QFile settings(home_.filePath("config/zorvan/Quenlo.ini"));
     QVERIFY(settings.open(QIODevice::WriteOnly));
     const QByteArray address = "http://127.0.0.1:" + QByteArray::number(feed.port());
-    settings.write("[URL]\r\nSOLAR_FLUX_FEED=" + address + "/feed.json\r\nSOLAR_FLUX=" + address + "/list.txt\r\n");
+    settings.write("[URL]\r\nSOLAR_FLUX_FEED=" + address + "/feed.json\r\nSOLAR_FLUX=" + address
+                   + "/list.txt\r\n[ROTATOR]\r\nHOST=127.0.0.1\r\nPORT=" + station.rotator().section(':', 1).toLatin1()
+                   + "\r\n");
     settings.close();
-    SimulatedStation station(locator_);
-    QTRY_VERIFY(station.listening());
     QStringList short_ = measure(station, locator_);
     short_.remove(short_.indexOf("--flux"), 2);
+    short_.remove(short_.indexOf("--rotator"), 2);
     short_ << "--cycles"
            << "1";
     const Run fetched = run(short_);
