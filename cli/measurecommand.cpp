@@ -44,20 +44,27 @@ struct MeasureState
 // The rotator's calls wait at most this long, as the point command's do.
 constexpr std::chrono::milliseconds kRotatorTimeout{2000};
 
-// The flux given, or the one offered for the run's middle from the settings' sources; the
-// message of why there is none.
-std::variant<OfferedFlux, std::string> runFlux(CommandRun &run, const std::string &given, double mhz,
-                                               const std::vector<CycleReading> &cycles)
+// The flux as the series takes it: the text given, as the page reads it, or the figure offered
+// for the run's middle from the settings' sources with its source.
+struct RunFlux
+{
+    std::string text;
+    std::optional<FluxSource> source;
+};
+
+// The flux, or the message of why there is none.
+std::variant<RunFlux, std::string> runFlux(CommandRun &run, const std::string &given, double mhz,
+                                           const std::vector<CycleReading> &cycles)
 {
     if (run.isGiven("flux"))
-        return OfferedFlux{std::stoi(given), {}};
+        return RunFlux{given, std::nullopt};
     try {
         const Outcome<FluxFeed> read = readFluxSource(fluxSourceText(run, std::nullopt, std::nullopt));
         if (const auto *message = std::get_if<CheckMessage>(&read))
             return message->text;
         const long long middle = (unixSeconds(cycles.front().at) + unixSeconds(cycles.back().at)) / 2;
         if (const std::optional<OfferedFlux> offered = offeredFlux(std::get<FluxFeed>(read).list, mhz, middle))
-            return *offered;
+            return RunFlux{std::to_string(offered->flux), offered->source};
         return isoTime(utcFromUnixSeconds(middle)) + " の前後 24 時間に、" + fixedDecimals(mhz, 0)
                + " MHz の値のある観測所がありません";
     } catch (const Exception &error) {
@@ -89,9 +96,7 @@ Outcome<ReportLines> measurementReport(CommandRun &run, const MeasureState &s, c
         if (std::optional<std::string> failure = writeWholeFile(s.readingsOut, csv))
             run.failure = Exception(*failure);
     }
-    Double mhz;
-    (void)readFluxFrequency(s.freq, mhz);
-    const std::variant<OfferedFlux, std::string> flux = runFlux(run, s.flux, mhz.value(), result.cycles);
+    const std::variant<RunFlux, std::string> flux = runFlux(run, s.flux, setup.mhz, result.cycles);
     if (const auto *why = std::get_if<std::string>(&flux)) {
         // The readings stay: each as the series would take it.
         run.notes.push_back("ソーラーフラックスが得られないので G/T は出しません（" + *why
@@ -103,10 +108,9 @@ Outcome<ReportLines> measurementReport(CommandRun &run, const MeasureState &s, c
             run.failure = Exception("ソーラーフラックスが得られません");
         return lines;
     }
-    const OfferedFlux &offered = std::get<OfferedFlux>(flux);
+    const RunFlux &taken = std::get<RunFlux>(flux);
     const Outcome<MeasuredSeries> measured
-        = measuredSeries(setup, result, std::to_string(offered.flux), s.freq,
-                         offered.source.observatory.empty() ? nullptr : &offered.source, run.math);
+        = measuredSeries(setup, result, taken.text, s.freq, taken.source ? &*taken.source : nullptr, run.math);
     if (const auto *message = std::get_if<CheckMessage>(&measured))
         return *message;
     const MeasuredSeries &series = std::get<MeasuredSeries>(measured);

@@ -36,6 +36,7 @@ Outcome<MeasurementSetup> readMeasurementFields(const MeasurementFields &fields,
     Double mhz;
     if (std::optional<CheckMessage> problem = readFluxFrequency(fields.freq, mhz))
         return *problem;
+    setup.mhz = mhz.value();
     double cycles = 0;
     if (std::optional<CheckMessage> problem
         = readNumberIn(fields.cycles, 1, 1000, true, "周回の数は 1 から 1000 までの整数を入れてください", cycles))

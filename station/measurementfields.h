@@ -24,6 +24,7 @@ struct MeasurementSetup
 {
     MeasurementPlan plan; // its start, its stop and the rotator left to the face
     GtRecord record;      // the station, for the series
+    double mhz = 0;       // the sky frequency
     double intervalS = 0.5;
 };
 

@@ -389,10 +389,14 @@ void TestMeasureCommand::keepsTheReadingsOfARunCutShort()
     QTRY_VERIFY(station.listening());
     QElapsedTimer clock;
     clock.start();
-    const Run ran = run(measure(station, locator_) + QStringList{"--cycles", "5"});
+    // The flux as the page reads it, "$64" for 100 too: taken as typed when the run ends.
+    QStringList arguments = measure(station, locator_) + QStringList{"--cycles", "5"};
+    arguments[arguments.indexOf("--flux") + 1] = "$64";
+    const Run ran = run(arguments);
     QCOMPARE(ran.status, status);
     QVERIFY2(ran.err.contains(said), qPrintable(ran.err));
     QVERIFY2(ran.out.contains(QStringLiteral("n = %1").arg(readings)), qPrintable(ran.out + ran.err));
+    QVERIFY(ran.out.contains("Solar FLUX = 100"));
     // Logged all the same.
     QVERIFY2(run({"log", "--format", "csv"}).out.contains("Отсчёты: "), "logged");
 }
