@@ -5,6 +5,7 @@
 #include "physics/constants.h"
 #include "physics/sundrift.h"
 #include "runtime/exceptions.h"
+#include "runtime/formatting.h"
 #include "station/rotatorchoice.h"
 
 #include <algorithm>
@@ -23,13 +24,6 @@ struct RunEnded
 
 // Each scan plane's points: ±2.5 beamwidths in quarters.
 constexpr int kScanHalfPoints = 10;
-
-std::string figure(const char *format, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 class Run
 {
@@ -170,7 +164,8 @@ private:
                 throw RunEnded{failure};
             checkStop();
             if (elapsed() > runS + plan_.readingTimeoutS)
-                throw RunEnded{figure("受信機から %.0f 秒のあいだ読み取りが届きません", plan_.readingTimeoutS)};
+                throw RunEnded{"受信機から " + fixedDecimals(plan_.readingTimeoutS, 0)
+                               + " 秒のあいだ読み取りが届きません"};
             wait_(plan_.poll);
         }
     }
@@ -231,9 +226,8 @@ private:
                            + " の走査に太陽の山が見つかりません（ビーム幅の見当や指向が大きく外れています）"};
         const std::optional<double> beam = beamwidthOfDriftDeg(found.fit->widthS, plan_.sunDiameterDeg);
         if (!beam)
-            throw RunEnded{
-                std::string(plane)
-                + figure(" の走査の山の幅 %.2f 度が太陽の円板より狭く、ビーム幅が求まりません", found.fit->widthS)};
+            throw RunEnded{std::string(plane) + " の走査の山の幅 " + twoDecimals(found.fit->widthS)
+                           + " 度が太陽の円板より狭く、ビーム幅が求まりません"};
         scanned.beamwidthDeg = *beam;
         scanned.errorDeg = found.fit->peakTimeS;
         return scanned;
@@ -272,9 +266,9 @@ private:
         const TargetOutcome sunThen = sunAt(reading.atS);
         reading.sun = sunThen.target ? sunThen.target->sky : RotatorPosition{};
         reading.step = stepBetween(dwellLevel(coldFrom, coldTo, "冷たい空"), dwellLevel(sunFrom, sunTo, "太陽"));
-        step(prefix + "уровень Солнца " + figure("%.2f db", reading.step.sun.powerDb));
-        step(prefix + "уровень неба " + figure("%.2f db", reading.step.cold.powerDb));
-        step(prefix + "Солнце " + figure("%.2f db", reading.step.sunNoiseDb));
+        step(prefix + "уровень Солнца " + twoDecimals(reading.step.sun.powerDb) + " db");
+        step(prefix + "уровень неба " + twoDecimals(reading.step.cold.powerDb) + " db");
+        step(prefix + "Солнце " + twoDecimals(reading.step.sunNoiseDb) + " db");
         if (reports_.cycle)
             reports_.cycle(reading);
         return reading;

@@ -1,6 +1,7 @@
 // The two threads and what they share.
 #include "station/measurementthread.h"
 
+#include "calc/utctime.h"
 #include "runtime/exceptions.h"
 #include "runtime/retiredthreads.h"
 
@@ -44,9 +45,7 @@ MeasurementThread::MeasurementThread(MeasurementPlan plan, std::optional<RtlTcpS
         MeasurementResult result;
         try {
             const std::unique_ptr<Rotator> rotator = open(plan.rotatorAddress, timeout);
-            plan.start = utcFromUnixSeconds(
-                std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                    .count());
+            plan.start = utcNowToTheSecond();
             plan.pointing.stopRequested = [&shared] { return shared->stop.load(); };
             plan.pointing.read = postEach(reports.antenna);
             const MeasurementReports posted{postEach(reports.run.step), postEach(reports.run.reading),

@@ -16,17 +16,16 @@
 #include "ui/pictureview.h"
 #include "ui/reportbox.h"
 #include "ui/toolwindowframe.h"
+#include "ui/windowchannel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -92,6 +91,7 @@ MeasureWindow::MeasureWindow(Dialogs &dialogs, const MathLibrary &math, Page pag
       dialogs_(dialogs),
       math_(math),
       page_(std::move(page)),
+      channel_(std::make_shared<WindowChannel>(this)),
       meter_(new SoundCardMeter(
           [this](const std::vector<PowerReading> &readings) {
               if (thread_)
@@ -190,7 +190,10 @@ MeasureWindow::MeasureWindow(Dialogs &dialogs, const MathLibrary &math, Page pag
     connect(logButton, &QPushButton::clicked, this, [this] { saveToLog(); });
 }
 
-MeasureWindow::~MeasureWindow() = default;
+MeasureWindow::~MeasureWindow()
+{
+    channel_->close();
+}
 
 void MeasureWindow::startRun()
 {
@@ -239,17 +242,9 @@ void MeasureWindow::startRun()
     stopButton->setEnabled(true);
     seriesButton->setEnabled(false);
     logButton->setEnabled(false);
-    // Reports come back through the application's queue, and none reaches a window gone.
-    const QPointer<MeasureWindow> guard(this);
-    MeasurementThread::Post post = [guard](std::function<void()> report) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, report = std::move(report)] {
-                if (guard)
-                    report();
-            },
-            Qt::QueuedConnection);
-    };
+    // Reports come back through the window's channel, and none reaches a window gone.
+    MeasurementThread::Post post
+        = [channel = channel_](std::function<void()> report) { channel->post(std::move(report)); };
     MeasurementThreadReports reports{
         {[this](const std::string &step) { status->setText(text(step)); },
          [this](const TimedPower &reading) {

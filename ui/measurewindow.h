@@ -22,6 +22,7 @@
 #include <vector>
 
 class Dialogs;
+class WindowChannel;
 class QCheckBox;
 class QComboBox;
 class SoundCardMeter;
@@ -78,6 +79,7 @@ private:
     Dialogs &dialogs_;
     const MathLibrary &math_;
     Page page_;
+    std::shared_ptr<WindowChannel> channel_;
     std::unique_ptr<MeasurementThread> thread_;
     std::optional<MeasurementSetup> setup_;
     std::vector<TimedPower> powers_;

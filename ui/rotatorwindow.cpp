@@ -7,14 +7,13 @@
 #include "ui/dialogs.h"
 #include "ui/formlayout.h"
 #include "ui/toolwindowframe.h"
+#include "ui/windowchannel.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -54,7 +53,8 @@ RotatorWindow::RotatorWindow(Dialogs &dialogs, Page page, QWidget *parent)
       track(new QCheckBox(QStringLiteral("Сле&дить"), this)),
       stopButton(new QPushButton(QStringLiteral("С&топ"), this)),
       dialogs_(dialogs),
-      page_(std::move(page))
+      page_(std::move(page)),
+      channel_(std::make_shared<WindowChannel>(this))
 {
     frameToolWindow(this, QStringLiteral("Поворотка"), QSize());
     link->setWordWrap(true);
@@ -138,17 +138,8 @@ RotatorWindow::RotatorWindow(Dialogs &dialogs, Page page, QWidget *parent)
     choice_ = std::get<RotatorChoice>(read);
     linkName_ = rotatorName(choice_->address);
     link->setText(QStringLiteral("Связь: ") + text(linkName_) + QStringLiteral(" — подключение…"));
-    // Reports come back through the application's queue, and none reaches a window gone.
-    const QPointer<RotatorWindow> guard(this);
-    RotatorThread::Post post = [guard](std::function<void()> report) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, report = std::move(report)] {
-                if (guard)
-                    report();
-            },
-            Qt::QueuedConnection);
-    };
+    // Reports come back through the window's channel, and none reaches a window gone.
+    RotatorThread::Post post = [channel = channel_](std::function<void()> report) { channel->post(std::move(report)); };
     RotatorReports reports{
         [this](const std::string &failure) {
             link->setText(QStringLiteral("Связь: ") + text(linkName_)
@@ -161,7 +152,10 @@ RotatorWindow::RotatorWindow(Dialogs &dialogs, Page page, QWidget *parent)
     thread_ = std::make_unique<RotatorThread>(*choice_, page_.open, kCallTimeout, std::move(post), std::move(reports));
 }
 
-RotatorWindow::~RotatorWindow() = default;
+RotatorWindow::~RotatorWindow()
+{
+    channel_->close();
+}
 
 void RotatorWindow::pointAt(TargetKind kind)
 {

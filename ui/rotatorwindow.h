@@ -18,6 +18,7 @@
 #include <string>
 
 class Dialogs;
+class WindowChannel;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -65,5 +66,6 @@ private:
     Page page_;
     std::string linkName_;
     std::optional<RotatorChoice> choice_;
+    std::shared_ptr<WindowChannel> channel_;
     std::unique_ptr<RotatorThread> thread_;
 };
