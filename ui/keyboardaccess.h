@@ -26,5 +26,6 @@ private:
 };
 
 // Each of the keys ("Alt+В", and "Alt+D" for the same key on a Latin layout) presses the button
-// while the focus is within the scope; the button's caption stays as it is.
+// while the focus is within the scope. The caption's text stays as it is; the first of its
+// letters that a key names is drawn underlined, where the platform's style underlines mnemonics.
 void pressOnKeys(QPushButton *button, QWidget *scope, const QStringList &keys);

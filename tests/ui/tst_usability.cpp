@@ -42,6 +42,8 @@ private slots:
     void enterInTheLastFieldRunsThePage_data();
     void enterInTheLastFieldRunsThePage();
     void altKeysPressButtons();
+    void theKeysLetterIsUnderlined_data();
+    void theKeysLetterIsUnderlined();
     void enterInTheSeriesTableAddsNothing();
     void noBrowserSaysWhereToGo();
     void theLooseCaptionOpensTheFluxPage();
@@ -167,7 +169,6 @@ void TestUsability::fieldsTakeTheirLongestValue()
 
 void TestUsability::enterInTheLastFieldRunsThePage_data()
 {
-    QTest::addColumn<int>("page");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("line"); // of the report or the result it runs
     QTest::newRow("Вычисление 1") << 0 << "eStep"
@@ -219,6 +220,39 @@ void TestUsability::altKeysPressButtons()
     form_->eMHz->setFocus();
     QTest::keyClick(form_, Qt::Key_D, Qt::AltModifier);
     QVERIFY(form_->Memo3->toPlainText().contains("G/T = -1.01"));
+}
+
+void TestUsability::theKeysLetterIsUnderlined_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("drawnAs"); // a plain button drawn the same way
+    QTest::newRow("first letter") << "bCalc1" << "&Вычислить";
+    QTest::newRow("a later letter") << "bOffset" << "О&фсет…";
+    QTest::newRow("a small letter for a capital key") << "bStation" << "С&танция…";
+    QTest::newRow("a Latin key") << "bCalc4" << "&OK";
+    QTest::newRow("no letter of the key") << "bCalc2" << "OK";
+}
+
+void TestUsability::theKeysLetterIsUnderlined()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, drawnAs);
+    auto *shown = form_->findChild<QPushButton *>(button);
+    QVERIFY(shown);
+    for (QWidget *page = shown; page->parentWidget(); page = page->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget()))
+            tabs->setCurrentWidget(page);
+    QTRY_VERIFY(shown->isVisible());
+    form_->PageControl1->setFocus(); // no focus frame on either
+    QPushButton plain(drawnAs, shown->parentWidget());
+    plain.setShortcut(QKeySequence());
+    plain.setGeometry(shown->geometry());
+    plain.show();
+    const QImage drawn = shown->grab().toImage();
+    QCOMPARE(drawn, plain.grab().toImage());
+    plain.setText(QString(drawnAs).remove('&'));
+    QCOMPARE(drawn == plain.grab().toImage(), !drawnAs.contains('&'));
+    QCOMPARE(shown->text(), QString(drawnAs).remove('&'));
 }
 
 void TestUsability::enterInTheSeriesTableAddsNothing()
