@@ -79,3 +79,35 @@ ChartFrame drawChartFrame(QPainter &painter, const QRectF &target, const ChartSc
     painter.drawRect(frame.plot);
     return frame;
 }
+
+void drawCaption(QPainter &painter, const QPointF &baseline, const QString &text, const QColor &colour)
+{
+    const QFontMetricsF metrics(painter.font());
+    painter.fillRect(QRectF(baseline.x() - 2, baseline.y() - metrics.ascent() - 1, metrics.horizontalAdvance(text) + 4,
+                            metrics.height() + 2),
+                     Qt::white);
+    painter.setPen(colour);
+    painter.drawText(baseline, text);
+}
+
+void drawCornerCaptions(QPainter &painter, const ChartFrame &frame, const QStringList &lines, const QColor &colour)
+{
+    painter.save();
+    constexpr double inset = 4;
+    double widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, QFontMetricsF(painter.font()).horizontalAdvance(line));
+    if (const double room = frame.plot.width() - 2 * inset; widest > room && room > 0) {
+        QFont smaller = painter.font();
+        smaller.setPointSizeF(smaller.pointSizeF() * room / widest);
+        painter.setFont(smaller);
+    }
+    const QFontMetricsF metrics(painter.font());
+    double baseline = frame.plot.top() + metrics.ascent() + 2;
+    for (const QString &line : lines) {
+        drawCaption(painter, QPointF(frame.plot.right() - metrics.horizontalAdvance(line) - inset, baseline), line,
+                    colour);
+        baseline += metrics.lineSpacing();
+    }
+    painter.restore();
+}

@@ -3,9 +3,11 @@
 // numbers, and the mapping of a value pair to the picture.
 #pragma once
 
+#include <QColor>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -37,3 +39,10 @@ struct ChartFrame
 ChartFrame drawChartFrame(QPainter &painter, const QRectF &target, const ChartScale &x,
                           const std::vector<double> &xTicks, const ChartScale &y, const std::vector<double> &yTicks,
                           const QString &title);
+
+// A caption over the plot's lines, on the ground's white, so that no line strikes it through.
+void drawCaption(QPainter &painter, const QPointF &baseline, const QString &text, const QColor &colour);
+
+// Lines of captions at the plot's top right, each whole within the plot: the font made smaller
+// where the plot is narrower than the widest line.
+void drawCornerCaptions(QPainter &painter, const ChartFrame &frame, const QStringList &lines, const QColor &colour);

@@ -6,6 +6,7 @@
 #include "render/chartframe.h"
 #include "runtime/formatting.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -47,15 +48,13 @@ void drawFeedPattern(QPainter &painter, double q, double fd, const QRectF &targe
     painter.drawLine(axes(0, patternAtRimDb), axes(end, patternAtRimDb));
     painter.setPen(QPen(QColor(200, 60, 40), 1, Qt::DotLine));
     painter.drawLine(axes(0, e.edgeTaperDb), axes(end, e.edgeTaperDb));
-    const QFontMetricsF metrics(painter.font());
-    const QString label = QStringLiteral("θ0 %1°, облучатель %2 дБ (—), спад на краю %3 дБ (···)")
-                              .arg(QString::fromStdString(fixedDecimals(rim, 1)),
-                                   QString::fromStdString(fixedDecimals(patternAtRimDb, 1)),
-                                   QString::fromStdString(fixedDecimals(e.edgeTaperDb, 1)));
-    painter.setPen(QColor(200, 60, 40));
-    painter.drawText(
-        QPointF(axes.plot.right() - metrics.horizontalAdvance(label) - 4, axes.plot.top() + metrics.ascent() + 2),
-        label);
+    drawCornerCaptions(
+        painter, axes,
+        {QStringLiteral("θ0 %1°, облучатель %2 дБ (—)")
+             .arg(QString::fromStdString(fixedDecimals(rim, 1)),
+                  QString::fromStdString(fixedDecimals(patternAtRimDb, 1))),
+         QStringLiteral("спад на краю %1 дБ (···)").arg(QString::fromStdString(fixedDecimals(e.edgeTaperDb, 1)))},
+        QColor(200, 60, 40));
     painter.restore();
 }
 
@@ -75,7 +74,6 @@ void drawFeedEfficiencies(QPainter &painter, double q, double fd, const QRectF &
         curves[2] << axes(at, e.illumination * 100);
     }
     const QString names[] = {QStringLiteral("КИП"), QStringLiteral("перелив"), QStringLiteral("освещённость")};
-    const QFontMetricsF metrics(painter.font());
     for (int i = 0; i < 3; ++i) {
         painter.setPen(QPen(colours[i], 2));
         painter.drawPolyline(curves[i]);
@@ -91,17 +89,11 @@ void drawFeedEfficiencies(QPainter &painter, double q, double fd, const QRectF &
         = best ? QStringLiteral("f/D %1 (—), лучшее %2 (···)")
                      .arg(QString::fromStdString(fixedDecimals(fd, 3)), QString::fromStdString(fixedDecimals(*best, 3)))
                : QStringLiteral("f/D %1 (—), лучшее вне пределов").arg(QString::fromStdString(fixedDecimals(fd, 3)));
-    // The captions over the lines, each on the ground's white, so that no line strikes one through.
-    const auto caption = [&](const QPointF &baseline, const QString &text, const QColor &colour) {
-        painter.fillRect(QRectF(baseline.x() - 2, baseline.y() - metrics.ascent() - 1,
-                                metrics.horizontalAdvance(text) + 4, metrics.height() + 2),
-                         Qt::white);
-        painter.setPen(colour);
-        painter.drawText(baseline, text);
-    };
-    for (int i = 0; i < 3; ++i)
-        caption(QPointF(axes.plot.left() + 6 + i * 110, axes.plot.bottom() - 6), names[i], colours[i]);
-    caption(QPointF(axes.plot.right() - metrics.horizontalAdvance(label) - 4, axes.plot.top() + metrics.ascent() + 2),
-            label, Qt::black);
+    double left = axes.plot.left() + 6;
+    for (int i = 0; i < 3; ++i) {
+        drawCaption(painter, QPointF(left, axes.plot.bottom() - 6), names[i], colours[i]);
+        left += QFontMetricsF(painter.font()).horizontalAdvance(names[i]) + 12;
+    }
+    drawCornerCaptions(painter, axes, {label}, Qt::black);
     painter.restore();
 }

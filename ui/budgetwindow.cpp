@@ -117,5 +117,7 @@ BudgetFields BudgetWindow::budgetFields() const
 void BudgetWindow::recompute()
 {
     result_ = showOutcome(report, calculateBudget(budgetFields()));
+    if (result_)
+        holdItsLines(report);
     chart->update();
 }

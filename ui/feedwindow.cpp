@@ -121,6 +121,8 @@ void FeedWindow::recompute()
     if (fields.rms.empty())
         fields.mhz.clear();
     result_ = showOutcome(report, calculateFeed(fields));
+    if (result_)
+        holdItsLines(report);
     // A total that reads 0.0 % is no efficiency for the page.
     useButton->setEnabled(result_ && fixedDecimals(result_->total * 100, 1) != "0.0");
     pattern->update();

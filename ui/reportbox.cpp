@@ -9,7 +9,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QtMath>
+#include <QStyle>
 #include <QTextCursor>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +37,19 @@ QString reportSelection(const QPlainTextEdit *box)
         return memoText(box);
     // A document keeps a paragraph separator where the text had its line end.
     return cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+}
+
+void holdItsLines(QPlainTextEdit *box)
+{
+    const QFontMetrics metrics(box->font());
+    const QStringList lines = box->toPlainText().split('\n');
+    int widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int margins = 2 * (box->frameWidth() + qCeil(box->document()->documentMargin()));
+    const int scrollBar = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
+    box->setMinimumSize(widest + margins + metrics.averageCharWidth() + scrollBar,
+                        int(lines.size()) * metrics.lineSpacing() + margins + scrollBar);
 }
 
 void makeReportBox(QPlainTextEdit *box)

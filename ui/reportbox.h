@@ -11,6 +11,10 @@ class QPlainTextEdit;
 // standard one.
 void makeReportBox(QPlainTextEdit *box);
 
+// The box no smaller than its lines, so that no figure of a short report hides behind its
+// scroll bars when the window is made small.
+void holdItsLines(QPlainTextEdit *box);
+
 // The box's standard context menu with its copy giving CR LF, for a window that adds to it.
 QMenu *reportContextMenu(QPlainTextEdit *box);
 

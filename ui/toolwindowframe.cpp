@@ -27,11 +27,33 @@ void frameToolWindow(QDialog *window, const QString &title, QSize size)
     window->resize(size);
 }
 
+namespace {
+
+// As small as its content can be, as far as the screen has room: the window cannot be shrunk
+// to hide what it shows where the screen would show it whole, and still fits a small screen.
+class ContentArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize minimumSizeHint() const override
+    {
+        const QWidget *content = widget();
+        const QScreen *shownOn = window()->screen();
+        if (!content || !shownOn)
+            return QScrollArea::minimumSizeHint();
+        const QSize decoration = window()->frameGeometry().size() - window()->size();
+        return content->minimumSizeHint().boundedTo(shownOn->availableGeometry().size() - decoration);
+    }
+};
+
+} // namespace
+
 QWidget *scrolledContent(QDialog *window)
 {
     auto *frame = new QVBoxLayout(window);
     frame->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(window);
+    auto *scroll = new ContentArea(window);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setFocusPolicy(Qt::NoFocus);

@@ -55,6 +55,8 @@ private slots:
     void fluxWindowKeepsItsList();
     void everyToolWindowFitsTheScreen_data();
     void everyToolWindowFitsTheScreen();
+    void shortReportsStayWholeAtTheSmallestSize_data();
+    void shortReportsStayWholeAtTheSmallestSize();
 
 private:
     template <typename Window> Window *opened() { return form_->findChildren<Window *>().value(0); }
@@ -169,6 +171,7 @@ void TestUsability::fieldsTakeTheirLongestValue()
 
 void TestUsability::enterInTheLastFieldRunsThePage_data()
 {
+    QTest::addColumn<int>("page");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("line"); // of the report or the result it runs
     QTest::newRow("Вычисление 1") << 0 << "eStep"
@@ -407,6 +410,32 @@ void TestUsability::everyToolWindowFitsTheScreen()
     const QSize smallest = window->minimumSizeHint().expandedTo(window->minimumSize());
     QVERIFY2(smallest.width() <= room.width() && smallest.height() <= room.height(),
              qPrintable(QString("at least %1 × %2").arg(smallest.width()).arg(smallest.height())));
+    window->close();
+}
+
+void TestUsability::shortReportsStayWholeAtTheSmallestSize_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("the feed window") << "bFeed";
+    QTest::newRow("the station budget") << "bBudget";
+}
+
+void TestUsability::shortReportsStayWholeAtTheSmallestSize()
+{
+    QFETCH(QString, button);
+    form_->findChild<QPushButton *>(button)->click();
+    QDialog *window = form_->findChildren<QDialog *>().value(0);
+    QVERIFY(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->resize(1, 1);
+    auto *report = window->findChild<QPlainTextEdit *>();
+    QTRY_VERIFY(window->width() < 800);
+    QVERIFY(report->toPlainText().count('\n') >= 6);
+    QCOMPARE(report->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(report->verticalScrollBar()->maximum(), 0);
+    // and the window, at its smallest, shows the box whole, not scrolled away
+    QVERIFY(window->rect().contains(QRect(report->mapTo(window, QPoint(0, 0)), report->size())));
     window->close();
 }
 
