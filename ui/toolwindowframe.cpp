@@ -5,6 +5,7 @@
 #include "ui/formlayout.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -44,6 +45,15 @@ public:
             return QScrollArea::minimumSizeHint();
         const QSize decoration = window()->frameGeometry().size() - window()->size();
         return content->minimumSizeHint().boundedTo(shownOn->availableGeometry().size() - decoration);
+    }
+
+protected:
+    // A content that grows (a longer line, a report box widened to its lines) widens the window.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
     }
 };
 

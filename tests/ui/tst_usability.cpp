@@ -22,6 +22,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -377,6 +378,10 @@ void TestUsability::fluxWindowKeepsItsList()
     dialogs_.openPath = QStringLiteral(ZORVAN_TEST_DATA "/solar_radio_flux-2025-02-22.txt");
     flux->openButton->click();
     QCOMPARE(flux->sourceLabel->text(), "Список: " + dialogs_.openPath + ", выпуск 0152 UTC 22 Feb 2025");
+    // The longer line widens the window, as far as the screen allows, rather than scrolling it sideways.
+    const int room = flux->screen()->availableGeometry().width();
+    const QScrollArea *area = flux->findChild<QScrollArea *>();
+    QTRY_VERIFY(area->widget()->minimumSizeHint().width() <= area->viewport()->width() || flux->width() >= room);
     const int days = flux->days->count();
     flux->close();
     QTRY_VERIFY(!opened<FluxWindow>());
