@@ -45,8 +45,8 @@ Outcome<BudgetInputs> readBudgetStation(const BudgetFields &f)
         return *p;
     if (!in.diameterM && !in.gainDbi)
         return CheckMessage{"パラボラの直径（--diameter）か利得（--gain）を入れてください"};
-    if (Problem p
-        = readNumberIn(f.systemK, 0, 1e7, false, "システム雑音温度は K で 0 より大きい数にしてください", in.systemK))
+    if (Problem p = readNumberIn(f.systemK, 0, 1e7, false,
+                                 "システム雑音温度は K で 0 より大きく 10000000 までの数にしてください", in.systemK))
         return *p;
     std::optional<double> noiseFigure;
     if (Problem p
@@ -58,10 +58,11 @@ Outcome<BudgetInputs> readBudgetStation(const BudgetFields &f)
     if (Problem p = readNumberIn(f.lossDb, 0, 30, true, "給電線の損失は dB で 0 から 30 までの数にしてください", value))
         return *p;
     in.lossDb = value.value_or(0);
-    if (Problem p = readNumberIn(f.skyK, 0, 1e6, true, "空の温度は K で 0 以上の数にしてください", in.skyK))
-        return *p;
     if (Problem p
-        = readNumberIn(f.groundK, 0, 1e4, true, "地面からの雑音温度は K で 0 以上の数にしてください", in.groundK))
+        = readNumberIn(f.skyK, 0, 1e6, true, "空の温度は K で 0 から 1000000 までの数にしてください", in.skyK))
+        return *p;
+    if (Problem p = readNumberIn(f.groundK, 0, 1e4, true,
+                                 "地面からの雑音温度は K で 0 から 10000 までの数にしてください", in.groundK))
         return *p;
     if (f.fd) {
         const Outcome<FeedModel> feed = readFeedModel(*f.fd, f.q, f.q ? std::nullopt : f.bw10);
@@ -80,11 +81,12 @@ Outcome<BudgetResult> calculateBudget(const BudgetFields &f)
         return *message;
     BudgetInputs in = std::get<BudgetInputs>(station);
     std::optional<double> value;
-    if (Problem p = readNumberIn(f.fluxSfu, 0, 1e8, false, "ソーラーフラックスは sfu で 0 より大きい数にしてください",
-                                 in.fluxSfu))
+    if (Problem p
+        = readNumberIn(f.fluxSfu, 0, 1e8, false,
+                       "ソーラーフラックスは sfu で 0 より大きく 100000000 までの数にしてください", in.fluxSfu))
         return *p;
-    if (Problem p = readNumberIn(f.measuredDb, 0, 60, false, "測った太陽雑音は dB で 0 より大きい数にしてください",
-                                 in.measuredDb))
+    if (Problem p = readNumberIn(f.measuredDb, 0, 60, false,
+                                 "測った太陽雑音は dB で 0 より大きく 60 までの数にしてください", in.measuredDb))
         return *p;
     if (Problem p = readNumberIn(f.groundYDb, 0.01, 60, true,
                                  "地面と冷たい空の比は dB で 0.01 から 60 までの数にしてください", in.groundYDb))
@@ -98,8 +100,8 @@ Outcome<BudgetResult> calculateBudget(const BudgetFields &f)
         return *p;
     if (in.bandwidthHz.has_value() != in.integrationS.has_value())
         return CheckMessage{"確かさには帯域幅（--bandwidth）と積分時間（--integration）の両方を入れてください"};
-    if (Problem p
-        = readNumberIn(f.fluxErrorPercent, 0, 100, true, "フラックスの誤差は 0 % から 100 % 未満にしてください", value))
+    if (Problem p = readNumberIn(f.fluxErrorPercent, 0, 100, true,
+                                 "フラックスの誤差は 0 % から 100 % までの数にしてください", value))
         return *p;
     in.fluxError = value.value_or(5) / 100;
 
@@ -166,7 +168,8 @@ Outcome<ReportLines> calculateYFactor(const YFactorFields &f)
         return CheckMessage{"高温側は --hot（K）か --enr（dB）で入れてください"};
     }
     std::optional<double> cold;
-    if (Problem p = readNumberIn(f.coldK, 0, 1e7, true, "低温側の温度は K で 0 以上の数にしてください", cold))
+    if (Problem p
+        = readNumberIn(f.coldK, 0, 1e7, true, "低温側の温度は K で 0 から 10000000 までの数にしてください", cold))
         return *p;
     const double coldK = cold.value_or(290);
     if (!(hot > coldK))

@@ -92,7 +92,7 @@ Outcome<MoonResult> calculateMoon(const MoonFields &f, const UtcTime &now)
             return CheckMessage{"月にはパラボラの直径（--diameter）を入れてください"};
     }
     if (std::optional<CheckMessage> problem
-        = readNumberIn(f.powerW, 0, 1e7, false, "送信電力は W で 0 より大きい数にしてください", value))
+        = readNumberIn(f.powerW, 0, 1e7, false, "送信電力は W で 0 より大きく 10000000 までの数にしてください", value))
         return *problem;
     std::optional<double> txLoss;
     if (std::optional<CheckMessage> problem = readNumberIn(
@@ -102,7 +102,8 @@ Outcome<MoonResult> calculateMoon(const MoonFields &f, const UtcTime &now)
         result.transmitW = *value / ratioOfDecibels(txLoss.value_or(0));
     std::optional<double> bandwidth;
     if (std::optional<CheckMessage> problem
-        = readNumberIn(f.bandwidthHz, 0, 1e9, false, "受信の帯域幅は Hz で 0 より大きい数にしてください", bandwidth))
+        = readNumberIn(f.bandwidthHz, 0, 1e9, false,
+                       "受信の帯域幅は Hz で 0 より大きく 1000000000 までの数にしてください", bandwidth))
         return *problem;
     result.bandwidthHz = bandwidth.value_or(kEchoStartBandwidthHz);
     std::optional<double> measured;

@@ -53,7 +53,8 @@ Outcome<OffsetResult> calculateOffset(const OffsetFields &f)
     }
     if (f.stepMm) {
         double step = 0;
-        if (auto p = readNumberIn(*f.stepMm, 0, 1e6, false, "ステップは mm で 0 より大きい数にしてください", step))
+        if (auto p = readNumberIn(*f.stepMm, 0, 1e6, false,
+                                  "ステップは mm で 0 より大きく 1000000 までの数にしてください", step))
             return *p;
         if (h / step > 100000)
             return CheckMessage{"ステップが細かすぎます: 表は 100000 行までです"};

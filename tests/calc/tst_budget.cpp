@@ -224,10 +224,12 @@ void TestBudget::checks_data()
     QTest::newRow("no frequency") << "mhz" << "" << "周波数は MHz で 1 から 1000000 までの数にしてください";
     QTest::newRow("a frequency of words") << "mhz" << "abc" << "周波数は MHz で 1 から 1000000 までの数にしてください";
     QTest::newRow("a zero dish") << "diameter" << "0" << "直径は mm で 0 より大きく 1000000 までの数にしてください";
-    QTest::newRow("a negative flux") << "flux" << "-5" << "ソーラーフラックスは sfu で 0 より大きい数にしてください";
+    QTest::newRow("a negative flux") << "flux" << "-5" << "ソーラーフラックスは sfu で 0 より大きく 100000000 までの数にしてください";
+    QTest::newRow("a flux past its bound") << "flux" << "2e8" << "ソーラーフラックスは sfu で 0 より大きく 100000000 までの数にしてください";
     QTest::newRow("an efficiency over 100 %") << "efficiency" << "120" << "開口効率は 0 % より大きく 100 % までの数にしてください";
     QTest::newRow("a negative noise figure") << "nf" << "-0.5" << "雑音指数は dB で 0 から 30 までの数にしてください";
-    QTest::newRow("a sun noise of 0 dB") << "measured" << "0" << "測った太陽雑音は dB で 0 より大きい数にしてください";
+    QTest::newRow("a sun noise of 0 dB") << "measured" << "0" << "測った太陽雑音は dB で 0 より大きく 60 までの数にしてください";
+    QTest::newRow("a sun noise past 60 dB") << "measured" << "61" << "測った太陽雑音は dB で 0 より大きく 60 までの数にしてください";
     QTest::newRow("a bandwidth without a time") << "bandwidth" << "2500"
                                                 << "確かさには帯域幅（--bandwidth）と積分時間（--integration）の両方を入れてください";
     QTest::newRow("a feed with no pattern") << "fd" << "0.45" << "一次放射器は q か -10 dB ビーム幅で入れてください";

@@ -124,7 +124,8 @@ void TestMoon::checks_data()
     QTest::newRow("a bad time") << "bad time" << "時刻は 2025-02-16T10:00Z か 2025-02-16T10:00:30Z のように UTC で、1900 年から 2199 年までの時刻を入れてください";
     QTest::newRow("a zero frequency") << "zero frequency" << "周波数は MHz で 0 より大きく 1000000 までの数にしてください";
     QTest::newRow("a power without a dish") << "power alone" << "エコーと月の雑音にはパラボラ（--diameter）と受信機（--tsys か --nf）を入れてください";
-    QTest::newRow("a negative power") << "negative power" << "送信電力は W で 0 より大きい数にしてください";
+    QTest::newRow("a negative power") << "negative power" << "送信電力は W で 0 より大きく 10000000 までの数にしてください";
+    QTest::newRow("a power past its bound") << "too much power" << "送信電力は W で 0 より大きく 10000000 までの数にしてください";
     QTest::newRow("a dish without a receiver") << "no receiver" << "システム雑音温度（--tsys）か受信機の雑音指数（--nf）を入れてください";
     QTest::newRow("a gain without a diameter") << "gain alone" << "月にはパラボラの直径（--diameter）を入れてください";
 }
@@ -147,6 +148,8 @@ void TestMoon::checks()
         fields.powerW = "100";
     else if (which == "negative power")
         fields.station = dish(), fields.powerW = "-100";
+    else if (which == "too much power")
+        fields.station = dish(), fields.powerW = "2e7";
     else if (which == "no receiver")
         fields.station = dish(), fields.station->noiseFigureDb.reset();
     else if (which == "gain alone")
