@@ -291,7 +291,11 @@ void TestMeasureCommand::findsTheBeamAndTheGt()
 {
     SimulatedStation station(locator_);
     QTRY_VERIFY(station.listening());
-    const Run ran = run(measure(station, locator_) + QStringList{"--scan", "--scan-dwell", "0.3", "--cycles", "5"});
+    // The readings are dated as they arrive: on a loaded machine they arrive late, and a settle
+    // shorter than that lag lets readings of the slew into a dwell, which biases the G/T.
+    QStringList arguments = measure(station, locator_) + QStringList{"--scan", "--scan-dwell", "0.3", "--cycles", "5"};
+    arguments[arguments.indexOf("--settle") + 1] = "0.5";
+    const Run ran = run(arguments);
     QVERIFY2(ran.status == 0, qPrintable(ran.err + ran.out));
     // The dish's 8102 mm is a 2.00° beam at 1296 MHz: the scan spans ±5°.
     const auto [azBeam, azError] = scanFigures(ran.out, "AZ");
