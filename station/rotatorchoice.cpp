@@ -31,8 +31,8 @@ Outcome<RotatorChoice> readRotatorChoice(const RotatorSettings &texts)
 {
     RotatorChoice choice;
     FirstProblem check;
-    check.read(orDefault(texts.minElevation, "5"), -5, 90, "一番低い仰角は -5 から 90 までの度で入れてください",
-               choice.lowestElevationDeg);
+    check.read(orDefault(texts.minElevation, "5"), -5, 90,
+               "一番低い仰角（MIN_EL）は -5 から 90 までの度で入れてください", choice.lowestElevationDeg);
     check.read(orDefault(texts.tolerance, "0.2"), 0.01, 10, "着いたとみなす差は 0.01 から 10 までの度で入れてください",
                choice.toleranceDeg);
     check.read(orDefault(texts.slew, "2"), 0.01, 100, "回る速さは 0.01 から 100 までの度/秒で入れてください",
@@ -67,9 +67,9 @@ std::optional<CheckMessage> readTargetFields(const TargetFields &fields, const R
     FirstProblem check;
     request.lowestElevationDeg = choice.lowestElevationDeg;
     if (request.kind == TargetKind::Park) {
-        check.read(choice.parkAzimuth, -180, 540, "設定の PARK_AZ は -180 から 540 までの度にしてください",
-                   request.fixed.azimuth);
-        check.read(choice.parkElevation, -5, 90, "設定の PARK_EL は -5 から 90 までの度にしてください",
+        check.read(choice.parkAzimuth, -180, 540,
+                   "パーク位置の方位（PARK_AZ）は -180 から 540 までの度で入れてください", request.fixed.azimuth);
+        check.read(choice.parkElevation, -5, 90, "パーク位置の仰角（PARK_EL）は -5 から 90 までの度で入れてください",
                    request.fixed.elevation);
     } else if (request.kind == TargetKind::Fixed && !fields.coldAz.empty()) {
         check.read(fields.coldAz, 0, 360, "冷たい空の方位は 0 から 360 までの度で入れてください",
@@ -91,6 +91,16 @@ std::optional<CheckMessage> readTargetFields(const TargetFields &fields, const R
     check.read(orDefault(fields.offsetEl, "0"), -10, 10, "仰角の指向誤差は -10 から 10 までの度で入れてください",
                request.offsetElevationDeg);
     return check.problem;
+}
+
+std::optional<CheckMessage> checkRotatorSettings(const RotatorSettings &texts)
+{
+    const Outcome<RotatorChoice> choice = readRotatorChoice(texts);
+    if (const auto *message = std::get_if<CheckMessage>(&choice))
+        return *message;
+    PointingRequest park;
+    park.kind = TargetKind::Park;
+    return readTargetFields({}, std::get<RotatorChoice>(choice), park);
 }
 
 PointingSettings pointingSettings(const RotatorChoice &choice, std::chrono::milliseconds deadline)

@@ -40,6 +40,10 @@ struct TargetFields
 std::optional<CheckMessage> readTargetFields(const TargetFields &fields, const RotatorChoice &choice,
                                              PointingRequest &request);
 
+// The [ROTATOR] texts checked as the rotator reads them, the park too: the message of the first
+// that does not read. For the station dialog, before it saves them.
+std::optional<CheckMessage> checkRotatorSettings(const RotatorSettings &texts);
+
 // The pointing's settings from the choice, with the deadline given (0: from the slew).
 PointingSettings pointingSettings(const RotatorChoice &choice, std::chrono::milliseconds deadline);
 

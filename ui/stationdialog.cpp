@@ -2,12 +2,12 @@
 // its reader takes it, and the file written only when all of them read.
 #include "ui/stationdialog.h"
 
-#include "calc/fieldnumber.h"
 #include "calc/gtrecord.h"
 #include "runtime/exceptions.h"
 #include "settings/rotatorsettings.h"
 #include "settings/stationsettings.h"
 #include "station/rotatoraddress.h"
+#include "station/rotatorchoice.h"
 #include "ui/dialogs.h"
 #include "ui/formlayout.h"
 #include "ui/toolwindowframe.h"
@@ -17,8 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <tuple>
 
 StationDialog::StationDialog(Dialogs &dialogs, std::string settingsPath, std::function<void(QWidget *over)> openRotator,
                              QWidget *parent)
@@ -133,16 +131,16 @@ void StationDialog::save()
     link.minElevation = lowestElevation->text().trimmed().toStdString();
     link.parkAzimuth = parkAzimuth->text().trimmed().toStdString();
     link.parkElevation = parkElevation->text().trimmed().toStdString();
-    double value = 0;
-    for (const auto &[text, low, high, message] :
-         {std::tuple{link.minElevation, -5.0, 90.0, "ローテーターの一番低い仰角は -5 から 90 までの度で入れてください"},
-          std::tuple{link.parkAzimuth, -180.0, 540.0, "パーク位置の方位は -180 から 540 までの度で入れてください"},
-          std::tuple{link.parkElevation, -5.0, 90.0, "パーク位置の仰角は -5 から 90 までの度で入れてください"}}) {
-        if (std::optional<CheckMessage> problem
-            = text.empty() ? std::nullopt : readNumberIn(text, low, high, true, message, value)) {
-            dialogs_.showMessage(QString::fromStdString(problem->text));
-            return;
-        }
+    // Checked as the rotator reads them; the settings' own other keys are not the dialog's to refuse.
+    RotatorSettings edited;
+    edited.host = link.host;
+    edited.port = link.port;
+    edited.minElevation = link.minElevation;
+    edited.parkAzimuth = link.parkAzimuth;
+    edited.parkElevation = link.parkElevation;
+    if (const std::optional<CheckMessage> problem = checkRotatorSettings(edited)) {
+        dialogs_.showMessage(QString::fromStdString(problem->text));
+        return;
     }
     IniFile file(settingsPath_);
     try {

@@ -137,7 +137,7 @@ void TestGtRecordWindow::theRotatorsLinkIsKept_data()
     QTest::newRow("a park azimuth past its range")
         << "shack.local"
         << "600"
-        << "message: パーク位置の方位は -180 から 540 までの度で入れてください";
+        << "message: パーク位置の方位（PARK_AZ）は -180 から 540 までの度で入れてください";
 }
 
 void TestGtRecordWindow::theRotatorsLinkIsKept()
