@@ -40,43 +40,61 @@ QPointF ChartFrame::operator()(double xValue, double yValue) const
     return {plot.left() + x.fraction(xValue) * plot.width(), plot.bottom() - y.fraction(yHeld) * plot.height()};
 }
 
-ChartFrame drawChartFrame(QPainter &painter, const QRectF &target, const ChartScale &x,
-                          const std::vector<double> &xTicks, const ChartScale &y, const std::vector<double> &yTicks,
+void drawChartGrid(QPainter &painter, const QRectF &plot, const std::vector<ChartLabel> &xLabels,
+                   const std::vector<ChartLabel> &yLabels)
+{
+    const QPen grid(QColor(225, 225, 225), 1);
+    for (const auto *labels : {&xLabels, &yLabels}) {
+        for (const ChartLabel &label : *labels) {
+            painter.setPen(grid);
+            if (labels == &xLabels)
+                painter.drawLine(QPointF(label.at, plot.top()), QPointF(label.at, plot.bottom()));
+            else
+                painter.drawLine(QPointF(plot.left(), label.at), QPointF(plot.right(), label.at));
+            painter.setPen(Qt::darkGray);
+            painter.drawText(label.box, Qt::AlignLeft | Qt::AlignVCenter, label.text);
+        }
+    }
+    painter.setPen(QPen(Qt::gray, 1));
+    painter.drawRect(plot);
+}
+
+ChartFrame drawChartFrame(QPainter &painter, const QRectF &target, const ChartAxis &x, const ChartAxis &y,
                           const QString &title)
 {
     painter.fillRect(target, Qt::white);
     const QFontMetricsF metrics(painter.font());
+    const auto labelOf
+        = [](const ChartAxis &axis, double tick) { return axis.label ? axis.label(tick) : axisNumber(tick); };
     double widest = 0;
-    for (const double tick : yTicks)
-        widest = std::max(widest, metrics.horizontalAdvance(axisNumber(tick)));
+    for (const double tick : y.ticks)
+        widest = std::max(widest, metrics.horizontalAdvance(labelOf(y, tick)));
     const double top = title.isEmpty() ? 8 : metrics.height() * 1.6;
-    const ChartFrame frame{target.adjusted(widest + 10, top, -12, -metrics.height() * 1.6), x, y};
+    const ChartFrame frame{target.adjusted(widest + 10, top, -12, -metrics.height() * 1.6), x.scale, y.scale};
     if (!title.isEmpty()) {
         painter.setPen(Qt::black);
         painter.drawText(QPointF(target.left() + 6, target.top() + metrics.ascent() + 3), title);
     }
-    const QPen grid(QColor(225, 225, 225), 1);
-    for (const double tick : xTicks) {
-        const QPointF at = frame(tick, y.low);
-        painter.setPen(grid);
-        painter.drawLine(at, frame(tick, y.high));
+    std::vector<ChartLabel> xLabels;
+    for (const double tick : x.ticks) {
         // Centred under its line, but never past the picture's edge.
-        const QString label = axisNumber(tick);
-        const double width = metrics.horizontalAdvance(label);
-        painter.setPen(Qt::darkGray);
-        painter.drawText(QPointF(std::clamp(at.x() - width / 2, target.left(), target.right() - width),
-                                 frame.plot.bottom() + metrics.height()),
-                         label);
+        const QString text = labelOf(x, tick);
+        const double width = metrics.horizontalAdvance(text);
+        const double at = frame(tick, y.scale.low).x();
+        const QRectF box(std::clamp(at - width / 2, target.left(), target.right() - width),
+                         frame.plot.bottom() + metrics.height() - metrics.ascent(), width, metrics.height());
+        xLabels.push_back({text, box, at});
     }
-    for (const double tick : yTicks) {
-        const QPointF at = frame(x.low, tick);
-        painter.setPen(grid);
-        painter.drawLine(at, frame(x.high, tick));
-        painter.setPen(Qt::darkGray);
-        painter.drawText(QPointF(target.left() + 4, at.y() + metrics.ascent() / 2), axisNumber(tick));
+    std::vector<ChartLabel> yLabels;
+    for (const double tick : y.ticks) {
+        const QString text = labelOf(y, tick);
+        const double at = frame(x.scale.low, tick).y();
+        yLabels.push_back(
+            {text,
+             QRectF(target.left() + 4, at - metrics.height() / 2, metrics.horizontalAdvance(text), metrics.height()),
+             at});
     }
-    painter.setPen(QPen(Qt::gray, 1));
-    painter.drawRect(frame.plot);
+    drawChartGrid(painter, frame.plot, xLabels, yLabels);
     return frame;
 }
 

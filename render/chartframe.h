@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -33,11 +34,32 @@ struct ChartFrame
     QPointF operator()(double xValue, double yValue) const;
 };
 
+// The ticks of an axis, each with its label: the tick's number where no label is given.
+struct ChartAxis
+{
+    ChartScale scale;
+    std::vector<double> ticks;
+    std::function<QString(double)> label;
+};
+
+// A label of an axis: its text, where it stands, and the place of its tick along the axis.
+struct ChartLabel
+{
+    QString text;
+    QRectF box;
+    double at;
+};
+
+// The light grid under the curves, a line at each label's tick (upright for the x labels,
+// across for the y labels), the labels in their boxes, and the plot's border: for every
+// chart, whether its labels come from drawChartFrame or from a layout of its own.
+void drawChartGrid(QPainter &painter, const QRectF &plot, const std::vector<ChartLabel> &xLabels,
+                   const std::vector<ChartLabel> &yLabels);
+
 // The white ground, the title at the top left (none where empty), the grid at the ticks with
-// their numbers (y left of the plot, x under it, each within the picture) and the plot's
+// their labels (y left of the plot, x under it, each within the picture) and the plot's
 // border; the frame to draw in.
-ChartFrame drawChartFrame(QPainter &painter, const QRectF &target, const ChartScale &x,
-                          const std::vector<double> &xTicks, const ChartScale &y, const std::vector<double> &yTicks,
+ChartFrame drawChartFrame(QPainter &painter, const QRectF &target, const ChartAxis &x, const ChartAxis &y,
                           const QString &title);
 
 // A caption over the plot's lines, on the ground's white, so that no line strikes it through.

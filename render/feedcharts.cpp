@@ -20,7 +20,7 @@ ChartFrame frame(QPainter &painter, const QRectF &target, double x0, double x1, 
 {
     const ChartScale x{x0, x1, false};
     const ChartScale y{y0, y1, false};
-    return drawChartFrame(painter, target, x, chartTicks(x, xStep), y, chartTicks(y, yStep), title);
+    return drawChartFrame(painter, target, {x, chartTicks(x, xStep), {}}, {y, chartTicks(y, yStep), {}}, title);
 }
 
 } // namespace

@@ -53,7 +53,7 @@ void drawFluxSpectrum(QPainter &painter, const FluxList &list, const FluxDay &da
     }
     const ChartScale x{lowMhz / 1.3, highMhz * 1.3, true};
     const ChartScale y{lowFlux / 1.5, highFlux * 1.5, true};
-    const ChartFrame map = drawChartFrame(painter, target, x, chartTicks(x), y, chartTicks(y), QString());
+    const ChartFrame map = drawChartFrame(painter, target, {x, chartTicks(x), {}}, {y, chartTicks(y), {}}, QString());
     const QRectF plot = map.plot;
     // Under the flux numbers, left of the frequency numbers.
     painter.setPen(Qt::darkGray);

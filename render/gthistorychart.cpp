@@ -148,20 +148,7 @@ void drawGtHistory(QPainter &painter, const std::vector<GtHistoryPoint> &points,
                        plot.bottom() - (gt - layout.lowDb) / (layout.highDb - layout.lowDb) * plot.height());
     };
 
-    for (const ChartLabel &label : layout.gtLabels) {
-        painter.setPen(QPen(QColor(225, 225, 225), 1));
-        painter.drawLine(QPointF(plot.left(), label.at), QPointF(plot.right(), label.at));
-        painter.setPen(Qt::darkGray);
-        painter.drawText(label.box, Qt::AlignLeft | Qt::AlignVCenter, label.text);
-    }
-    for (const ChartLabel &label : layout.timeLabels) {
-        painter.setPen(QPen(QColor(225, 225, 225), 1));
-        painter.drawLine(QPointF(label.at, plot.top()), QPointF(label.at, plot.bottom()));
-        painter.setPen(Qt::darkGray);
-        painter.drawText(label.box, Qt::AlignLeft | Qt::AlignVCenter, label.text);
-    }
-    painter.setPen(QPen(Qt::gray, 1));
-    painter.drawRect(plot);
+    drawChartGrid(painter, plot, layout.timeLabels, layout.gtLabels);
 
     // A colour a series, in the order they first come, and a legend where there are several.
     const QColor colours[] = {QColor(30, 70, 140),  QColor(200, 60, 40),  QColor(0, 120, 60),

@@ -2,6 +2,8 @@
 // error bar.
 #pragma once
 
+#include "render/chartframe.h"
+
 #include <QRectF>
 #include <QString>
 
@@ -19,13 +21,6 @@ struct GtHistoryPoint
     std::optional<double> below; // the 95 % interval's reach below and above the figure;
     std::optional<double> above; // `below` is infinite where its lower end has no G/T
     std::string series;          // its band where the chart shows several, each in a colour of its own
-};
-
-struct ChartLabel
-{
-    QString text;
-    QRectF box; // where its text stands
-    double at;  // the tick's place along its axis, in the picture
 };
 
 // Where everything of the chart goes: the plot, the time ticks under it (times of day over a

@@ -1,6 +1,7 @@
 // Two lines over the hours: elevation on the left scale, echo S/N on the right.
 #include "render/moonchart.h"
 
+#include "render/chartframe.h"
 #include "runtime/formatting.h"
 
 #include <QFontMetricsF>
@@ -21,33 +22,24 @@ void drawMoonHours(QPainter &painter, const std::vector<MoonHour> &hours, double
     }
     const QFontMetricsF metrics(painter.font());
     const double line = metrics.height();
-    const QRectF plot(target.left() + metrics.horizontalAdvance(QStringLiteral("-90°")) + 8, target.top() + line,
-                      target.width() - 2 * metrics.horizontalAdvance(QStringLiteral("-90°")) - 16,
-                      target.height() - 3.2 * line);
     const double span = hours.back().hours;
-    const auto xOf = [&](double h) { return plot.left() + plot.width() * h / span; };
-    // Elevation from −30° (the moon set) to 90°.
-    const auto yOfElevation
-        = [&](double el) { return plot.bottom() - plot.height() * (std::max(el, -30.0) + 30) / 120; };
-
-    painter.setPen(QPen(Qt::lightGray, 1));
-    for (const double el : {0.0, 30.0, 60.0, 90.0}) {
-        painter.drawLine(QPointF(plot.left(), yOfElevation(el)), QPointF(plot.right(), yOfElevation(el)));
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(target.left(), yOfElevation(el) - line / 2, plot.left() - target.left() - 4, line),
-                         Qt::AlignRight | Qt::AlignVCenter,
-                         QString::fromStdString(fixedDecimals(el, 0)) + QStringLiteral("°"));
-        painter.setPen(QPen(Qt::lightGray, 1));
-    }
-    // Every 3 hours of UTC along the bottom.
-    painter.setPen(Qt::black);
-    for (const HourMark &mark : hourMarks(startHourUtc, span)) {
-        painter.drawLine(QPointF(xOf(mark.hours), plot.bottom()), QPointF(xOf(mark.hours), plot.bottom() + 3));
-        painter.drawText(QRectF(xOf(mark.hours) - 30, plot.bottom() + 3, 60, line), Qt::AlignHCenter | Qt::AlignTop,
-                         QString::fromStdString(mark.label));
-    }
-    painter.drawText(QRectF(plot.left(), plot.bottom() + 3 + line, plot.width(), line), Qt::AlignHCenter,
-                     QStringLiteral("UTC"));
+    const std::vector<HourMark> marks = hourMarks(startHourUtc, span);
+    ChartAxis time{{0, span}, {}, {}};
+    for (const HourMark &mark : marks)
+        time.ticks.push_back(mark.hours);
+    time.label = [&marks](double at) {
+        const auto mark = std::find_if(marks.begin(), marks.end(), [at](const HourMark &m) { return m.hours == at; });
+        return QString::fromStdString(mark->label);
+    };
+    // Elevation from −30° (the moon set) to 90°; the echo's own scale's numbers right of the plot.
+    const ChartAxis elevationAxis{
+        {-30, 90}, {0, 30, 60, 90}, [](double el) { return QString::fromStdString(fixedDecimals(el, 0)) + "°"; }};
+    const double snrRoom = metrics.horizontalAdvance(QStringLiteral("-00")) + 4;
+    const ChartFrame frame
+        = drawChartFrame(painter, target.adjusted(0, 0, -snrRoom, 0), time, elevationAxis, QStringLiteral("EL, UTC"));
+    const QRectF &plot = frame.plot;
+    const auto xOf = [&](double h) { return frame(h, 0).x(); };
+    const auto yOfElevation = [&](double el) { return frame(0, el).y(); };
 
     QPainterPath elevation;
     for (std::size_t i = 0; i < hours.size(); ++i) {
@@ -56,7 +48,6 @@ void drawMoonHours(QPainter &painter, const std::vector<MoonHour> &hours, double
     }
     painter.setPen(QPen(QColor(30, 70, 140), 2));
     painter.drawPath(elevation);
-    painter.drawText(QPointF(plot.left() + 4, plot.top() - 4), QStringLiteral("EL"));
 
     // The echo's S/N on its own scale, where the moon is up.
     double low = 1e9;
@@ -90,10 +81,9 @@ void drawMoonHours(QPainter &painter, const std::vector<MoonHour> &hours, double
             painter.drawText(QRectF(plot.right() + 4, yOfSnr(db) - line / 2, target.right() - plot.right() - 4, line),
                              Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(fixedDecimals(db, 0)));
         }
-        painter.drawText(QPointF(plot.right() - metrics.horizontalAdvance(QStringLiteral("S/N db")), plot.top() - 4),
+        painter.drawText(QPointF(plot.right() - metrics.horizontalAdvance(QStringLiteral("S/N db")),
+                                 target.top() + metrics.ascent() + 3),
                          QStringLiteral("S/N db"));
     }
-    painter.setPen(Qt::gray);
-    painter.drawRect(plot);
     painter.restore();
 }

@@ -1,6 +1,7 @@
 // Columns of minimum and maximum, as an oscilloscope's envelope.
 #include "render/noisestrip.h"
 
+#include "render/chartframe.h"
 #include "runtime/formatting.h"
 
 #include <QFontMetricsF>
@@ -15,19 +16,15 @@ void drawNoiseStrip(QPainter &painter, const std::vector<PowerReading> &readings
                     const QRectF &target)
 {
     painter.save();
-    painter.fillRect(target, Qt::white);
-    const QFontMetricsF metrics(painter.font());
-    const double line = metrics.height();
-    const double labels = metrics.horizontalAdvance(QStringLiteral("-100.0")) + 8;
-    const QRectF plot(target.left() + labels, target.top() + line * 0.6, target.width() - labels - 8,
-                      target.height() - line * 2.2);
-    painter.setPen(Qt::gray);
-    painter.drawRect(plot);
     if (readings.empty()) {
-        painter.drawText(plot, Qt::AlignCenter, QStringLiteral("нет отсчётов"));
+        const ChartFrame empty = drawChartFrame(painter, target, {}, {}, QString());
+        painter.setPen(Qt::gray);
+        painter.drawText(empty.plot, Qt::AlignCenter, QStringLiteral("нет отсчётов"));
         painter.restore();
         return;
     }
+    const QFontMetricsF metrics(painter.font());
+    const double line = metrics.height();
     double low = 1e300;
     double high = -1e300;
     for (const PowerReading &r : readings) {
@@ -41,13 +38,20 @@ void drawNoiseStrip(QPainter &painter, const std::vector<PowerReading> &readings
         high = 0;
     }
     const double margin = std::max(0.5, (high - low) * 0.08);
-    low -= margin;
-    high += margin;
     const double first = readings.front().timeS;
     const double last = std::max(readings.back().timeS, first + 1e-9);
-    const auto xOf = [&](double t) { return plot.left() + plot.width() * (t - first) / (last - first); };
-    const auto yOf
-        = [&](double db) { return plot.bottom() - plot.height() * (std::clamp(db, low, high) - low) / (high - low); };
+    // The readings' lowest and highest level and their first and last second, a grid line at each.
+    const ChartAxis time{{first, last}, {first, last}, [first](double s) {
+                             return QString::fromStdString(fixedDecimals(s, 0))
+                                    + (s == first ? QStringLiteral(" с") : QStringLiteral(" с, db"));
+                         }};
+    const ChartAxis level{{low - margin, high + margin}, {low, high}, [](double db) {
+                              return QString::fromStdString(fixedDecimals(db, 1));
+                          }};
+    const ChartFrame frame = drawChartFrame(painter, target, time, level, QString());
+    const QRectF &plot = frame.plot;
+    const auto xOf = [&](double t) { return frame(t, low).x(); };
+    const auto yOf = [&](double db) { return frame(first, db).y(); };
 
     for (const StripStretch &stretch : stretches) {
         const QRectF band(QPointF(xOf(std::max(stretch.fromS, first)), plot.top()),
@@ -103,14 +107,5 @@ void drawNoiseStrip(QPainter &painter, const std::vector<PowerReading> &readings
         painter.drawPath(curve);
     }
 
-    painter.setPen(Qt::black);
-    for (const double db : {low + margin, high - margin}) {
-        painter.drawText(QRectF(target.left(), yOf(db) - line / 2, labels - 4, line), Qt::AlignRight | Qt::AlignVCenter,
-                         QString::fromStdString(fixedDecimals(db, 1)));
-    }
-    painter.drawText(QRectF(plot.left(), plot.bottom() + 2, plot.width(), line), Qt::AlignLeft | Qt::AlignTop,
-                     QString::fromStdString(fixedDecimals(first, 0)) + QStringLiteral(" с"));
-    painter.drawText(QRectF(plot.left(), plot.bottom() + 2, plot.width(), line), Qt::AlignRight | Qt::AlignTop,
-                     QString::fromStdString(fixedDecimals(last, 0)) + QStringLiteral(" с, db"));
     painter.restore();
 }
