@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
+#include <utility>
 
 void drawDishFit(QPainter &painter, const DishFit &fit, const QRectF &target)
 {
@@ -57,19 +59,42 @@ void drawDishFit(QPainter &painter, const DishFit &fit, const QRectF &target)
     }
     painter.drawPolyline(curve);
 
+    // A scan puts hundreds of points in one column of pixels: each column's longest bar either
+    // way, and each pixel's dot once, draw what every point would, in the time of a few thousand.
+    const int columns = int(std::ceil(target.width())) + 1;
+    std::vector<double> up(std::size_t(columns), 0);
+    std::vector<double> down(std::size_t(columns), 0);
+    std::unordered_set<long long> kept;
+    std::unordered_set<long long> leftOut;
+    const auto pixel
+        = [](const QPointF &at) { return (long long)std::lround(at.x()) << 32 | (unsigned int)std::lround(at.y()); };
     for (std::size_t i = 0; i < placed.size(); ++i) {
+        // A point left out stands where it was measured, without a bar.
+        const QPointF dot = map(placed[i].x(), placed[i].y());
+        (left[i] ? leftOut : kept).insert(pixel(dot));
+        if (left[i])
+            continue;
         const double r = placed[i].x();
+        const auto column = std::size_t(std::clamp(int(map(r, 0).x() - target.left()), 0, columns - 1));
+        const double bar = fit.deviations[i] * magnification * scale;
+        up[column] = std::max(up[column], bar);
+        down[column] = std::min(down[column], bar);
+    }
+    for (int column = 0; column < columns; ++column) {
+        const double r = (target.left() + column + 0.5 - origin.x()) / scale;
         const QPointF onCurve = map(r, fit.curvature * r * r);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(left[i] ? Qt::gray : Qt::black);
-        if (!left[i]) {
-            // A point left out stands where it was measured, without a bar.
-            const double bar = fit.deviations[i] * magnification * scale;
-            painter.setPen(QPen(fit.deviations[i] >= 0 ? QColor(200, 60, 40) : QColor(0, 120, 60), 2));
+        for (const double bar : {up[std::size_t(column)], down[std::size_t(column)]}) {
+            if (bar == 0)
+                continue;
+            painter.setPen(QPen(bar > 0 ? QColor(200, 60, 40) : QColor(0, 120, 60), 2));
             painter.drawLine(onCurve, onCurve - QPointF(0, bar));
-            painter.setPen(Qt::NoPen);
         }
-        painter.drawEllipse(map(placed[i].x(), placed[i].y()), 2, 2);
+    }
+    painter.setPen(Qt::NoPen);
+    for (const auto &[dots, colour] : {std::pair{&leftOut, Qt::gray}, std::pair{&kept, Qt::black}}) {
+        painter.setBrush(colour);
+        for (const long long at : *dots)
+            painter.drawEllipse(QPointF(double(at >> 32), double(int(at & 0xffffffff))), 2, 2);
     }
 
     painter.setPen(Qt::black);

@@ -33,6 +33,14 @@
 
 #include <thread>
 
+// A points file as the table takes it: its rows, or why it gives none.
+struct OpenedTable
+{
+    std::optional<QString> message;
+    PointKind kind = PointKind::Profile;
+    std::vector<PointRow> rows;
+};
+
 // The fit of the table as it stood: what the window shows of it.
 struct FitAnswer
 {
@@ -47,6 +55,45 @@ namespace {
 // the last change, the last result shown meanwhile.
 constexpr std::size_t kFitAtOnce = 5000;
 constexpr int kPauseBeforeFitMs = 300;
+// A file this large is read at once; a larger one (a scan's points) off the window's thread.
+constexpr qint64 kReadAtOnceBytes = 256 * 1024;
+
+// Each point's cells: the file's numbers beside the texts that print them.
+std::vector<PointRow> rowsOf(PointKind kind, const std::vector<MeasuredPoint> &points)
+{
+    const bool surface = kind == PointKind::Surface;
+    std::vector<PointRow> rows;
+    rows.reserve(points.size());
+    for (const MeasuredPoint &point : points) {
+        PointRow row;
+        const double cells[3] = {point.x, surface ? point.y : point.value, point.value};
+        for (int column = 0; column < (surface ? 3 : 2); ++column) {
+            char number[32];
+            std::snprintf(number, sizeof number, "%.15g", cells[column]);
+            row[std::size_t(column)] = {number, cells[column]};
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+OpenedTable openTable(const std::string &path, const std::string &fileName)
+{
+    OpenedTable opened;
+    const FileText file = readTextFile(path, kMaxPointsFileSize);
+    if (file.failure) {
+        opened.message = QString::fromStdString(*file.failure);
+        return opened;
+    }
+    const Outcome<PointTable> read = readPointsCsv(file.text, fileName);
+    if (const auto *message = std::get_if<CheckMessage>(&read)) {
+        opened.message = QString::fromStdString(message->text);
+        return opened;
+    }
+    opened.kind = std::get<PointTable>(read).kind;
+    opened.rows = rowsOf(opened.kind, std::get<PointTable>(read).points);
+    return opened;
+}
 
 FitAnswer fitOf(PointKind kind, const std::vector<PointRow> &table, const std::string &diameterText)
 {
@@ -163,22 +210,15 @@ DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, Kept &kept, QWidget *par
     recompute();
 }
 
-void DishFitWindow::setPoints(PointKind pointKind, const std::vector<MeasuredPoint> &points)
+void DishFitWindow::showTable(OpenedTable opened)
 {
-    const bool surface = pointKind == PointKind::Surface;
-    std::vector<PointRow> rows;
-    rows.reserve(points.size());
-    for (const MeasuredPoint &point : points) {
-        PointRow row;
-        const double cells[3] = {point.x, surface ? point.y : point.value, point.value};
-        for (int column = 0; column < (surface ? 3 : 2); ++column) {
-            char number[32];
-            std::snprintf(number, sizeof number, "%.15g", cells[column]);
-            row[std::size_t(column)] = {number, cells[column]};
-        }
-        rows.push_back(std::move(row));
+    fitting->clear();
+    if (opened.message) {
+        dialogs_.showMessage(*opened.message);
+        return;
     }
-    model->setRows(std::move(rows));
+    const bool surface = opened.kind == PointKind::Surface;
+    model->setRows(std::move(opened.rows));
     // The kind's change recomputes, on the new rows.
     if (kind->currentIndex() != (surface ? 1 : 0))
         kind->setCurrentIndex(surface ? 1 : 0);
@@ -248,17 +288,22 @@ void DishFitWindow::openCsv()
                                                   {QStringLiteral("CSV (*.csv)"), QStringLiteral("Все (*)")});
     if (path.isEmpty())
         return;
-    const FileText file = readTextFile(path.toStdString(), kMaxPointsFileSize);
-    if (file.failure) {
-        dialogs_.showMessage(QString::fromStdString(*file.failure));
+    const QFileInfo file(path);
+    const long long opening = ++opening_;
+    if (file.size() <= kReadAtOnceBytes) {
+        showTable(openTable(path.toStdString(), file.fileName().toStdString()));
         return;
     }
-    const Outcome<PointTable> read = readPointsCsv(file.text, QFileInfo(path).fileName().toStdString());
-    if (const auto *message = std::get_if<CheckMessage>(&read)) {
-        dialogs_.showMessage(QString::fromStdString(message->text));
-        return;
-    }
-    setPoints(std::get<PointTable>(read).kind, std::get<PointTable>(read).points);
+    fitting->setText(QStringLiteral("Чтение «%1»…").arg(file.fileName()));
+    // A second file opened meanwhile, or the window closed, leaves this one unshown.
+    retireThread(std::thread(
+        [channel = channel_, opening, path = path.toStdString(), name = file.fileName().toStdString(), this] {
+            auto opened = std::make_shared<OpenedTable>(openTable(path, name));
+            channel->post([this, opening, opened] {
+                if (opening == opening_)
+                    showTable(std::move(*opened));
+            });
+        }));
 }
 
 void DishFitWindow::savePicture()

@@ -23,6 +23,7 @@ class QTableView;
 class QTimer;
 class WindowChannel;
 struct FitAnswer;
+struct OpenedTable;
 
 class DishFitWindow : public QDialog
 {
@@ -41,7 +42,6 @@ public:
     DishFitWindow(Dialogs &dialogs, Use use, Kept &kept, QWidget *parent);
     ~DishFitWindow() override;
 
-    void setPoints(PointKind kind, const std::vector<MeasuredPoint> &points);
     const std::optional<DishFit> &fit() const { return fit_; }
     const std::vector<MeasuredPoint> &points() const { return points_; }
     QStringList resultLines() const;
@@ -55,7 +55,7 @@ public:
     QPushButton *pictureButton;
     QPushButton *useButton;
     QPlainTextEdit *result;
-    QLabel *fitting; // "Пересчёт 190000 точек…" while a large table is fitted
+    QLabel *fitting; // "Пересчёт 190000 точек…" while a large table is fitted, "Чтение «…»…" while read
     QWidget *picture;
 
 private:
@@ -65,6 +65,8 @@ private:
     void fitInTheBackground();
     void showFit(FitAnswer answer);
     void openCsv();
+    // An opened file's rows into the table, or its message.
+    void showTable(OpenedTable opened);
     void savePicture();
 
     Dialogs &dialogs_;
@@ -74,5 +76,6 @@ private:
     std::optional<DishFit> fit_;
     QTimer *pause_;
     long long generation_ = 0; // of the fit last asked for
+    long long opening_ = 0;    // of the file last opened
     std::shared_ptr<WindowChannel> channel_;
 };

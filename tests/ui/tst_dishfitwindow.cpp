@@ -156,10 +156,6 @@ void TestDishFitWindow::aScanOfPointsLeavesTheWindowAnswering()
     file.close();
     DishFitWindow *window = open();
     dialogs_.openPath = path;
-    window->openButton->click();
-    QCOMPARE(window->model->rowCount(), 190000);
-    // Fitted off the window's thread: said meanwhile, the window answering its timers throughout.
-    QCOMPARE(window->fitting->text(), "Пересчёт 190000 точек…");
     QElapsedTimer clock;
     clock.start();
     qint64 last = 0;
@@ -170,6 +166,12 @@ void TestDishFitWindow::aScanOfPointsLeavesTheWindowAnswering()
         last = clock.elapsed();
     });
     tick.start(10);
+    // Read and then fitted off the window's thread: each said meanwhile, the window answering
+    // its timers throughout.
+    window->openButton->click();
+    QCOMPARE(window->fitting->text(), "Чтение «scan.csv»…");
+    QTRY_COMPARE_WITH_TIMEOUT(window->model->rowCount(), 190000, 60000);
+    QCOMPARE(window->fitting->text(), "Пересчёт 190000 точек…");
     QTRY_VERIFY_WITH_TIMEOUT(window->fit(), 60000);
     QVERIFY(std::abs(window->fit()->focus - 480) < 1);
     QCOMPARE(window->fitting->text(), QString());
