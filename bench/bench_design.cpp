@@ -2,6 +2,7 @@
 // is shown, until the whole of it is in the box, and the longest the window left an event
 // waiting meanwhile, for 1e3, 1e4 and 1e5 rows and the 15001 of a fine step. Prints each ratio.
 //   bench_design [RUNS]
+#include "longestwait.h"
 #include "recordingdialogs.h"
 #include "recordingsink.h"
 #include "ui/Main.h"
@@ -63,17 +64,11 @@ Click click(TForm1 &form)
 {
     Click result;
     QElapsedTimer clock;
-    QElapsedTimer sinceTick;
-    QTimer ticks;
-    ticks.setInterval(1);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        result.waiting = std::max(result.waiting, sinceTick.nsecsElapsed() / 1e6);
-        sinceTick.restart();
-    });
+    LongestWait waits;
     QEventLoop loop;
     const auto done = QObject::connect(form.Memo1Fill, &MemoFill::filled, &loop, [&] {
         result.whole = clock.nsecsElapsed() / 1e6;
-        result.waiting = std::max(result.waiting, sinceTick.nsecsElapsed() / 1e6);
+        waits.count();
         loop.quit();
     });
     QTimer::singleShot(0, &form, [&] {
@@ -83,13 +78,12 @@ Click click(TForm1 &form)
         result.shown = clock.nsecsElapsed() / 1e6;
         if (!form.Memo1Fill->filling()) {
             result.whole = result.shown;
-            result.waiting = std::max(result.waiting, sinceTick.nsecsElapsed() / 1e6);
+            waits.count();
             loop.quit();
         }
     });
-    sinceTick.start();
-    ticks.start();
     loop.exec();
+    result.waiting = waits.longestMs();
     QObject::disconnect(done);
     return result;
 }

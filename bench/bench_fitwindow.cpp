@@ -2,6 +2,7 @@
 // until its fit is shown, and a cell typed over until the refit is shown; for each the longest
 // any event waited meanwhile, against the longest it waits with the window idle as long.
 //   bench_fitwindow [POINTS [RUNS]]    by default 190000 points, 3 runs
+#include "longestwait.h"
 #include "recordingdialogs.h"
 #include "ui/Main.h"
 #include "ui/dishfitwindow.h"
@@ -35,13 +36,8 @@ Step measure(const std::function<void()> &action, const std::function<bool()> &s
 {
     Step step;
     QElapsedTimer clock;
-    QElapsedTimer sinceTick;
     QEventLoop loop;
-    QTimer ticks;
-    ticks.setInterval(1);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        step.waiting = std::max(step.waiting, sinceTick.nsecsElapsed() / 1e6);
-        sinceTick.restart();
+    LongestWait waits([&] {
         if (action == nullptr || shown()) {
             step.done = clock.nsecsElapsed() / 1e6;
             loop.quit();
@@ -52,9 +48,8 @@ Step measure(const std::function<void()> &action, const std::function<bool()> &s
         if (action)
             action();
     });
-    sinceTick.start();
-    ticks.start();
     loop.exec();
+    step.waiting = waits.longestMs();
     return step;
 }
 
