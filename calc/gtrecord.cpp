@@ -96,14 +96,8 @@ std::optional<CheckMessage> readLocator(const std::string &text, std::string &lo
 
 std::optional<CheckMessage> readDishDiameter(const std::string &text, std::optional<double> &mm)
 {
-    mm.reset();
-    if (text.empty())
-        return std::nullopt;
-    const std::optional<double> value = positiveFloat(text);
-    if (!value || *value > 1e6)
-        return CheckMessage{"パラボラの直径は mm で正の数を入れてください（例: 3000）"};
-    mm = value;
-    return std::nullopt;
+    return readNumberIn(text.empty() ? std::nullopt : std::optional(text), 0, 1e6, false,
+                        "パラボラの直径は mm で 0 より大きく 1000000 までの数を入れてください（例: 3000）", mm);
 }
 
 std::optional<CheckMessage> readReceiver(const std::string &noiseFigureDb, const std::string &lossDb,

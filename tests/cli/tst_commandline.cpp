@@ -422,8 +422,12 @@ void TestCommandLine::statuses_data()
     QTest::newRow("gt: a bad locator")
         << QStringList{"gt", "--locator", "KP2"} << kExitMessage << 0
         << "ロケーターが正しくありません（JO65、KP20le、FN31pr54 のように 4、6、8、10 文字で）\n";
-    QTest::newRow("gt: a bad dish") << QStringList{"gt", "--dish", "-3000"} << kExitMessage << 0
-                                    << "パラボラの直径は mm で正の数を入れてください（例: 3000）\n";
+    QTest::newRow("gt: a bad dish")
+        << QStringList{"gt", "--dish", "-3000"} << kExitMessage << 0
+        << "パラボラの直径は mm で 0 より大きく 1000000 までの数を入れてください（例: 3000）\n";
+    QTest::newRow("gt: a dish past its bound")
+        << QStringList{"gt", "--dish", "2e6"} << kExitMessage << 0
+        << "パラボラの直径は mm で 0 より大きく 1000000 までの数を入れてください（例: 3000）\n";
     QTest::newRow("gt: a bad time")
         << QStringList{"gt", "--time", "2025-02-16 10:00"} << kExitMessage << 0
         << "時刻は 2025-02-16T10:00Z のように UTC で、1900 年から 2199 年までの時刻を入れてください\n";

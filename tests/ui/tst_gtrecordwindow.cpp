@@ -180,12 +180,12 @@ void TestGtRecordWindow::badStationIsNotSaved_data()
                                  << "0"
                                  << ""
                                  << ""
-                                 << "message: パラボラの直径は mm で正の数を入れてください（例: 3000）";
+                                 << "message: パラボラの直径は mm で 0 より大きく 1000000 までの数を入れてください（例: 3000）";
     QTest::newRow("a dish with a comma") << "KP20"
                                          << "3000,5"
                                          << ""
                                          << ""
-                                         << "message: パラボラの直径は mm で正の数を入れてください（例: 3000）";
+                                         << "message: パラボラの直径は mm で 0 より大きく 1000000 までの数を入れてください（例: 3000）";
     QTest::newRow("a sun of 0") << "KP20"
                                 << "3000"
                                 << "0"
