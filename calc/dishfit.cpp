@@ -8,6 +8,7 @@
 #include "physics/paraboloidfit.h"
 #include "physics/radio.h"
 #include "physics/statistics.h"
+#include "calc/fieldnumber.h"
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
@@ -225,11 +226,8 @@ std::optional<CheckMessage> readFitDiameter(const std::string &text, double &mm)
     if (text.empty())
         return std::nullopt;
     // A rim a tape measures, up to a 100 m dish: the ratios of the report stay numbers.
-    const std::optional<double> value = floatWithin(text, 10, 1e5, true);
-    if (!value)
-        return CheckMessage{"直径は mm で 10 から 100000 までの数を入れてください（空欄なら点から）"};
-    mm = *value;
-    return std::nullopt;
+    return readNumberIn(text, 10, 1e5, true, "直径は mm で 10 から 100000 までの数を入れてください（空欄なら点から）",
+                        mm);
 }
 
 namespace {

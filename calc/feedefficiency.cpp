@@ -29,20 +29,23 @@ Outcome<FeedModel> readFeedModel(const std::string &fdText, const std::optional<
     constexpr double kNarrowestBeamwidth = 10;
     const double mostQ = qOfBeamwidth(kNarrowestBeamwidth);
     FeedModel model;
-    const std::optional<double> fd = floatWithin(fdText, 0, kShallowestSearchedFd, false);
-    if (!fd)
-        return CheckMessage{"f/D比は 0 より大きく 20 までの数にしてください"};
-    if (*fd <= kShallowestLitFd)
+    double fd = 0;
+    if (std::optional<CheckMessage> problem = readNumberIn(
+            fdText, 0, kShallowestSearchedFd, false,
+            "f/D比は 0 より大きく " + fixedDecimals(kShallowestSearchedFd, 0) + " までの数にしてください", fd))
+        return *problem;
+    if (fd <= kShallowestLitFd)
         return CheckMessage{
             "f/D が 0.25 以下では縁が一次放射器から 90° より後ろになり、cos^q の一次放射器はそこを照らしません"
             "（f/D は 0.25 より大きく）"};
-    model.fd = *fd;
+    model.fd = fd;
     if (qText) {
-        const std::optional<double> q = floatWithin(*qText, kLeastQ, mostQ, true);
-        if (!q)
-            return CheckMessage{"q は 0.01 から " + fixedDecimals(mostQ, 1)
-                                + " までの数にしてください（-10 dB ビーム幅で 180° 近くから 10° まで）"};
-        model.q = *q;
+        if (std::optional<CheckMessage> problem
+            = readNumberIn(*qText, kLeastQ, mostQ, true,
+                           "q は 0.01 から " + fixedDecimals(mostQ, 1)
+                               + " までの数にしてください（-10 dB ビーム幅で 180° 近くから 10° まで）",
+                           model.q))
+            return *problem;
     } else if (bw10Text) {
         const std::optional<double> beamwidth = floatWithin(*bw10Text, kNarrowestBeamwidth, 180, true);
         if (!beamwidth || *beamwidth >= 180)
