@@ -3,12 +3,12 @@
 #include "calc/dishfit.h"
 
 #include "calc/csvtable.h"
+#include "calc/fieldnumber.h"
 #include "physics/constants.h"
 #include "physics/leastsquares.h"
 #include "physics/paraboloidfit.h"
 #include "physics/radio.h"
 #include "physics/statistics.h"
-#include "calc/fieldnumber.h"
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
