@@ -230,11 +230,16 @@ void TestUsability::theKeysLetterIsUnderlined_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("drawnAs"); // a plain button drawn the same way
-    QTest::newRow("first letter") << "bCalc1" << "&Вычислить";
-    QTest::newRow("a later letter") << "bOffset" << "О&фсет…";
-    QTest::newRow("a small letter for a capital key") << "bStation" << "С&танция…";
-    QTest::newRow("a Latin key") << "bCalc4" << "&OK";
-    QTest::newRow("no letter of the key") << "bCalc2" << "OK";
+    QTest::newRow("first letter") << "bCalc1"
+                                  << "&Вычислить";
+    QTest::newRow("a later letter") << "bOffset"
+                                    << "О&фсет…";
+    QTest::newRow("a small letter for a capital key") << "bStation"
+                                                      << "С&танция…";
+    QTest::newRow("a Latin key") << "bCalc4"
+                                 << "&OK";
+    QTest::newRow("no letter of the key") << "bCalc2"
+                                          << "OK";
 }
 
 void TestUsability::theKeysLetterIsUnderlined()
@@ -396,9 +401,13 @@ void TestUsability::fluxWindowKeepsItsList()
 void TestUsability::everyToolWindowFitsTheScreen_data()
 {
     QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("then"); // a button of the window it opens, that opens the one checked
     for (const char *button :
          {"bBudget", "bSeries", "bLog", "bNoise", "bRotator", "bMeasure", "bFeed", "bOffset", "bFitPoints", "bStation"})
-        QTest::newRow(button) << QString::fromLatin1(button);
+        QTest::newRow(button) << QString::fromLatin1(button) << QString();
+    QTest::newRow("the moon, from the budget") << "bBudget"
+                                               << "&Луна…";
+    QTest::newRow("the flux, from the field's menu") << QString() << QString();
 }
 
 void TestUsability::everyToolWindowFitsTheScreen()
@@ -406,9 +415,24 @@ void TestUsability::everyToolWindowFitsTheScreen()
     // The offscreen screen is 800 × 600, smaller than most windows' content: each opens within it,
     // and shrinks to it, its content scrolling.
     QFETCH(QString, button);
-    form_->findChild<QPushButton *>(button)->click();
+    QFETCH(QString, then);
+    if (button.isEmpty()) {
+        QMenu *menu = form_->createSolarFluxMenu();
+        menu->actions().last()->trigger();
+        delete menu;
+    } else {
+        form_->findChild<QPushButton *>(button)->click();
+    }
     QDialog *window = form_->findChildren<QDialog *>().value(0);
     QVERIFY(window);
+    if (!then.isEmpty()) {
+        const QList<QPushButton *> buttons = window->findChildren<QPushButton *>();
+        const auto next = std::find_if(buttons.begin(), buttons.end(), [&](auto *b) { return b->text() == then; });
+        QVERIFY(next != buttons.end());
+        (*next)->click();
+        window = window->findChildren<QDialog *>().value(0);
+        QVERIFY(window);
+    }
     const QSize room = form_->screen()->availableGeometry().size();
     QVERIFY2(window->width() <= room.width() && window->height() <= room.height(),
              qPrintable(QString("%1 × %2").arg(window->width()).arg(window->height())));
