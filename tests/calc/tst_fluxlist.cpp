@@ -2,6 +2,7 @@
 #include "calc/fluxinterpolation.h"
 #include "calc/fluxlist.h"
 #include "calc/fluxtable.h"
+#include "calc/utctime.h"
 #include "testsupport.h"
 
 #include <QFile>
@@ -48,6 +49,8 @@ private slots:
     void frequencyRange_data();
     void frequencyRange();
     void tableRows();
+    void theOfferedFluxIsTheNearestInTime_data();
+    void theOfferedFluxIsTheNearestInTime();
     void insertable_data();
     void insertable();
 };
@@ -62,7 +65,8 @@ void TestFluxList::readsTheFixture()
         names << QString::fromStdString(observatory.name);
         times << QString::fromStdString(observatory.utc);
     }
-    QCOMPARE(names, QStringList({"Learmonth", "San Vito", "Sag Hill", "Penticton", "Penticton", "Palehua", "Penticton"}));
+    QCOMPARE(names,
+             QStringList({"Learmonth", "San Vito", "Sag Hill", "Penticton", "Penticton", "Palehua", "Penticton"}));
     QCOMPARE(times, QStringList({"0500", "1200", "1700", "1700", "2000", "2300", "2300"}));
     QCOMPARE(int(list.days.size()), 7);
     QCOMPARE(list.days.front().date, std::string("2025 Feb 16"));
@@ -145,8 +149,8 @@ void TestFluxList::notAList_data()
     QTest::newRow("letters in a row") << QByteArray("Freq Learmonth\nMHZ 0500 UTC\n2025 Feb 16\n245 2x8\n") << notAList;
     QTest::newRow("more columns than observatories")
         << QByteArray("Freq Learmonth\nMHZ 0500 UTC\n2025 Feb 16\n245 28 30\n") << notAList;
-    QTest::newRow("too many names for the times") << QByteArray("Freq A  B  C\nMHZ 0500 UTC\n2025 Feb 16\n245 28\n")
-                                                  << notAList;
+    QTest::newRow("too many names for the times")
+        << QByteArray("Freq A  B  C\nMHZ 0500 UTC\n2025 Feb 16\n245 28\n") << notAList;
     QTest::newRow("over 1 MiB") << fixture() + QByteArray(1024 * 1024, '#') << "一覧が大きすぎます（1 MiB まで）";
     QTest::newRow("a row with fewer values than observatories")
         << QByteArray("Freq  A  B\nMHZ 0500 UTC 1200 UTC\n2025 Feb 16\n 245 28\n") << notAList;
@@ -288,15 +292,20 @@ void TestFluxList::frequencyRange_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     const QString outside = "太陽電波フラックスは 100 MHz から 50 GHz までの周波数でしか求められません";
-    QTest::newRow("2 m") << "144" << "";
-    QTest::newRow("the lowest") << "100" << "";
-    QTest::newRow("the highest") << "50000" << "";
+    QTest::newRow("2 m") << "144"
+                         << "";
+    QTest::newRow("the lowest") << "100"
+                                << "";
+    QTest::newRow("the highest") << "50000"
+                                 << "";
     QTest::newRow("just below") << "99.99" << outside;
     QTest::newRow("just above") << "50000.01" << outside;
     QTest::newRow("1e10") << "1e10" << outside;
     QTest::newRow("1e300") << "1e300" << outside;
-    QTest::newRow("negative") << "-1296" << "周波数は正の値にしてください";
-    QTest::newRow("empty") << "" << "周波数を入れてください";
+    QTest::newRow("negative") << "-1296"
+                              << "周波数は正の値にしてください";
+    QTest::newRow("empty") << ""
+                           << "周波数を入れてください";
 }
 
 void TestFluxList::frequencyRange()
@@ -314,14 +323,40 @@ void TestFluxList::tableRows()
     QStringList lines;
     for (const FluxTableRow &row : fluxTableRows(list, list.days[0], 1296))
         lines << QString::fromStdString(fluxTableLine(row));
-    QCOMPARE(lines, QStringList({"Learmonth, 0500 UTC: 125.8 (610–1415 MHz)", "Sag Hill, 1700 UTC: 113.6 (610–1415 MHz)",
-                                 "Palehua, 2300 UTC: 130.4 (610–1415 MHz)"}));
+    QCOMPARE(lines,
+             QStringList({"Learmonth, 0500 UTC: 125.8 (610–1415 MHz)", "Sag Hill, 1700 UTC: 113.6 (610–1415 MHz)",
+                          "Palehua, 2300 UTC: 130.4 (610–1415 MHz)"}));
     const std::vector<FluxTableRow> atTwoMetres = fluxTableRows(list, list.days[0], 144);
-    QCOMPARE(QString::fromStdString(fluxTableLine(atTwoMetres.front())), "Learmonth, 0500 UTC: 16.8 (245–410 MHz) оценка");
+    QCOMPARE(QString::fromStdString(fluxTableLine(atTwoMetres.front())),
+             "Learmonth, 0500 UTC: 16.8 (245–410 MHz) оценка");
     QCOMPARE(atTwoMetres.front().insertable, std::optional<int>(17));
     const std::vector<FluxTableRow> atItsOwn = fluxTableRows(list, list.days[0], 2800);
     QCOMPARE(int(atItsOwn.size()), 6);
     QCOMPARE(QString::fromStdString(fluxTableLine(atItsOwn[2])), "Penticton, 1700 UTC: 185.0 (2800 MHz)");
+}
+
+void TestFluxList::theOfferedFluxIsTheNearestInTime_data()
+{
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<QString>("observatory");
+    QTest::addColumn<int>("flux");
+    QTest::newRow("the morning: the first listed") << "2025-02-16T05:10Z"
+                                                   << "Learmonth" << 126;
+    QTest::newRow("the evening: the second") << "2025-02-16T17:20Z"
+                                             << "Sag Hill" << 114;
+    QTest::newRow("the night: the last") << "2025-02-16T22:50Z"
+                                         << "Palehua" << 130;
+}
+
+void TestFluxList::theOfferedFluxIsTheNearestInTime()
+{
+    QFETCH(QString, at);
+    QFETCH(QString, observatory);
+    QFETCH(int, flux);
+    const std::optional<OfferedFlux> offered = offeredFlux(listOf(fixture()), 1296, unixSeconds(*readUtcTime(str(at))));
+    QVERIFY(offered);
+    QCOMPARE(QString::fromStdString(offered->source.observatory), observatory);
+    QCOMPARE(offered->flux, flux);
 }
 
 void TestFluxList::insertable_data()
