@@ -104,5 +104,12 @@ int main(int argc, char **argv)
         window->close();
         QCoreApplication::processEvents();
     }
-    return dialogs.shown.isEmpty() ? 0 : 1;
+    // Only the file's choosing, a box each time: anything else said is a failure.
+    for (const QString &box : dialogs.shown) {
+        if (!box.startsWith(QStringLiteral("open: "))) {
+            std::fprintf(stderr, "%s\n", qPrintable(box));
+            return 1;
+        }
+    }
+    return 0;
 }
