@@ -212,7 +212,6 @@ DishFitWindow::DishFitWindow(Dialogs &dialogs, Use use, Kept &kept, QWidget *par
 
 void DishFitWindow::showTable(OpenedTable opened)
 {
-    fitting->clear();
     if (opened.message) {
         dialogs_.showMessage(*opened.message);
         return;
@@ -290,20 +289,32 @@ void DishFitWindow::openCsv()
         return;
     const QFileInfo file(path);
     const long long opening = ++opening_;
+    endReadingNote();
     if (file.size() <= kReadAtOnceBytes) {
         showTable(openTable(path.toStdString(), file.fileName().toStdString()));
         return;
     }
-    fitting->setText(QStringLiteral("Чтение «%1»…").arg(file.fileName()));
+    readingNote_ = QStringLiteral("Чтение «%1»…").arg(file.fileName());
+    fitting->setText(readingNote_);
     // A second file opened meanwhile, or the window closed, leaves this one unshown.
     retireThread(std::thread(
         [channel = channel_, opening, path = path.toStdString(), name = file.fileName().toStdString(), this] {
             auto opened = std::make_shared<OpenedTable>(openTable(path, name));
             channel->post([this, opening, opened] {
-                if (opening == opening_)
-                    showTable(std::move(*opened));
+                if (opening != opening_)
+                    return;
+                endReadingNote();
+                showTable(std::move(*opened));
             });
         }));
+}
+
+void DishFitWindow::endReadingNote()
+{
+    // A refit said since stays said.
+    if (!readingNote_.isEmpty() && fitting->text() == readingNote_)
+        fitting->clear();
+    readingNote_.clear();
 }
 
 void DishFitWindow::savePicture()

@@ -67,6 +67,8 @@ private:
     void openCsv();
     // An opened file's rows into the table, or its message.
     void showTable(OpenedTable opened);
+    // The note of a file being read taken down, where nothing has been said over it.
+    void endReadingNote();
     void savePicture();
 
     Dialogs &dialogs_;
@@ -77,5 +79,6 @@ private:
     QTimer *pause_;
     long long generation_ = 0; // of the fit last asked for
     long long opening_ = 0;    // of the file last opened
+    QString readingNote_;      // "Чтение «scan.csv»…" while a large file is read
     std::shared_ptr<WindowChannel> channel_;
 };

@@ -28,6 +28,7 @@ private slots:
     void badPointsGetTheirMessages();
     void fitsTheFilesOwnNumbers();
     void aScanOfPointsLeavesTheWindowAnswering();
+    void aLargeFileReadInTheBackground();
 
 private:
     DishFitWindow *open()
@@ -180,6 +181,44 @@ void TestDishFitWindow::aScanOfPointsLeavesTheWindowAnswering()
     window->model->setText(0, 1, "banana");
     QTRY_COMPARE_WITH_TIMEOUT(window->resultLines(), QStringList{"1 行目の点が読めません"}, 60000);
     QVERIFY(!window->fit());
+}
+
+void TestDishFitWindow::aLargeFileReadInTheBackground()
+{
+    // Past the 256 KiB read at once: 20 000 points, the last row of one a word.
+    QByteArray large = "x_mm,depth_mm\n";
+    for (int i = 0; i < 20000; ++i) {
+        const double x = -600 + 1200.0 * i / 19999;
+        large += QByteArray::number(x, 'f', 6) + ',' + QByteArray::number(187.5 - x * x / 1920, 'f', 6) + '\n';
+    }
+    QTemporaryDir dir;
+    const auto write = [&](const QString &name, const QByteArray &text) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() ? file.fileName() : QString();
+    };
+    const QString bad = write("bad.csv", large + "banana,1\n");
+    const QString good = write("scan.csv", large);
+    const QString small = write("few.csv", "x_mm,depth_mm\n-600,0\nbanana,140.625\n");
+    QVERIFY(!bad.isEmpty() && !good.isEmpty() && !small.isEmpty());
+    DishFitWindow *window = open();
+    // A bad one: its message once read, its note taken down, the table as it was.
+    dialogs_.openPath = bad;
+    window->openButton->click();
+    QCOMPARE(window->fitting->text(), "Чтение «bad.csv»…");
+    QTRY_VERIFY_WITH_TIMEOUT(!dialogs_.shown.filter("message: ").isEmpty(), 30000);
+    QCOMPARE(window->fitting->text(), QString());
+    QCOMPARE(window->model->rowCount(), 0);
+    // A large one and, before it is read, a small bad one: the small one's message, no note
+    // left standing, and the large one never shown.
+    dialogs_.shown.clear();
+    dialogs_.openPath = good;
+    window->openButton->click();
+    dialogs_.openPath = small;
+    window->openButton->click();
+    QCOMPARE(dialogs_.shown.filter("message: ").size(), 1);
+    QCOMPARE(window->fitting->text(), QString());
+    QTest::qWait(2000);
+    QCOMPARE(window->model->rowCount(), 0);
 }
 
 QTEST_MAIN(TestDishFitWindow)
