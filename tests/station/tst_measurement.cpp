@@ -190,8 +190,9 @@ void TestMeasurement::findsTheBeamAndTheGt()
     const Ran ran = runOn(station, planned);
     QVERIFY2(ran.result.end.empty(), ran.result.end.c_str());
     QVERIFY(ran.result.azimuthScan && ran.result.elevationScan);
+    // To 2.5 %: the sun's disc widens a 1° beam's scan by 4 %, which the width must not keep.
     for (const ScanResult *scan : {&*ran.result.azimuthScan, &*ran.result.elevationScan})
-        QVERIFY2(std::abs(scan->beamwidthDeg / beamwidth - 1) < 0.05, std::to_string(scan->beamwidthDeg).c_str());
+        QVERIFY2(std::abs(scan->beamwidthDeg / beamwidth - 1) < 0.025, std::to_string(scan->beamwidthDeg).c_str());
     QVERIFY2(std::abs(ran.result.azimuthScan->errorDeg - errorAz) < 0.05,
              std::to_string(ran.result.azimuthScan->errorDeg).c_str());
     QVERIFY2(std::abs(ran.result.elevationScan->errorDeg - errorEl) < 0.05,
