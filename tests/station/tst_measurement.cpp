@@ -187,6 +187,9 @@ void TestMeasurement::findsTheBeamAndTheGt()
     SimulatedStation station(sun, kNoon);
     MeasurementPlan planned = plan(sun, kNoon);
     planned.scanBeamwidthDeg = guess;
+    // A settle as short as two of the receiver's intervals: a dwell that reached past its own
+    // readings would take the slew's.
+    planned.settleS = 0.5;
     const Ran ran = runOn(station, planned);
     QVERIFY2(ran.result.end.empty(), ran.result.end.c_str());
     QVERIFY(ran.result.azimuthScan && ran.result.elevationScan);
