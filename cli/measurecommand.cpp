@@ -2,20 +2,13 @@
 // its readings taken into the series as typed ones and reported as gt --readings reports them.
 #include "cli/command.h"
 
-#include "calc/fieldnumber.h"
-#include "calc/fluxattime.h"
 #include "calc/fluxfeed.h"
 #include "calc/fluxtable.h"
-#include "calc/fluxinterpolation.h"
-#include "calc/gtrecord.h"
-#include "calc/maidenhead.h"
 #include "calc/seriescsv.h"
 #include "calc/sunnoise.h"
-#include "calc/textfile.h"
 #include "calc/utctime.h"
 #include "cli/fluxsource.h"
 #include "cli/interruptcatch.h"
-#include "physics/radio.h"
 #include "runtime/filetarget.h"
 #include "runtime/formatting.h"
 #include "settings/rotatorsettings.h"
@@ -25,10 +18,7 @@
 #include "station/rotatorchoice.h"
 #include "station/rtltcpfields.h"
 
-#include <algorithm>
 #include <atomic>
-#include <cmath>
-#include <tuple>
 #include <variant>
 #include <thread>
 

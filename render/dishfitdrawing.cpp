@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <set>
 #include <utility>
 
 void drawDishFit(QPainter &painter, const DishFit &fit, const QRectF &target)
@@ -64,10 +64,9 @@ void drawDishFit(QPainter &painter, const DishFit &fit, const QRectF &target)
     const int columns = int(std::ceil(target.width())) + 1;
     std::vector<double> up(std::size_t(columns), 0);
     std::vector<double> down(std::size_t(columns), 0);
-    std::unordered_set<long long> kept;
-    std::unordered_set<long long> leftOut;
-    const auto pixel
-        = [](const QPointF &at) { return (long long)std::lround(at.x()) << 32 | (unsigned int)std::lround(at.y()); };
+    std::set<std::pair<long, long>> kept;
+    std::set<std::pair<long, long>> leftOut;
+    const auto pixel = [](const QPointF &at) { return std::pair(std::lround(at.x()), std::lround(at.y())); };
     for (std::size_t i = 0; i < placed.size(); ++i) {
         // A point left out stands where it was measured, without a bar.
         const QPointF dot = map(placed[i].x(), placed[i].y());
@@ -93,8 +92,8 @@ void drawDishFit(QPainter &painter, const DishFit &fit, const QRectF &target)
     painter.setPen(Qt::NoPen);
     for (const auto &[dots, colour] : {std::pair{&leftOut, Qt::gray}, std::pair{&kept, Qt::black}}) {
         painter.setBrush(colour);
-        for (const long long at : *dots)
-            painter.drawEllipse(QPointF(double(at >> 32), double(int(at & 0xffffffff))), 2, 2);
+        for (const auto &[x, y] : *dots)
+            painter.drawEllipse(QPointF(double(x), double(y)), 2, 2);
     }
 
     painter.setPen(Qt::black);

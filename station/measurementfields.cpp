@@ -38,11 +38,11 @@ Outcome<MeasurementSetup> readMeasurementFields(const MeasurementFields &fields,
         return *problem;
     setup.mhz = mhz.value();
     double cycles = 0;
-    if (std::optional<CheckMessage> problem
-        = readNumberIn(fields.cycles, 1, 1000, true, "周回の数は 1 から 1000 までの整数を入れてください", cycles))
+    const char *wholeCycles = "周回の数は 1 から 1000 までの整数を入れてください";
+    if (std::optional<CheckMessage> problem = readNumberIn(fields.cycles, 1, 1000, true, wholeCycles, cycles))
         return *problem;
     if (cycles != std::trunc(cycles))
-        return CheckMessage{"周回の数は 1 から 1000 までの整数を入れてください"};
+        return CheckMessage{wholeCycles};
     plan.cycles = int(cycles);
     for (const auto &[text, value, message] :
          {std::tuple{&fields.dwell, &plan.dwellS, "測る秒数は 0 より大きく 3600 までの秒数を入れてください"},
