@@ -18,3 +18,7 @@ std::optional<CheckMessage> readNumberIn(const std::string &text, double low, do
 // The same of an optional field: nothing where not given.
 std::optional<CheckMessage> readNumberIn(const std::optional<std::string> &text, double low, double high, bool withLow,
                                          const std::string &message, std::optional<double> &value);
+
+// A figure the program made, shown in a field as its two decimals: the figure itself while the
+// field still holds that text; nothing once the field is typed over, or for no finite figure.
+std::optional<double> figureStillShown(const std::string &text, const std::optional<double> &figure);

@@ -1,7 +1,9 @@
 // The statistics of a sun-noise series.
 #include "calc/gtseries.h"
 
+#include "calc/fieldnumber.h"
 #include "calc/plausibility.h"
+#include "calc/utctime.h"
 
 #include "physics/radio.h"
 #include "physics/statistics.h"
@@ -92,6 +94,22 @@ std::optional<CheckMessage> readTimes(const std::vector<SeriesReading> &readings
 
 } // namespace
 
+SeriesReading measuredSunNoise(double sunNoiseDb, const std::optional<UtcTime> &at)
+{
+    SeriesReading reading;
+    reading.volts = false;
+    reading.sunDb = twoDecimals(sunNoiseDb);
+    reading.sunDbMeasured = sunNoiseDb;
+    if (at)
+        reading.time = isoTimeWithSeconds(*at);
+    return reading;
+}
+
+std::optional<double> measuredSunDb(const SeriesReading &reading)
+{
+    return reading.volts ? std::nullopt : figureStillShown(reading.sunDb, reading.sunDbMeasured);
+}
+
 std::string intervalText(const GtInterval &interval)
 {
     const std::string minus = std::isinf(interval.minus) ? "INF" : twoDecimals(interval.minus);
@@ -135,8 +153,10 @@ Outcome<SeriesResult> measureSeries(const SunNoiseFields &common, const std::vec
             outcome.sunElevation = sunPosition(*where, *times[i]).elevation;
         if (reading.included) {
             std::optional<Outcome<GtMeasurement>> tried;
+            const std::optional<double> measuredDb = measuredSunDb(reading);
             try {
                 tried = reading.volts ? gtFromVolts({common, reading.sun, reading.cold}, math)
+                        : measuredDb  ? gtFromDecibels({common, reading.sunDb}, *measuredDb, math)
                                       : gtFromDecibels({common, reading.sunDb}, math);
             } catch (const Exception &fault) {
                 // A fault of one reading leaves the others their mean; it is told why.

@@ -17,9 +17,18 @@ struct SeriesReading
     std::string sunDb;
     std::string time;     // "2025-02-16T10:00Z" or with seconds, as given; may be empty
     bool included = true; // the user's check box
+    // The sun noise itself where the program measured it, `sunDb` its text to two decimals.
+    std::optional<double> sunDbMeasured;
 
     bool operator==(const SeriesReading &) const = default;
 };
+
+// A sun noise the program measured, in the series as its text to two decimals would be typed,
+// with the number itself kept beside it.
+SeriesReading measuredSunNoise(double sunNoiseDb, const std::optional<UtcTime> &at);
+// The measured number behind a reading in dB while the reading's text is still that number's
+// own; nothing for a reading typed, or typed over.
+std::optional<double> measuredSunDb(const SeriesReading &reading);
 
 struct ReadingOutcome
 {

@@ -127,7 +127,7 @@ Outcome<NoiseAnswer> answerNoise(const NoiseRecording &recording, const NoiseQue
             lines.push_back("Солнце " + twoDecimals(step.sun.powerDb) + " db");
             lines.push_back("Шум Солнца " + twoDecimals(step.sunNoiseDb) + " ± " + twoDecimals(step.sunNoiseErrorDb)
                             + " db");
-            answer.seriesReadings.push_back(typedSunNoise(
+            answer.seriesReadings.push_back(measuredSunNoise(
                 step.sunNoiseDb, start ? std::optional(timeAt((step.sun.fromS + step.sun.toS) / 2)) : std::nullopt));
         }
         addStability(lines, recording, answer.steps.front().cold);
@@ -218,14 +218,4 @@ std::vector<std::string> noiseCsvLines(const std::vector<PowerReading> &readings
     for (const PowerReading &r : readings)
         lines.push_back(fixedDecimals(r.timeS, 3) + "," + fixedDecimals(r.powerDb, 3));
     return lines;
-}
-
-SeriesReading typedSunNoise(double sunNoiseDb, const std::optional<UtcTime> &at)
-{
-    SeriesReading reading;
-    reading.volts = false;
-    reading.sunDb = twoDecimals(sunNoiseDb);
-    if (at)
-        reading.time = isoTimeWithSeconds(*at);
-    return reading;
 }

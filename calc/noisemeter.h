@@ -57,10 +57,6 @@ struct NoiseAnswer
     std::vector<std::string> notes;
 };
 
-// A sun-noise figure as the series takes a typed one: in dB to two decimals, with its time
-// to the second where known.
-SeriesReading typedSunNoise(double sunNoiseDb, const std::optional<UtcTime> &at);
-
 // The answer, or the message: stretches that are no "T0-T1" or hold no readings, no steps or no
 // drift found, a locator or a start that cannot be read.
 Outcome<NoiseAnswer> answerNoise(const NoiseRecording &recording, const NoiseQuestion &question);

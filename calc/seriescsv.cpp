@@ -3,10 +3,32 @@
 
 #include "calc/csvtable.h"
 #include "calc/utctime.h"
+#include "runtime/formatting.h"
 #include "runtime/visibletext.h"
 
 #include <algorithm>
+#include <charconv>
 #include <utility>
+
+namespace {
+
+constexpr const char *kMeasuredColumn = "sun_db_measured";
+
+// The measured figure's cell, read whole: it was written to give back the very number.
+Outcome<std::optional<double>> measuredNumber(const CsvTable &table, const CsvRecord &record, std::size_t column)
+{
+    const std::string &field = record.fields[column];
+    if (field.empty())
+        return std::optional<double>();
+    double value = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (error != std::errc() || end != field.data() + field.size())
+        return CheckMessage{table.where(record.line, column, kMeasuredColumn) + "の '" + excerpt(field)
+                            + "' は数ではありません"};
+    return std::optional<double>(value);
+}
+
+} // namespace
 
 Outcome<std::vector<SeriesReading>> readSeriesCsv(const std::string &text, const std::string &fileName)
 {
@@ -15,11 +37,12 @@ Outcome<std::vector<SeriesReading>> readSeriesCsv(const std::string &text, const
         return *message;
     const CsvTable &table = std::get<CsvTable>(read);
     const std::string expected = "sun_v,cold_v か sun_db";
-    const Outcome<CsvColumns> found = findColumns(table, {"sun_v", "cold_v", "sun_db", "time_utc"}, expected);
+    const Outcome<CsvColumns> found
+        = findColumns(table, {"sun_v", "cold_v", "sun_db", "time_utc", kMeasuredColumn}, expected);
     if (const auto *message = std::get_if<CheckMessage>(&found))
         return *message;
     const std::vector<std::optional<std::size_t>> &at = std::get<CsvColumns>(found).at;
-    const std::optional<std::size_t> sun = at[0], cold = at[1], sunDb = at[2], time = at[3];
+    const std::optional<std::size_t> sun = at[0], cold = at[1], sunDb = at[2], time = at[3], measured = at[4];
     const bool volts = sun && cold;
     const bool decibels = sunDb && !sun && !cold;
     if ((!volts && !decibels) || (volts && sunDb))
@@ -49,6 +72,12 @@ Outcome<std::vector<SeriesReading>> readSeriesCsv(const std::string &text, const
         reading.sun = volts ? record.fields[*sun] : std::string();
         reading.cold = volts ? record.fields[*cold] : std::string();
         reading.sunDb = volts ? std::string() : record.fields[*sunDb];
+        if (measured && !volts) {
+            const Outcome<std::optional<double>> number = measuredNumber(table, record, *measured);
+            if (const auto *message = std::get_if<CheckMessage>(&number))
+                return *message;
+            reading.sunDbMeasured = std::get<std::optional<double>>(number);
+        }
         if (time) {
             reading.time = record.fields[*time];
             if (!reading.time.empty() && !readReadingTime(reading.time))
@@ -73,10 +102,20 @@ Outcome<std::vector<SeriesReading>> readSeriesCsv(const std::string &text, const
 std::vector<std::string> sunNoiseCsvLines(const std::vector<SeriesReading> &readings)
 {
     bool timed = false;
-    for (const SeriesReading &reading : readings)
+    bool measured = false;
+    for (const SeriesReading &reading : readings) {
         timed = timed || !reading.time.empty();
-    std::vector<std::string> lines{timed ? "sun_db,time_utc" : "sun_db"};
-    for (const SeriesReading &reading : readings)
-        lines.push_back(timed ? reading.sunDb + "," + reading.time : reading.sunDb);
+        measured = measured || measuredSunDb(reading);
+    }
+    std::string header = timed ? "sun_db,time_utc" : "sun_db";
+    std::vector<std::string> lines{measured ? header + "," + kMeasuredColumn : header};
+    for (const SeriesReading &reading : readings) {
+        std::string line = timed ? reading.sunDb + "," + reading.time : reading.sunDb;
+        if (measured) {
+            const std::optional<double> number = measuredSunDb(reading);
+            line += "," + (number ? shortestText(*number) : std::string());
+        }
+        lines.push_back(line);
+    }
     return lines;
 }

@@ -1,5 +1,5 @@
 // A series of sun-noise readings from a CSV file: columns sun_v,cold_v or sun_db, and an
-// optional time_utc, found by their names in any order.
+// optional time_utc and sun_db_measured, found by their names in any order.
 #pragma once
 
 #include "calc/gtseries.h"
@@ -16,5 +16,6 @@ constexpr std::size_t kMaxSeriesReadings = 100000;
 Outcome<std::vector<SeriesReading>> readSeriesCsv(const std::string &text, const std::string &fileName);
 
 // Sun-noise readings in dB as that file holds them: "sun_db,time_utc" (the time where any
-// reading has one), then a row a reading.
+// reading has one), then a row a reading; where the program measured them, a last column
+// sun_db_measured holds each figure whole, so that the file gives back the very numbers.
 std::vector<std::string> sunNoiseCsvLines(const std::vector<SeriesReading> &readings);

@@ -128,14 +128,18 @@ Outcome<GtMeasurement> gtFromVolts(const SunNoiseVoltsFields &fields, const Math
     return GtMeasurement{report, gt.value(), mhz.value(), sunNoise.value(), y.value(), flux};
 }
 
-Outcome<GtMeasurement> gtFromDecibels(const SunNoiseDecibelsFields &fields, const MathLibrary &math)
+namespace {
+
+// The decibels page's measurement with the sun noise read by `readSunDb` in the place of the
+// page's own field check.
+template <typename ReadSunDb>
+Outcome<GtMeasurement> decibelsMeasurement(const SunNoiseDecibelsFields &fields, ReadSunDb readSunDb,
+                                           const MathLibrary &math)
 {
     std::int32_t flux = 0;
     Double sunDb;
     Double mhz;
-    if (Problem problem = readMeasurement(fields, flux, mhz, [&] {
-            return readReal(fields.sunDb, sunDb, "サンノイズを入れてください", "サンノイズにエラーがあります");
-        }))
+    if (Problem problem = readMeasurement(fields, flux, mhz, [&] { return readSunDb(sunDb); }))
         return *problem;
 
     const Double lambda = 300 / mhz;
@@ -148,6 +152,29 @@ Outcome<GtMeasurement> gtFromDecibels(const SunNoiseDecibelsFields &fields, cons
     report.push_back(" ");
     report.push_back(fillIn("G/T = %.2f  db/k  ", gt.value()));
     return GtMeasurement{report, gt.value(), mhz.value(), sunDb.value(), y.value(), flux};
+}
+
+} // namespace
+
+Outcome<GtMeasurement> gtFromDecibels(const SunNoiseDecibelsFields &fields, const MathLibrary &math)
+{
+    return decibelsMeasurement(
+        fields,
+        [&](Double &sunDb) {
+            return readReal(fields.sunDb, sunDb, "サンノイズを入れてください", "サンノイズにエラーがあります");
+        },
+        math);
+}
+
+Outcome<GtMeasurement> gtFromDecibels(const SunNoiseDecibelsFields &fields, double measuredDb, const MathLibrary &math)
+{
+    return decibelsMeasurement(
+        fields,
+        [&](Double &sunDb) -> Problem {
+            sunDb = measuredDb;
+            return std::nullopt;
+        },
+        math);
 }
 
 namespace {

@@ -60,6 +60,8 @@ struct GtMeasurement
 // field's own message; a fault in the computation is thrown to the caller.
 Outcome<GtMeasurement> gtFromVolts(const SunNoiseVoltsFields &fields, const MathLibrary &math);
 Outcome<GtMeasurement> gtFromDecibels(const SunNoiseDecibelsFields &fields, const MathLibrary &math);
+// The same for a sun noise the program measured: computed with the number, `sunDb` its text.
+Outcome<GtMeasurement> gtFromDecibels(const SunNoiseDecibelsFields &fields, double measuredDb, const MathLibrary &math);
 
 // The same measurements' reports alone.
 Outcome<ReportLines> measureGtFromVolts(const SunNoiseVoltsFields &fields, const MathLibrary &math);

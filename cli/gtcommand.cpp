@@ -36,7 +36,8 @@ Outcome<std::vector<SeriesReading>> readingsOf(const GtState &state, const Comma
 {
     if (!run.isGiven("readings")) {
         const bool volts = !run.isGiven("sun-db");
-        return std::vector<SeriesReading>{{volts, state.volts.sun, state.volts.cold, state.sunDb, {}, true}};
+        return std::vector<SeriesReading>{
+            {volts, state.volts.sun, state.volts.cold, state.sunDb, {}, true, std::nullopt}};
     }
     FileText file = readTextFile(state.readings, kMaxReadingsFileSize);
     if (file.failure)

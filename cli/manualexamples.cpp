@@ -27,7 +27,7 @@ const ManualExample kManualExamples[]{
     {nullptr, nullptr, "zorvan-calc gt --readings readings.csv --freq 1296 --flux 120",
      "Измерение: дата и время 2025-02-16 @ 10:00 UTC\n"
      "...\n"
-     "G/T = 3.34 (−1.50/+1.11) db/k (95 %, n = 2)\n"
+     "G/T = 3.34 (−1.58/+1.15) db/k (95 %, n = 2)\n"
      "...\n"},
     {"The solar flux at 1296 MHz from a kept list, nearest a measurement's time:",
      "保存した一覧から、測定の時刻に一番近い 1296 MHz のフラックス:",

@@ -1,5 +1,5 @@
 // zorvan-calc measure: the G/T procedure run end to end through the rotator and a live receiver,
-// its readings taken into the series as typed ones and reported as gt --readings reports them.
+// its readings taken into the series as measured ones and reported as gt --readings reports them.
 #include "cli/command.h"
 
 #include "calc/fluxfeed.h"
@@ -74,7 +74,7 @@ Outcome<ReportLines> measurementReport(CommandRun &run, const MeasureState &s, c
         else
             run.failure = Exception(result.end);
     }
-    const std::vector<SeriesReading> readings = typedReadings(result);
+    const std::vector<SeriesReading> readings = measuredReadings(result);
     if (readings.empty()) {
         run.notes.push_back("太陽雑音の読み取りがひとつもないので G/T は出しません");
         return scanLines(result);

@@ -49,6 +49,8 @@ const char *const kMigrations[][4] = {
      "UPDATE measurement SET gt_ci_minus = gt_ci95, gt_ci_plus = gt_ci95", nullptr},
     // 4: the sun noise the station should have read
     {"ALTER TABLE measurement ADD COLUMN predicted_sun_db REAL", nullptr, nullptr, nullptr},
+    // 5: a measured reading's sun noise whole, beside the two-decimal text the series shows
+    {"ALTER TABLE reading ADD COLUMN sun_db_measured REAL", nullptr, nullptr, nullptr},
 };
 
 // The tables' columns and the indexes' keys, in order: what a log's queries rely on.
@@ -450,11 +452,11 @@ long long MeasurementLog::write(const LogRecord &record, std::optional<long long
     for (std::size_t i = 0; i < record.readings.size(); ++i) {
         const SeriesReading &reading = record.readings[i];
         QSqlQuery insert(db);
-        insert.prepare(QStringLiteral("INSERT INTO reading VALUES (?,?,?,?,?,?,?,?)"));
+        insert.prepare(QStringLiteral("INSERT INTO reading VALUES (?,?,?,?,?,?,?,?,?)"));
         for (const QVariant &value :
              {QVariant(id), QVariant(qlonglong(i)), QVariant(text(reading.time)), QVariant(reading.volts),
               QVariant(text(reading.sun)), QVariant(text(reading.cold)), QVariant(text(reading.sunDb)),
-              QVariant(reading.included)})
+              QVariant(reading.included), optional(measuredSunDb(reading))})
             insert.addBindValue(value);
         if (!insert.exec())
             failed(insert);
@@ -522,8 +524,10 @@ std::vector<SeriesReading> MeasurementLog::readings(long long id, const std::str
         return {};
     QSqlQuery query(QSqlDatabase::database(text(connection_)));
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT time_utc, volts, sun, cold, sun_db, included FROM reading"
-                                 " WHERE measurement_id = ? ORDER BY position"));
+    const QString measured = version_ >= 5 ? QStringLiteral("sun_db_measured") : QStringLiteral("NULL");
+    query.prepare(QStringLiteral("SELECT time_utc, volts, sun, cold, sun_db, included, %1 FROM reading"
+                                 " WHERE measurement_id = ? ORDER BY position")
+                      .arg(measured));
     query.addBindValue(id);
     if (!query.exec())
         fail(query.lastError(), "読めません");
@@ -531,8 +535,8 @@ std::vector<SeriesReading> MeasurementLog::readings(long long id, const std::str
     while (query.next())
         found.push_back({query.value(1).toBool(), query.value(2).toString().toStdString(),
                          query.value(3).toString().toStdString(), query.value(4).toString().toStdString(),
-                         datedReadingTime(query.value(0).toString().toStdString(), recordTime),
-                         query.value(5).toBool()});
+                         datedReadingTime(query.value(0).toString().toStdString(), recordTime), query.value(5).toBool(),
+                         optionalOf(query.value(6))});
     return found;
 }
 

@@ -70,7 +70,7 @@ public:
     std::vector<SeriesReading> readings(long long id, const std::string &recordTime) const;
     void remove(long long id);
 
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
 
 private:
     void open(bool immutable);

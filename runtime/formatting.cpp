@@ -107,6 +107,13 @@ std::string twoDecimals(double value)
     return fixedDecimals(value, 2);
 }
 
+std::string shortestText(double value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
 std::string fillIn(std::string_view format, double value)
 {
     return replaced(format, "%.2f", twoDecimals(value));

@@ -13,6 +13,9 @@ std::string fixedDecimals(double value, int decimals);
 // The same put at the end of the line, for rows made by the thousand.
 void appendFixedDecimals(std::string &line, double value, int decimals);
 
+// The shortest text that reads back as the very same double, for a number a file keeps whole.
+std::string shortestText(double value);
+
 // As "%.1f" and "%.2f" print.
 std::string oneDecimal(double value);
 std::string twoDecimals(double value);

@@ -95,7 +95,7 @@ Outcome<MeasuredSeries> measuredSeries(const MeasurementSetup &setup, const Meas
                                        const std::string &flux, const std::string &mhz, const FluxSource *source,
                                        const MathLibrary &math)
 {
-    MeasuredSeries measured{scanLines(result), typedReadings(result), std::nullopt};
+    MeasuredSeries measured{scanLines(result), measuredReadings(result), std::nullopt};
     if (measured.readings.empty())
         return measured;
     GtRecord record = setup.record;
@@ -129,7 +129,7 @@ std::string measurementNote(const std::string &typed, const MeasurementResult &r
     for (const std::string &line : scanLines(result))
         add(line);
     std::string times;
-    for (const SeriesReading &reading : typedReadings(result))
+    for (const SeriesReading &reading : measuredReadings(result))
         times += (times.empty() ? "" : ", ") + reading.time;
     add("Отсчёты: " + times);
     return note;

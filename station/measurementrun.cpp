@@ -303,10 +303,10 @@ std::string scanLine(const char *plane, const ScanResult &scan)
     return line;
 }
 
-std::vector<SeriesReading> typedReadings(const MeasurementResult &result)
+std::vector<SeriesReading> measuredReadings(const MeasurementResult &result)
 {
     std::vector<SeriesReading> readings;
     for (const CycleReading &cycle : result.cycles)
-        readings.push_back(typedSunNoise(cycle.step.sunNoiseDb, cycle.at));
+        readings.push_back(measuredSunNoise(cycle.step.sunNoiseDb, cycle.at));
     return readings;
 }

@@ -82,8 +82,8 @@ MeasurementResult runMeasurement(const MeasurementPlan &plan, Rotator &rotator, 
                                  const std::function<void(std::chrono::milliseconds)> &wait,
                                  const MeasurementReports &reports);
 
-// The cycles' sun-noise figures as the series takes typed ones, each dated at its sun dwell.
-std::vector<SeriesReading> typedReadings(const MeasurementResult &result);
+// The cycles' sun-noise figures as measured readings of the series, each dated at its sun dwell.
+std::vector<SeriesReading> measuredReadings(const MeasurementResult &result);
 
 // "Скан AZ: ШДН 2.00 гр, ошибка +0.40 гр".
 std::string scanLine(const char *plane, const ScanResult &scan);

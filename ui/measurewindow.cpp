@@ -185,7 +185,7 @@ MeasureWindow::MeasureWindow(Dialogs &dialogs, const MathLibrary &math, Page pag
     });
     connect(seriesButton, &QPushButton::clicked, this, [this] {
         if (result_ && page_.toSeries)
-            page_.toSeries(typedReadings(*result_), measurementNote("", *result_));
+            page_.toSeries(measuredReadings(*result_), measurementNote("", *result_));
     });
     connect(logButton, &QPushButton::clicked, this, [this] { saveToLog(); });
 }

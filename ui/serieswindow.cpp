@@ -22,6 +22,7 @@
 namespace {
 
 enum Column { kIncluded, kTime, kSun, kCold, kSunDb, kColumns };
+constexpr int kMeasuredRole = Qt::UserRole;
 
 } // namespace
 
@@ -153,8 +154,11 @@ void SeriesWindow::addRow(const SeriesReading &reading)
     table->setItem(row, kTime, new QTableWidgetItem(QString::fromStdString(reading.time)));
     table->setItem(row, kSun, new QTableWidgetItem(reading.volts ? QString::fromStdString(reading.sun) : QString()));
     table->setItem(row, kCold, new QTableWidgetItem(reading.volts ? QString::fromStdString(reading.cold) : QString()));
-    table->setItem(row, kSunDb,
-                   new QTableWidgetItem(reading.volts ? QString() : QString::fromStdString(reading.sunDb)));
+    auto *sunDb = new QTableWidgetItem(reading.volts ? QString() : QString::fromStdString(reading.sunDb));
+    // A measured figure keeps its number beside the text the cell shows.
+    if (const std::optional<double> measured = measuredSunDb(reading))
+        sunDb->setData(kMeasuredRole, *measured);
+    table->setItem(row, kSunDb, sunDb);
     filling_ = false;
 }
 
@@ -174,6 +178,10 @@ std::vector<SeriesReading> SeriesWindow::readings() const
         reading.cold = cell(kCold);
         reading.time = cell(kTime);
         reading.included = table->item(row, kIncluded) && table->item(row, kIncluded)->checkState() == Qt::Checked;
+        if (const QTableWidgetItem *item = table->item(row, kSunDb); item && item->data(kMeasuredRole).isValid())
+            reading.sunDbMeasured = item->data(kMeasuredRole).toDouble();
+        // Typed over, the cell is read as typed; typed back, it is the measured figure again.
+        reading.sunDbMeasured = measuredSunDb(reading);
         found.push_back(reading);
     }
     return found;

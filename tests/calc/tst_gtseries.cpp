@@ -15,7 +15,7 @@ namespace {
 
 SeriesReading volts(const char *sun, const char *cold, bool included = true)
 {
-    return {true, sun, cold, {}, {}, included};
+    return {true, sun, cold, {}, {}, included, {}};
 }
 
 // G/T in dB/K of a Y factor at 130 sfu and 1296 MHz, as the page's formula gives it; none
@@ -57,6 +57,9 @@ private slots:
     void checks();
     void csv_data();
     void csv();
+    void measuredReadings_data();
+    void measuredReadings();
+    void measuredReadingsComeBackFromTheirFile();
 };
 
 void TestGtSeries::statistics_data()
@@ -192,7 +195,7 @@ void TestGtSeries::intervals()
     QFETCH(QString, line);
     std::vector<SeriesReading> readings;
     for (const QString &db : sunDb)
-        readings.push_back({false, {}, {}, str(db), {}, true});
+        readings.push_back({false, {}, {}, str(db), {}, true, {}});
     const Outcome<SeriesResult> outcome = measure(readings);
     QVERIFY(std::holds_alternative<SeriesResult>(outcome));
     const ReportLines &report = std::get<SeriesResult>(outcome).report;
@@ -237,7 +240,7 @@ void TestGtSeries::times()
     QFETCH(QString, message);
     std::vector<SeriesReading> readings;
     for (const QString &time : times)
-        readings.push_back({true, "1.61", "1.0", {}, str(time), true});
+        readings.push_back({true, "1.61", "1.0", {}, str(time), true, {}});
     RecordingSink sink;
     GtRecord record;
     record.time = *readUtcTime("2025-02-16T12:00Z");
@@ -261,7 +264,7 @@ void TestGtSeries::sunAtTheReadingsTimes()
     // sun's elevation at its own.
     std::vector<SeriesReading> readings;
     for (const char *time : {"2025-02-16T10:00Z", "2025-02-16T10:05Z", "2025-02-16T10:10Z"})
-        readings.push_back({true, "1.61", "1.0", {}, time, true});
+        readings.push_back({true, "1.61", "1.0", {}, time, true, {}});
     RecordingSink sink;
     GtRecord record;
     record.time = *readUtcTime("2026-12-22T11:23Z");
@@ -370,6 +373,9 @@ void TestGtSeries::csv_data()
     QTest::newRow("a column twice")
         << QByteArray("sun_v,cold_v,sun_v\n1.61,1.0,1.7\n") << 0
         << "r.csv の 1 行目の見出しに sun_v が二つあります: どちらの列を読むか決められません";
+    QTest::newRow("a measured figure that is no number")
+        << QByteArray("sun_db,sun_db_measured\n4.10,4.1x\n") << 0
+        << "r.csv の 2 行目、2 列目（sun_db_measured）の '4.1x' は数ではありません";
     QTest::newRow("a reading that is no number") << QByteArray("sun_db\n4.10\n4.1 dB\n") << 0
                                                  << "r.csv の 3 行目、1 列目（sun_db）の '4.1 dB' は数ではありません";
     // A cell of megabytes is quoted in a line, its escape sequences shown, not sent.
@@ -401,6 +407,63 @@ void TestGtSeries::csv()
     } else {
         QCOMPARE(found.back().sunDb, std::string("4.10"));
     }
+}
+
+void TestGtSeries::measuredReadings_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("measured");
+    QTest::addColumn<double>("computedWith");
+    QTest::addColumn<QString>("message");
+    const double figure = 6.907671978796676;
+    QTest::newRow("the number, not its text") << "6.91" << figure << figure << "";
+    QTest::newRow("typed over") << "6.95" << figure << 6.95 << "";
+    QTest::newRow("typed over with more decimals") << "6.908" << figure << 6.908 << "";
+    // Its text refused as a typed one would be, not taken as a figure of no Y.
+    QTest::newRow("no finite figure") << "-INF" << -std::numeric_limits<double>::infinity() << 0.0
+                                      << "読み取り 1: サンノイズにエラーがあります";
+}
+
+void TestGtSeries::measuredReadings()
+{
+    QFETCH(QString, shown);
+    QFETCH(double, measured);
+    QFETCH(double, computedWith);
+    QFETCH(QString, message);
+    SeriesReading reading = measuredSunNoise(measured, readReadingTime("2025-02-16T10:00Z"));
+    reading.sunDb = shown.toStdString();
+    const Outcome<SeriesResult> outcome = measure({reading});
+    if (!message.isEmpty()) {
+        QVERIFY(std::holds_alternative<CheckMessage>(outcome));
+        QCOMPARE(QString::fromStdString(std::get<CheckMessage>(outcome).text), message);
+        return;
+    }
+    const SeriesResult &series = std::get<SeriesResult>(outcome);
+    const double y = std::pow(10.0, computedWith / 10);
+    QVERIFY2(std::abs(series.meanY / y - 1) < 1e-12, qPrintable(QString::number(series.meanY, 'g', 17)));
+    // The reading's line shows the text, as a typed one's.
+    QVERIFY(QString::fromStdString(series.report.back()).contains("Шум " + shown + " db"));
+}
+
+void TestGtSeries::measuredReadingsComeBackFromTheirFile()
+{
+    SeriesReading typed{false, {}, {}, "7.00", "2025-02-16T10:04:00Z", true, {}};
+    const std::vector<SeriesReading> readings{measuredSunNoise(6.907671978796676, readReadingTime("2025-02-16T10:00Z")),
+                                              measuredSunNoise(0.1 + 0.2, readReadingTime("2025-02-16T10:02:30Z")),
+                                              typed};
+    std::string text;
+    for (const std::string &line : sunNoiseCsvLines(readings))
+        text += line + "\r\n";
+    QCOMPARE(text.substr(0, text.find('\r')), std::string("sun_db,time_utc,sun_db_measured"));
+    const Outcome<std::vector<SeriesReading>> read = readSeriesCsv(text, "r.csv");
+    QVERIFY(std::holds_alternative<std::vector<SeriesReading>>(read));
+    QVERIFY(std::get<std::vector<SeriesReading>>(read) == readings);
+    // A figure edited by hand in the file is read as typed.
+    text.replace(text.find("6.91,"), 4, "6.95");
+    const std::vector<SeriesReading> edited = std::get<std::vector<SeriesReading>>(readSeriesCsv(text, "r.csv"));
+    QCOMPARE(edited[0].sunDb, std::string("6.95"));
+    QVERIFY(!measuredSunDb(edited[0]));
+    QCOMPARE(measuredSunDb(edited[1]), std::optional(0.1 + 0.2));
 }
 
 QTEST_APPLESS_MAIN(TestGtSeries)

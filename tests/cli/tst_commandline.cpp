@@ -1123,7 +1123,7 @@ void TestCommandLine::noiseReadingsIntoTheSeries()
     QCOMPARE(lines.filter(QRegularExpression("^Шум Солнца (9\\.9[5-9]|10\\.0[0-5]) ± 0\\.0[0-9] db$")).size(), 2);
     QFile written(readings);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(written.readLine(), QByteArray("sun_db,time_utc\r\n"));
+    QCOMPARE(written.readLine(), QByteArray("sun_db,time_utc,sun_db_measured\r\n"));
     // Dated by their sun stretches' middles, 10:00:30 and 10:01:10.
     const Run gt = run({"gt", "--readings", readings, "--freq", "1296", "--flux", "120"});
     QCOMPARE(gt.status, kExitSuccess);

@@ -33,8 +33,8 @@ LogRecord sample(const char *time, double mhz, const char *note)
     record.mhz = mhz;
     record.flux = 130;
     record.fluxSource = "Learmonth 0500 UTC 2025 Feb 16, 125.8 (610–1415 MHz)";
-    record.readings = {{true, "1.61", "1.0", "", "2025-02-16T10:00Z", true},
-                       {false, "", "", "4.10", "2025-02-16T10:02:30Z", false}};
+    record.readings = {{true, "1.61", "1.0", "", "2025-02-16T10:00Z", true, {}},
+                       {false, "", "", "4.10", "2025-02-16T10:02:30Z", false, 4.1023456789012345}};
     record.n = 2;
     record.meanY = 2.5601;
     record.sunNoiseDb = 4.0826;
@@ -202,6 +202,9 @@ void TestMeasurementLog::saveAndReopen()
     QCOMPARE(all[2].readings[1].sunDb, std::string("4.10"));
     QCOMPARE(all[2].readings[1].time, std::string("2025-02-16T10:02:30Z"));
     QVERIFY(!all[2].readings[1].included && !all[2].readings[1].volts);
+    // A measured reading keeps its number whole, a typed one has none.
+    QCOMPARE(all[2].readings[1].sunDbMeasured, std::optional(4.1023456789012345));
+    QVERIFY(!all[2].readings[0].sunDbMeasured);
     // A listing without the readings, and one record's alone.
     MeasurementLog log(str(path()), kWrite);
     QVERIFY(log.records(std::nullopt, false)[2].readings.empty());
@@ -250,6 +253,8 @@ void TestMeasurementLog::upgradesAnOlderLog()
     QCOMPARE(sqlValue(path(), "PRAGMA user_version").toInt(), MeasurementLog::kSchemaVersion);
     QCOMPARE(sqlValue(path(), "SELECT count(*) FROM sqlite_master WHERE name = 'measurement_band'").toInt(), 1);
     QCOMPARE(log.records(Band{1296}).back().gtInterval->minus, 0.4);
+    QCOMPARE(log.records(Band{1296}).back().readings.at(0).sun, std::string("1.58"));
+    QVERIFY(!log.records(Band{1296}).back().readings.at(0).sunDbMeasured);
 }
 
 void TestMeasurementLog::refusesAndKeeps_data()

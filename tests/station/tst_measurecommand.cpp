@@ -291,7 +291,9 @@ void TestMeasureCommand::findsTheBeamAndTheGt()
 {
     SimulatedStation station(locator_);
     QTRY_VERIFY(station.listening());
-    const Run ran = run(measure(station, locator_) + QStringList{"--scan", "--scan-dwell", "0.3", "--cycles", "5"});
+    const QString readings = home_.filePath("readings.csv");
+    const Run ran = run(measure(station, locator_)
+                        + QStringList{"--scan", "--scan-dwell", "0.3", "--cycles", "5", "--readings-out", readings});
     QVERIFY2(ran.status == 0, qPrintable(ran.err + ran.out));
     // The dish's 8102 mm is a 2.00° beam at 1296 MHz: the scan spans ±5°.
     const auto [azBeam, azError] = scanFigures(ran.out, "AZ");
@@ -311,6 +313,14 @@ void TestMeasureCommand::findsTheBeamAndTheGt()
     const double truth = trueGtDb(station.sun_.pointRise, 100, 1296);
     QVERIFY2(std::abs(corrected.captured(1).toDouble() - truth) <= corrected.captured(2).toDouble() + 0.05,
              qPrintable(corrected.captured(0) + " against " + QString::number(truth, 'f', 3)));
+    // Its readings' file gives back the very report, the figures written whole; only the run
+    // knows where its cold sky was.
+    const Run again = run({"gt", "--readings", readings, "--freq", "1296", "--flux", "100", "--locator",
+                           QString::fromStdString(locator_), "--dish", "8102"});
+    QVERIFY2(again.status == 0, qPrintable(again.err));
+    QStringList reported = ran.out.split('\n').mid(2);
+    reported.removeIf([](const QString &line) { return line.startsWith("Холодное небо "); });
+    QCOMPARE(reported, again.out.split('\n'));
     // The log keeps the record, its note the scan's figures and the readings' times.
     const Run log = run({"log", "--format", "csv"});
     QVERIFY2(log.out.contains("Скан AZ: ШДН ") && log.out.contains("Отсчёты: "), qPrintable(log.out));
@@ -359,7 +369,8 @@ void TestMeasureCommand::takesTheFluxOfTheHour()
     const Run none = run(short_);
     QCOMPARE(none.status, 1);
     QVERIFY2(none.err.contains("ソーラーフラックスが得られないので G/T は出しません"), qPrintable(none.err));
-    QVERIFY2(none.out.startsWith("sun_db,time_utc\n") && none.out.count('\n') == 2, qPrintable(none.out));
+    QVERIFY2(none.out.startsWith("sun_db,time_utc,sun_db_measured\n") && none.out.count('\n') == 2,
+             qPrintable(none.out));
     QVERIFY(!none.out.contains("G/T"));
 }
 

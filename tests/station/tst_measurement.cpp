@@ -210,7 +210,7 @@ void TestMeasurement::findsTheBeamAndTheGt()
     QCOMPARE(QString::fromStdString(ran.steps.back()).left(15), "Цикл 5/5: Солнц");
 
     // The readings as the series takes them: the interval holds the true G/T.
-    const std::vector<SeriesReading> readings = typedReadings(ran.result);
+    const std::vector<SeriesReading> readings = measuredReadings(ran.result);
     QCOMPARE(readings.front().time.substr(0, 13), std::string("2025-06-21T11"));
     SunNoiseFields common;
     common.solarFlux = "100";
@@ -314,7 +314,7 @@ void TestMeasurement::keepsTheReadingsWhateverEndsIt()
         QCOMPARE(int(ran.result.cycles.size()), cycles);
     else
         QVERIFY(!ran.result.cycles.empty());
-    QCOMPARE(int(typedReadings(ran.result).size()), int(ran.result.cycles.size()));
+    QCOMPARE(int(measuredReadings(ran.result).size()), int(ran.result.cycles.size()));
     // The rotator is stopped, but not by the run where it is the rotator that failed.
     QCOMPARE(ran.stops, fault == "rotator" ? 0 : 1);
 }

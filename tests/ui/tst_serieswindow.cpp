@@ -1,9 +1,11 @@
 // The series window and the log window: readings added and left out with the result at
 // once, saved to a real log, listed, opened back, deleted after a question, exported.
+#include "calc/gtseries.h"
 #include "journal/measurementlog.h"
 #include "physics/sunposition.h"
 #include "runtime/formatting.h"
 #include "recordingdialogs.h"
+#include "recordingsink.h"
 #include "testsupport.h"
 #include "ui/Main.h"
 #include "ui/logwindow.h"
@@ -37,6 +39,7 @@ private slots:
     void aLoggedRecordOpensAtItsOwnTime();
     void theLogFollowsSavesElsewhere();
     void aDamagedLogLeavesTheRestWorking();
+    void measuredReadingsKeepTheirNumbers();
 
 private:
     SeriesWindow *openSeries()
@@ -271,7 +274,7 @@ void TestSeriesWindow::aLoggedRecordOpensAtItsOwnTime()
     saved.mhz = 1296;
     saved.flux = 125;
     saved.fluxSource = "Learmonth 0500 UTC 2025 Feb 10, 125.2 (610–1415 MHz)";
-    saved.readings = {{true, "1.61", "1.0", "", "", true}, {true, "1.59", "1.0", "", "", true}};
+    saved.readings = {{true, "1.61", "1.0", "", "", true, {}}, {true, "1.59", "1.0", "", "", true, {}}};
     saved.n = 2;
     MeasurementLog(str(logPath()), MeasurementLog::Access::Write).save(saved);
     LogWindow *log = openLog();
@@ -341,6 +344,55 @@ void TestSeriesWindow::aDamagedLogLeavesTheRestWorking()
     QFile kept(logPath());
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("not a log"));
+}
+
+void TestSeriesWindow::measuredReadingsKeepTheirNumbers()
+{
+    // Two readings as the noise meter hands them on: with two, the interval moves with the
+    // figures' third decimals, which their texts leave out.
+    const std::vector<SeriesReading> measured{
+        measuredSunNoise(6.907671978796676, readReadingTime("2025-02-16T10:00:15Z")),
+        measuredSunNoise(7.075432198765432, readReadingTime("2025-02-16T10:00:35Z"))};
+    std::vector<SeriesReading> typed = measured;
+    for (SeriesReading &reading : typed)
+        reading.sunDbMeasured.reset();
+    // The page's flux and frequency, and no station: the record the window takes.
+    RecordingSink sink;
+    const auto reportOf = [&](const std::vector<SeriesReading> &readings) {
+        const SunNoiseFields fields{form_->eSolarFlux->text().toStdString(), form_->eMHz->text().toStdString()};
+        const Outcome<SeriesResult> outcome = measureSeries(fields, readings, GtRecord(), MathLibrary(sink));
+        QStringList lines;
+        for (const std::string &line : std::get<SeriesResult>(outcome).report)
+            lines << QString::fromStdString(line);
+        return lines;
+    };
+    const QStringList ofNumbers = reportOf(measured);
+    QVERIFY(ofNumbers != reportOf(typed));
+
+    SeriesWindow *series = openSeries();
+    QVERIFY(series);
+    series->setReadings(measured, {}, SeriesWindow::Readings::New);
+    QCOMPARE(series->table->item(0, 4)->text(), "6.91");
+    QCOMPARE(series->reportLines(), ofNumbers);
+    // Typed over, a cell is read as typed; typed back as it showed, it is the figure again.
+    series->table->item(0, 4)->setText("6.95");
+    typed[0].sunDb = "6.95";
+    QCOMPARE(series->reportLines(), reportOf({typed[0], measured[1]}));
+    series->table->item(0, 4)->setText("6.91");
+    QCOMPARE(series->reportLines(), ofNumbers);
+
+    // Saved, and opened back from the log, the same figures.
+    series->saveButton->click();
+    QCOMPARE(series->status->text(), "Сохранено в журнал.");
+    series->close();
+    QTRY_COMPARE(form_->findChildren<SeriesWindow *>().size(), 0);
+    LogWindow *log = openLog();
+    log->table->selectRow(0);
+    log->openButton->click();
+    SeriesWindow *again = form_->findChildren<SeriesWindow *>().value(0);
+    QVERIFY(again);
+    QCOMPARE(again->reportLines(), ofNumbers);
+    QCOMPARE(dialogs_.shown, QStringList());
 }
 
 QTEST_MAIN(TestSeriesWindow)
