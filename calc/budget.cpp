@@ -88,6 +88,9 @@ Outcome<BudgetResult> calculateBudget(const BudgetFields &f)
     if (Problem p = readNumberIn(f.measuredDb, 0, 60, false,
                                  "測った太陽雑音は dB で 0 より大きく 60 までの数にしてください", in.measuredDb))
         return *p;
+    // The G/T page's own figure, while the field still shows it, rather than its two decimals.
+    if (const std::optional<double> figure = figureStillShown(f.measuredDb.value_or(""), f.measuredFigure))
+        in.measuredDb = figure;
     if (Problem p = readNumberIn(f.groundYDb, 0.01, 60, true,
                                  "地面と冷たい空の比は dB で 0.01 から 60 までの数にしてください", in.groundYDb))
         return *p;

@@ -25,6 +25,7 @@ struct BudgetFields
     std::optional<std::string> bw10;
     std::string fluxSfu;
     std::optional<std::string> measuredDb;
+    std::optional<double> measuredFigure; // where the program measured it: the figure behind measuredDb
     std::optional<std::string> groundYDb;
     std::optional<std::string> bandwidthHz;
     std::optional<std::string> integrationS;

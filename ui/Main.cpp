@@ -478,7 +478,7 @@ void TForm1::showGtReport(const Outcome<GtMeasurement> &outcome)
     const GtMeasurement &measured = std::get<GtMeasurement>(outcome);
     Memo3Fill->setLines(recordedGtReport(measured, currentRecord()));
     if (std::isfinite(measured.sunNoiseDb)) {
-        lastSunNoiseDb_ = twoDecimals(measured.sunNoiseDb);
+        lastSunNoiseDb_ = measured.sunNoiseDb;
         lastMeasuredMhz_ = textOf(eMHz);
     }
 }
@@ -627,17 +627,18 @@ void TForm1::bBudgetClick()
     // of the G/T page.
     const StationSettings station = readStation(settingsFile());
     // The frequency of the sun noise measured, where there is one: the prediction is for it.
-    BudgetWindow::Start start{lastSunNoiseDb_.empty() ? textOf(eFreq) : lastMeasuredMhz_,
+    BudgetWindow::Start start{lastSunNoiseDb_ ? lastMeasuredMhz_ : textOf(eFreq),
                               textOf(eDiameter),
                               textOf(eKouritsu),
                               station.noiseFigureDb,
                               station.lossDb,
                               textOf(eSolarFlux),
-                              lastSunNoiseDb_,
+                              lastSunNoiseDb_ ? twoDecimals(*lastSunNoiseDb_) : std::string(),
                               kRadioSunDegrees,
                               station.locator,
                               clock_,
-                              &kept_->fields};
+                              &kept_->fields,
+                              lastSunNoiseDb_};
     double sunDeg = kRadioSunDegrees;
     if (!readSunSize(station.sunDeg, sunDeg))
         start.sunDiameterDeg = sunDeg;

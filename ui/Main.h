@@ -199,8 +199,8 @@ private:
     // What the tool windows keep for the session: the last flux list, the feed's values, the
     // measured points, the last series not saved.
     std::unique_ptr<SessionKept> kept_;
-    // The sun noise of the last G/T report and its frequency, for the budget window; empty
+    // The sun noise of the last G/T report and its frequency, for the budget window; none
     // before the first.
-    std::string lastSunNoiseDb_;
+    std::optional<double> lastSunNoiseDb_;
     std::string lastMeasuredMhz_;
 };

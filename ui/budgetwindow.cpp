@@ -41,6 +41,7 @@ BudgetWindow::BudgetWindow(Start start, QWidget *parent)
           QSize(360, 160))),
       moonButton(new QPushButton(QStringLiteral("&Луна…"), this)),
       sunDiameterDeg_(start.sunDiameterDeg),
+      measuredFigure_(start.measuredFigure),
       locator_(start.locator),
       clock_(std::move(start.clock)),
       memory_(start.memory)
@@ -107,6 +108,7 @@ BudgetFields BudgetWindow::budgetFields() const
     fields.lossDb = givenText(loss);
     fields.fluxSfu = flux->text().trimmed().toStdString();
     fields.measuredDb = givenText(measured);
+    fields.measuredFigure = measuredFigure_;
     fields.groundYDb = givenText(groundY);
     fields.bandwidthHz = givenText(bandwidth);
     fields.integrationS = givenText(integration);

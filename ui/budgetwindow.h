@@ -26,9 +26,10 @@ public:
     {
         std::string mhz, diameterMm, efficiency, noiseFigureDb, lossDb, fluxSfu, measuredDb;
         double sunDiameterDeg = 0.5;
-        std::string locator;            // the station's, for the moon
-        std::function<UtcTime()> clock; // the moon window's
-        FieldMemory *memory = nullptr;  // the session's, where the form keeps one
+        std::string locator;                  // the station's, for the moon
+        std::function<UtcTime()> clock;       // the moon window's
+        FieldMemory *memory = nullptr;        // the session's, where the form keeps one
+        std::optional<double> measuredFigure; // the G/T page's own, that measuredDb shows
     };
     BudgetWindow(Start start, QWidget *parent);
 
@@ -55,6 +56,7 @@ private:
     BudgetFields budgetFields() const;
 
     double sunDiameterDeg_;
+    std::optional<double> measuredFigure_;
     std::string locator_;
     std::function<UtcTime()> clock_;
     FieldMemory *memory_;

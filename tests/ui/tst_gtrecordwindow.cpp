@@ -289,6 +289,21 @@ void TestGtRecordWindow::receiverPredictsTheSunNoise()
     const QString predicted = lines.filter("Шум Солнца ").value(0).mid(QStringLiteral("Шум Солнца ").size());
     QVERIFY2(prediction.startsWith("Прогноз шума Солнца " + predicted + ","), qPrintable(lines.join(" | ")));
     QVERIFY(lines.contains("Измерено 14.20 db"));
+    budget->close();
+    QTRY_COMPARE(form_->findChildren<BudgetWindow *>().size(), 0);
+
+    // The page's own figure, not the two decimals its field shows: typed over, the field is read
+    // as typed; typed back, it is the figure again.
+    form_->eSunDb->setText("14.237");
+    form_->bCalc4->click();
+    form_->bBudget->click();
+    budget = form_->findChildren<BudgetWindow *>().value(0);
+    QCOMPARE(budget->measured->text(), "14.24");
+    QCOMPARE(budget->result()->inputs.measuredDb, std::optional(14.237));
+    budget->measured->setText("14.3");
+    QCOMPARE(budget->result()->inputs.measuredDb, std::optional(14.3));
+    budget->measured->setText("14.24");
+    QCOMPARE(budget->result()->inputs.measuredDb, std::optional(14.237));
 
     // A field that is no figure: its message in place of the report, and no chart to mislead.
     budget->noiseFigure->setText("x");

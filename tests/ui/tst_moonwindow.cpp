@@ -72,7 +72,7 @@ void TestMoonWindow::opensFromTheBudget()
 {
     FieldMemory memory;
     BudgetWindow::Start start{"1296", "3000", "55", "0.5", "", "130", "", 0.5, "JO65", [this] { return now_; },
-                              &memory};
+                              &memory, std::nullopt};
     auto *budget = new BudgetWindow(start, nullptr);
     budget->show();
     // Enter in a field of a window that computes as one types does nothing more.
