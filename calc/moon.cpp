@@ -79,10 +79,9 @@ Outcome<MoonResult> calculateMoon(const MoonFields &f, const UtcTime &now)
         return *problem;
     result.mhz = value.value_or(kMoonStartMhz);
     if (f.station) {
+        // The frequency's own text, which the station's reader reads to the same number.
         BudgetFields station = *f.station;
-        char mhz[32];
-        std::snprintf(mhz, sizeof mhz, "%.17g", result.mhz);
-        station.mhz = mhz;
+        station.mhz = f.mhz.value_or(shortestText(kMoonStartMhz));
         const Outcome<BudgetInputs> read = readBudgetStation(station);
         if (const auto *message = std::get_if<CheckMessage>(&read))
             return *message;
