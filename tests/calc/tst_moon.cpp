@@ -113,6 +113,11 @@ void TestMoon::withADishAndAPower()
     const MoonResult later = moonAt(moon, *readUtcTime("2025-01-12T21:00Z"));
     QVERIFY(later.place.sky.azimuth > moon.place.sky.azimuth);
     QVERIFY(echoSnrOf(later));
+    // The dish at the moon's own frequency.
+    fields.mhz = "2304.1";
+    const MoonResult higher = std::get<MoonResult>(calculateMoon(fields, kNow));
+    QCOMPARE(higher.station->mhz, 2304.1);
+    QVERIFY(*stationBudget(*higher.station).beamwidthDeg < *budget.beamwidthDeg);
 }
 
 void TestMoon::checks_data()
