@@ -1,5 +1,5 @@
-// The dish fit's reading of the points, its outliers, its report and its picture's numbers;
-// the paraboloid itself is physics/paraboloidfit's.
+// The dish fit's reading of the points, its figures and report and its picture's numbers; the
+// paraboloid, and which points are far off, are physics/paraboloidfit's.
 #include "calc/dishfit.h"
 
 #include "calc/csvtable.h"
@@ -8,7 +8,6 @@
 #include "physics/leastsquares.h"
 #include "physics/paraboloidfit.h"
 #include "physics/radio.h"
-#include "physics/statistics.h"
 #include "runtime/conversions.h"
 #include "runtime/exceptions.h"
 #include "runtime/formatting.h"
@@ -18,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 
 Outcome<DishFit> fitDish(PointKind kind, const std::vector<MeasuredPoint> &measured, double diameter)
 {
@@ -32,72 +30,19 @@ Outcome<DishFit> fitDish(PointKind kind, const std::vector<MeasuredPoint> &measu
     for (const MeasuredPoint &p : measured)
         all.push_back(surface ? Point3{p.x, p.y, p.value} : Point3{p.x, 0, -p.value});
 
-    std::vector<std::size_t> kept(all.size());
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        kept[i] = i;
     DishFit fit;
     fit.kind = kind;
     fit.parameters = parameters;
-    Frame frame;
-    std::vector<double> weights;
-    // Fitted, weighted by the aperture, refitted; and once more without the points far off.
-    for (int round = 0; round < 2; ++round) {
-        std::vector<Point3> points;
-        for (const std::size_t i : kept)
-            points.push_back(all[i]);
-        const FrameFit found = bestFrame(points, surface);
-        if (found.why == NoParaboloid::OnALine)
-            return CheckMessage{"点が一直線に並んでいるか、重なっていて、放物面が決まりません"};
-        if (found.why == NoParaboloid::NotConcave)
-            return CheckMessage{"当てはめた面がパラボラになりません（凸面か平面です）"};
-        frame = *found.frame;
-        std::vector<DishPoint> local;
-        std::vector<Point3> inFrame;
-        for (const Point3 &p : points) {
-            local.push_back(localPoint(frame, p, surface));
-            inFrame.push_back(toLocal(frame, p));
-        }
-        weights = apertureWeights(local, inFrame, surface);
-        frame = refine(points, weights, surface, frame);
-        if (!(frame.a > 1e-9) || !std::isfinite(frame.a))
-            return CheckMessage{"当てはめた面がパラボラになりません（凸面か平面です）"};
-        if (round == 1)
-            break;
-        std::vector<double> deviations;
-        for (const Point3 &p : points) {
-            const DishPoint q = localPoint(frame, p, surface);
-            deviations.push_back(normalDeviation(frame.a, q.r, q.h));
-        }
-        const double middle = median(deviations);
-        std::vector<double> spread;
-        for (const double d : deviations)
-            spread.push_back(std::abs(d - middle));
-        // The median's spread of a fit's residuals falls short of σ by the unknowns it fitted:
-        // scaled back by √(n/(n − p)), and the 4σ rule taken at Student's t for the degrees of
-        // freedom left, a Gaussian point is left out as rarely as 4σ should leave it. No point is
-        // left out for a thousandth of a millimetre, below any rule's reading.
-        const double n = double(kept.size());
-        const double robust
-            = std::max(kNormalSigmaPerMad * median(spread) * std::sqrt(n / (n - double(parameters))), 0.001);
-        const double rule = studentTAsRareAs4Sigma(int(kept.size() - parameters));
-        std::vector<std::size_t> within;
-        std::vector<std::size_t> far;
-        for (std::size_t k = 0; k < kept.size(); ++k) {
-            if (std::abs(deviations[k] - middle) > rule * robust)
-                far.push_back(kept[k]);
-            else
-                within.push_back(kept[k]);
-        }
-        if (far.empty())
-            break;
-        // Too few left to fit: every point kept, and the far ones named.
-        if (within.size() < parameters + 3) {
-            fit.farButKept = far;
-            break;
-        }
-        fit.excluded = far;
-        kept = within;
-    }
+    const RobustFit found = robustFit(all, surface, parameters);
+    if (found.why == NoParaboloid::OnALine)
+        return CheckMessage{"点が一直線に並んでいるか、重なっていて、放物面が決まりません"};
+    if (found.why == NoParaboloid::NotConcave)
+        return CheckMessage{"当てはめた面がパラボラになりません（凸面か平面です）"};
+    const Frame &frame = found.frame;
+    const std::vector<std::size_t> &kept = found.kept;
+    const std::vector<double> &weights = found.weights;
+    fit.excluded = found.excluded;
+    fit.farButKept = found.farButKept;
 
     fit.curvature = frame.a;
     fit.focus = 1 / (4 * frame.a);

@@ -3,6 +3,7 @@
 
 #include "physics/constants.h"
 #include "physics/leastsquares.h"
+#include "physics/statistics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -245,4 +246,68 @@ FrameFit bestFrame(const std::vector<Point3> &points, bool surface)
         }
     }
     return {best, NoParaboloid::None};
+}
+
+RobustFit robustFit(const std::vector<Point3> &points, bool surface, std::size_t parameters)
+{
+    RobustFit fit;
+    fit.kept.resize(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+        fit.kept[i] = i;
+    // Fitted, weighted by the aperture, refitted; and once more without the points far off.
+    for (int round = 0; round < 2; ++round) {
+        std::vector<Point3> fitted;
+        for (const std::size_t i : fit.kept)
+            fitted.push_back(points[i]);
+        const FrameFit found = bestFrame(fitted, surface);
+        if (!found.frame) {
+            fit.why = found.why;
+            return fit;
+        }
+        Frame frame = *found.frame;
+        std::vector<DishPoint> local;
+        std::vector<Point3> inFrame;
+        for (const Point3 &p : fitted) {
+            local.push_back(localPoint(frame, p, surface));
+            inFrame.push_back(toLocal(frame, p));
+        }
+        fit.weights = apertureWeights(local, inFrame, surface);
+        fit.frame = refine(fitted, fit.weights, surface, frame);
+        if (!(fit.frame.a > 1e-9) || !std::isfinite(fit.frame.a)) {
+            fit.why = NoParaboloid::NotConcave;
+            return fit;
+        }
+        if (round == 1)
+            break;
+        std::vector<double> deviations;
+        for (const Point3 &p : fitted) {
+            const DishPoint q = localPoint(fit.frame, p, surface);
+            deviations.push_back(normalDeviation(fit.frame.a, q.r, q.h));
+        }
+        const double middle = median(deviations);
+        std::vector<double> spread;
+        for (const double d : deviations)
+            spread.push_back(std::abs(d - middle));
+        // The median's spread of a fit's residuals falls short of σ by the unknowns it fitted:
+        // scaled back by √(n/(n − p)), and the 4σ rule taken at Student's t for the degrees of
+        // freedom left, a Gaussian point is left out as rarely as 4σ should leave it. No point is
+        // left out for a thousandth of a millimetre, below any rule's reading.
+        const double n = double(fit.kept.size());
+        const double robust
+            = std::max(kNormalSigmaPerMad * median(spread) * std::sqrt(n / (n - double(parameters))), 0.001);
+        const double rule = studentTAsRareAs4Sigma(int(fit.kept.size() - parameters));
+        std::vector<std::size_t> within;
+        std::vector<std::size_t> far;
+        for (std::size_t k = 0; k < fit.kept.size(); ++k)
+            (std::abs(deviations[k] - middle) > rule * robust ? far : within).push_back(fit.kept[k]);
+        if (far.empty())
+            break;
+        if (within.size() < parameters + 3) {
+            fit.farButKept = far;
+            break;
+        }
+        fit.excluded = far;
+        fit.kept = within;
+    }
+    return fit;
 }

@@ -1,7 +1,7 @@
 // The paraboloid with its axis free, in numbers: a point's normal distance from it, the dish's
 // frame (vertex, tilts, curvature), the points' aperture weights, and the fit: the axis-fixed
 // linear fit turned to a few tilts as starts, then Eigen's Levenberg–Marquardt on the weighted
-// normal distances.
+// normal distances, refitted without the points far off.
 #pragma once
 
 #include <Eigen/Dense>
@@ -85,3 +85,18 @@ struct FrameFit
 // The best frame: the axis-fixed fit turned to a few tilts as starts, each refined on a sample
 // of the points, the best refined on them all.
 FrameFit bestFrame(const std::vector<Point3> &points, bool surface);
+
+// The fit with the points far off left out: the best frame, weighted by the aperture and
+// refined; then, where some points stand off the others' median by more than Student's t as
+// rare as 4σ times the residuals' robust spread, once more without them. Too few left to fit
+// (fewer than the `parameters` and 3), every point is kept and the far ones named.
+struct RobustFit
+{
+    Frame frame;
+    std::vector<std::size_t> kept;         // the points fitted, by their places in the points given
+    std::vector<double> weights;           // theirs, in the same order
+    std::vector<std::size_t> excluded;     // left out as far off
+    std::vector<std::size_t> farButKept;   // far off, but kept for want of others
+    NoParaboloid why = NoParaboloid::None; // where there is no fit, and then nothing else holds
+};
+RobustFit robustFit(const std::vector<Point3> &points, bool surface, std::size_t parameters);
