@@ -112,8 +112,9 @@ std::vector<std::string> sunNoiseCsvLines(const std::vector<SeriesReading> &read
     for (const SeriesReading &reading : readings) {
         std::string line = timed ? reading.sunDb + "," + reading.time : reading.sunDb;
         if (measured) {
-            const std::optional<double> number = measuredSunDb(reading);
-            line += "," + (number ? shortestText(*number) : std::string());
+            line += ',';
+            if (const std::optional<double> number = measuredSunDb(reading))
+                line += shortestText(*number);
         }
         lines.push_back(line);
     }
