@@ -1,7 +1,6 @@
 // The statistics of a sun-noise series.
 #include "calc/gtseries.h"
 
-#include "calc/fieldnumber.h"
 #include "calc/plausibility.h"
 #include "calc/utctime.h"
 
@@ -103,11 +102,6 @@ SeriesReading measuredSunNoise(double sunNoiseDb, const std::optional<UtcTime> &
     if (at)
         reading.time = isoTimeWithSeconds(*at);
     return reading;
-}
-
-std::optional<double> measuredSunDb(const SeriesReading &reading)
-{
-    return reading.volts ? std::nullopt : figureStillShown(reading.sunDb, reading.sunDbMeasured);
 }
 
 std::string intervalText(const GtInterval &interval)

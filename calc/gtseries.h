@@ -2,6 +2,7 @@
 // spread of the sun noise and G/T with its 95 % interval, dated by the readings' own times.
 #pragma once
 
+#include "calc/fieldnumber.h"
 #include "calc/gtrecord.h"
 #include "calc/sunnoise.h"
 
@@ -28,7 +29,10 @@ struct SeriesReading
 SeriesReading measuredSunNoise(double sunNoiseDb, const std::optional<UtcTime> &at);
 // The measured number behind a reading in dB while the reading's text is still that number's
 // own; nothing for a reading typed, or typed over.
-std::optional<double> measuredSunDb(const SeriesReading &reading);
+inline std::optional<double> measuredSunDb(const SeriesReading &reading)
+{
+    return reading.volts ? std::nullopt : figureStillShown(reading.sunDb, reading.sunDbMeasured);
+}
 
 struct ReadingOutcome
 {
