@@ -650,8 +650,8 @@ void TestCommandLine::helpOfOneCommand_data()
         << QStringList{"zorvan-calc gt --readings ファイル.csv [--flux 値] [--freq 値] [--locator LOC "
                        "[--cold-az 度 --cold-el 度]] [--dish MM [--sun-size 度] [--nf DB [--loss DB] "
                        "[--efficiency %]]] [--time 時刻] [--log [--note メモ]]",
-                       "  --readings  一連の読み取りの CSV（見出し sun_v,cold_v か sun_db、time_utc "
-                       "も可、どの順でも）"}
+                       "  --readings  一連の読み取りの CSV（見出し sun_v,cold_v か sun_db、time_utc と "
+                       "sun_db_measured も可、どの順でも）"}
         << QStringList{"zorvan-calc design [--freq 値]", "  --version  版を表示します"};
     QTest::newRow("design's synopsis names --format")
         << QStringList{"design", "--help"}
