@@ -9,11 +9,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTextDocument>
-#include <QtMath>
 #include <QStyle>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QtMath>
 
 #include <algorithm>
 
